@@ -1,0 +1,31 @@
+// faState: one state of the automaton, a fixed number of arc slots. An arc
+// carries a character class (class arc) or none (default arc) and leads to a
+// state index or to a final code.
+#pragma once
+
+#include "famark.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lexer {
+
+class faState {
+  public:
+    std::unique_ptr<std::int32_t[]> targets;
+    std::unique_ptr<std::unique_ptr<faMark>[]> marks;  // null: a default arc
+    std::int32_t capacity;
+    std::int32_t arcCnt = 0;  // arcs are slots 0..arcCnt-1, in the order added
+
+    explicit faState(std::int32_t slots);
+
+    // An arc beyond the capacity is dropped. Empty chars make a default arc.
+    void setArc(std::int32_t target, std::string chars);
+    // The first class arc holding c, else the last default arc, else reject.
+    std::int32_t getState(char c) const;
+    // The first negative target in arc order, else reject.
+    std::int32_t getFinalState() const;
+};
+
+}  // namespace lexer

@@ -1,0 +1,86 @@
+#include "lexanalyzer.h"
+
+#include "facodes.h"
+#include "terminal.h"
+
+#include <array>
+
+namespace lexer {
+
+std::int32_t lCnt = 0;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+namespace {
+
+struct arcRow {
+    std::int32_t state;
+    std::int32_t target;
+    const char* chars;  // empty: a default arc
+};
+
+constexpr std::int32_t stateCnt = 6;
+
+// The expression graph, one row per arc in arc order. Every state is built
+// with exactly as many slots as it has rows here.
+constexpr std::array<arcRow, 13> expressionArcs{{
+    {0, 1, "0123456789"},                  // start: a number begins
+    {0, 2, "abcdefghijklmnopqrstuvwxyz"},  // start: an identifier begins
+    {0, 3, "()"},                          // start: a parenthesis
+    {0, 4, "-+*/"},                        // start: an operator
+    {0, 5, " \n\r\t"},                     // start: blanks begin
+    {1, faNumber, ""},                     // number: anything else ends it
+    {1, 1, "0123456789"},                  // number: goes on
+    {2, faIdent, ""},                      // identifier: anything else ends it
+    {2, 2, "abcdefghijklmnopqrstuvwxyz"},  // identifier: goes on
+    {3, faParen, ""},                      // parenthesis: always one character
+    {4, faOperator, ""},                   // operator: always one character
+    {5, faBlanks, ""},                     // blanks: anything else ends them
+    {5, 5, " \n\r\t"},                     // blanks: go on
+}};
+
+std::int32_t arcCount(std::int32_t state) {
+    std::int32_t n = 0;
+    for (const arcRow& row : expressionArcs)
+        n += row.state == state ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// Each state is held by a unique_ptr from the moment it exists, so a failed
+// allocation part way releases everything built so far.
+lexAnalyzer::lexAnalyzer(textReader& reader) : fa(std::make_unique<fAutomat>(stateCnt, reader)) {
+    for (std::int32_t s = 0; s < stateCnt; ++s) {
+        auto state = std::make_unique<faState>(arcCount(s));
+        for (const arcRow& row : expressionArcs)
+            if (row.state == s) state->setArc(row.target, row.chars);
+        fa->setState(static_cast<std::uint32_t>(s), std::move(state));
+    }
+}
+
+lexem lexAnalyzer::getLexem() {
+    again = true;
+    while (again) {
+        again = false;
+        curLexem = fa->getLexem();
+        switch (curLexem.code) {
+        case faBlanks:
+            again = true;
+            break;
+        case faIdent:
+            curLexem.code = termIdent;
+            break;
+        case faNumber:
+            curLexem.code = termNumber;
+            break;
+        case faEnd:
+            curLexem.code = termEnd;
+            break;
+        default:
+            break;
+        }
+    }
+    ++lCnt;
+    return curLexem;
+}
+
+}  // namespace lexer

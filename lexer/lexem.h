@@ -1,0 +1,28 @@
+// lexem: one lexeme as a value, its code and the characters read for it.
+// The automaton makes it, the analyzer rewrites its code, the parsers keep
+// the last one they read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lexer {
+
+class lexem {
+  public:
+    std::int32_t code = 0;
+    std::int32_t reserved = 0;  // carried along, read by nobody
+    std::string lexText;
+
+    lexem() = default;
+    lexem(std::int32_t c, std::string text) : code(c), lexText(std::move(text)) {}
+    lexem(const lexem&) = default;
+    lexem(lexem&&) noexcept = default;
+    ~lexem() = default;
+
+    // Returns a copy, not a reference: holders only ever assign and ignore
+    // the result, and a copy can never alias the assigned lexeme.
+    lexem operator=(lexem other);  // NOLINT(misc-unconventional-assign-operator)
+};
+
+}  // namespace lexer
