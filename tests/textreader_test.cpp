@@ -61,7 +61,7 @@ TEST(textReader, followsItsCallsStepByStep) {
         textReader reader(c.text);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const step& s = c.steps[i];
-            SCOPED_TRACE(std::string(c.meaning) + ", step " + std::to_string(i));
+            SCOPED_TRACE(testing::Message() << c.meaning << ", step " << i);
             if (s.op == step::Read)
                 EXPECT_EQ(reader.read(), s.value);
             else
@@ -77,7 +77,7 @@ TEST(lexem, copiesNeverShareTheirText) {
     lexem assigned;
     assigned = source;
     copy.lexText += "x";
-    assigned.lexText = "y";
+    assigned.lexText.push_back('y');
     EXPECT_EQ(source.lexText, "abc");
     EXPECT_EQ(assigned.code, 7);
 
