@@ -1,5 +1,6 @@
 // The expression analyzer over whole texts: codes, texts and the lexeme count,
 // then the terminal codes that the word list makes of them.
+#include "lexer/facodes.h"
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"
 
@@ -73,34 +74,13 @@ TEST(lexAnalyzer, afterTheEndKeepsAnsweringTheEndAndCounting) {
     EXPECT_EQ(lCnt - before, 3);
 }
 
-struct terminalCase {
-    const char* text;
-    std::vector<int> terms;  // the last one repeats for ever
-};
-
-const terminalCase terminalCases[] = {
-    {"", {0}},
-    {"(a)", {3, 1, 4, 0}},
-    {"x-2*y", {1, 7, 2, 5, 1, 0}},
-    {"12+b/(c)", {2, 6, 1, 8, 3, 1, 4, 0}},
-    {"A+1", {rej, 6, 2, 0}},
-};
-
-TEST(terminalCode, giveEachWordItsOwnCode) {
+TEST(appendWords, fillsTheWordListInCodeOrder) {
     std::vector<std::string> words;
     appendWords(words);
-    ASSERT_EQ(words, (std::vector<std::string>{"(", ")", "*", "+", "-", "/"}));
-    for (const terminalCase& c : terminalCases) {
-        SCOPED_TRACE(c.text);
-        textReader reader(c.text);
-        lexAnalyzer analyzer(reader);
-        std::vector<int> terms;
-        for (std::size_t i = 0; i < c.terms.size() + 1; ++i)
-            terms.push_back(terminalCode(analyzer.getLexem(), words));
-        std::vector<int> expected = c.terms;
-        expected.push_back(0);
-        EXPECT_EQ(terms, expected);
-    }
+    EXPECT_EQ(words, (std::vector<std::string>{"(", ")", "*", "+", "-", "/"}));
+    const lexem star(faOperator, "*");
+    EXPECT_EQ(terminalCode(star, words), termMul);
+    EXPECT_EQ(terminalCode(lexem(faReject, ""), words), faReject);
 }
 
 }  // namespace

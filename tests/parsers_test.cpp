@@ -1,0 +1,107 @@
+// Both parsers in process: results and counts for the shared rows, the
+// terminal codes each reads, and what only a running parser can show.
+#include "checkcases.h"
+
+#include "callcheck/deepstack.h"
+#include "callcheck/parser.h"
+#include "tablecheck/parser.h"
+
+#include "lexer/lexanalyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+namespace {
+
+using namespace testing_support;
+using lexer::lCnt;
+
+TEST(parsers, giveTheDocumentedResultsAndCounts) {
+    for (const checkCase& c : checkCases()) {
+        SCOPED_TRACE(c.meaning);
+        {
+            lexer::textReader reader(c.text.c_str());
+            lexer::lexAnalyzer analyzer(reader);
+            tablecheck::parser p;
+            const int before = lCnt;
+            EXPECT_EQ(p.parse(&analyzer), c.tableResult);
+            EXPECT_EQ(p.getStatistic(0), c.steps);
+            EXPECT_EQ(lCnt - before, c.lexemes);
+        }
+        {
+            lexer::textReader reader(c.text.c_str());
+            lexer::lexAnalyzer analyzer(reader);
+            callcheck::parser p;
+            const int before = lCnt;
+            EXPECT_EQ(p.parse(&analyzer), c.callResult);
+            EXPECT_EQ(lCnt - before, c.lexemes);
+            EXPECT_EQ(callcheck::cCnt, c.cCnt);
+        }
+    }
+}
+
+struct wordCase {
+    const char* text;
+    std::vector<int> terms;  // then 0 for ever
+};
+
+const wordCase wordCases[] = {
+    {"", {0}},
+    {"(a)", {3, 1, 4, 0}},
+    {"x-2*y", {1, 7, 2, 5, 1, 0}},
+    {"12+b/(c)", {2, 6, 1, 8, 3, 1, 4, 0}},
+    {"A+1", {-2147483647, 6, 2, 0}},
+};
+
+// Reads terms.size() + 1 terminals through a parser's getWordIndex.
+template <class read> std::vector<int> readAll(const wordCase& c, read next) {
+    std::vector<int> got;
+    for (std::size_t i = 0; i <= c.terms.size(); ++i)
+        got.push_back(next());
+    return got;
+}
+
+TEST(getWordIndex, givesEachWordItsCodeInBothParsers) {
+    for (const wordCase& c : wordCases) {
+        SCOPED_TRACE(c.text);
+        std::vector<int> expected = c.terms;
+        expected.push_back(0);
+        lexer::textReader r1(c.text);
+        lexer::lexAnalyzer a1(r1);
+        tablecheck::parser tp;
+        EXPECT_EQ(readAll(c, [&] { return tp.getWordIndex(&a1); }), expected);
+        lexer::textReader r2(c.text);
+        lexer::lexAnalyzer a2(r2);
+        callcheck::parser cp;
+        cp.lexSource = &a2;
+        EXPECT_EQ(readAll(c, [&] { return cp.getWordIndex(); }), expected);
+    }
+}
+
+TEST(getWordIndex, keepsTheAnalyzersCodeInTheLexeme) {
+    lexer::textReader reader("(a)");
+    lexer::lexAnalyzer analyzer(reader);
+    tablecheck::parser p;
+    EXPECT_EQ(p.getWordIndex(&analyzer), 3);
+    EXPECT_EQ(p.curLexem.code, -4);
+    EXPECT_EQ(p.curLexem.lexText, "(");
+}
+
+TEST(tablecheck, theChoiceSetsHoldTheirDocumentedMembers) {
+    const tablecheck::parser p;
+    const unsigned expected[11] = {0x00E, 0x040, 0x080, 0x011, 0x00E, 0x020,
+                                   0x100, 0x0D1, 0x008, 0x002, 0x004};
+    for (int k = 0; k < 11; ++k)
+        EXPECT_EQ(p.choiceSets[k]->bitWords[0], expected[k]) << "set " << k;
+    EXPECT_EQ(p.tableSize, 36U);
+}
+
+TEST(parseDeep, hasTheThreadsExceptionThrownAgainInTheCaller) {
+    EXPECT_THROW(callcheck::runOnStack(1 << 20, [] { throw std::bad_alloc(); }), std::bad_alloc);
+    int seen = 0;
+    callcheck::runOnStack(1 << 20, [&] { seen = 7; });
+    EXPECT_EQ(seen, 7);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+[[noreturn]] void execChild(const std::string& path, const std::vector<std::string>& args,
+                            const processOptions& options, int outFd, int errFd) {
+    if (options.stackLimit > 0) {
+        const rlimit limit{static_cast<rlim_t>(options.stackLimit),
+                           static_cast<rlim_t>(options.stackLimit)};
+        setrlimit(RLIMIT_STACK, &limit);
+    }
+    if (options.stdoutFile != nullptr) outFd = open(options.stdoutFile, O_WRONLY);
+    dup2(outFd, STDOUT_FILENO);
+    dup2(errFd, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+}
+
+// Reads both pipes to their end without letting either fill up.
+void drain(int outFd, int errFd, processResult& r) {
+    std::array<pollfd, 2> fds{{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}}};
+    std::array<std::string*, 2> sinks{&r.out, &r.err};
+    int open = 2;
+    std::array<char, 65536> buf{};
+    while (open > 0 && poll(fds.data(), fds.size(), -1) > 0) {
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t n = read(fds[i].fd, buf.data(), buf.size());
+            if (n > 0) {
+                sinks[i]->append(buf.data(), static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+processResult runProgram(const std::string& path, const std::vector<std::string>& args,
+                         const processOptions& options) {
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) execChild(path, args, options, out[1], err[1]);
+    close(out[1]);
+    close(err[1]);
+    processResult r{"", "", -1};
+    drain(out[0], err[0], r);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    return r;
+}
+
+}  // namespace testing_support
