@@ -74,7 +74,7 @@ std::string repeat(const std::string& s, long n) {
 
 // The longest argument Linux passes is 131071 bytes. Counts per nesting level
 // or per operator follow from the cost of one level, as the shared rows show
-// for one.
+// for one level.
 struct deepCase {
     const char* meaning;
     std::string text;
@@ -84,9 +84,22 @@ struct deepCase {
     long cCnt;
 };
 
-std::vector<deepCase> deepCases() {
+std::string everyByte(std::size_t length) {
+    std::string out;
+    for (std::size_t i = 0; i < length; ++i)
+        out += static_cast<char>(1 + i % 255);
+    return out;
+}
+
+std::vector<deepCase> largestCases() {
     constexpr long n = 65534;  // nesting levels or operators
     return {
+        {"every byte 0x01 to 0xFF", everyByte(131071), 1, 0, 1, 2},
+        {"longest identifier", repeat("a", 131071), 0, 17, 2, 15},
+        {"longest number", repeat("7", 131071), 0, 18, 2, 16},
+        {"longest run of blanks", repeat(" ", 131071), 1, 1, 1, 2},
+        {"longest flat sum", repeat("a+", n + 1) + "a", 0, 17 + 17 * (n + 1), 2 * n + 4,
+         15 + 13 * (n + 1)},
         {"131071 '(' ", repeat("(", 131071), 1, 7 * 131071L + 1, 131072, 6 * 131071L + 2},
         {"deepest nesting", repeat("(", n) + "a" + repeat(")", n), 0, 17 + 18 * n, 2 * n + 2,
          15 + 14 * n},
@@ -100,9 +113,9 @@ std::vector<deepCase> deepCases() {
 }
 
 // A 1 MiB stack, as under `ulimit -s 1024`, must not matter.
-TEST(programs, checkTheDeepestTextsOnASmallStack) {
+TEST(programs, checkTheLargestArgumentsOnASmallStack) {
     const processOptions smallStack{1L << 20, nullptr};
-    for (const deepCase& c : deepCases()) {
+    for (const deepCase& c : largestCases()) {
         SCOPED_TRACE(c.meaning);
         ASSERT_LE(c.text.size(), 131071U);
         const int tableResult = c.result == 0 ? 0 : 1;

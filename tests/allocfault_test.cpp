@@ -1,0 +1,104 @@
+// Allocation faults: this binary's operator new fails on the n-th call while
+// armed. For n = 1, 2, ... a whole check (analyzer, parser, parse) runs until
+// one completes: every failing n must end in std::bad_alloc reaching the
+// caller with nothing leaked (the sanitizer build and valgrind check that),
+// and the run that completes gives the normal result.
+#include "callcheck/deepstack.h"
+#include "callcheck/parser.h"
+#include "tablecheck/parser.h"
+
+#include "lexer/lexanalyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+
+namespace {
+
+// Calls left before the failing one; negative while disarmed. Test-only state.
+std::atomic<long> allocsLeft{-1};  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (allocsLeft.load() >= 0 && allocsLeft.fetch_sub(1) == 0) throw std::bad_alloc();
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+struct faultRun {
+    int failures = 0;  // allocations that failed, one run each
+    int result = 0;    // what the completing run answered
+};
+
+faultRun failEachAllocationInTurn(const std::function<int()>& check) {
+    faultRun run;
+    for (long n = 0;; ++n) {
+        allocsLeft = n;
+        try {
+            const int result = check();
+            allocsLeft = -1;
+            run.result = result;
+            return run;
+        } catch (const std::bad_alloc&) {
+            allocsLeft = -1;
+            ++run.failures;
+        }
+    }
+}
+
+int tableCheck(const std::string& text) {
+    lexer::textReader reader(text.c_str());
+    lexer::lexAnalyzer analyzer(reader);
+    tablecheck::parser p;
+    return p.parse(&analyzer);
+}
+
+int callCheck(const std::string& text) {
+    lexer::textReader reader(text.c_str());
+    lexer::lexAnalyzer analyzer(reader);
+    callcheck::parser p;
+    return callcheck::parseDeep(p, &analyzer, text.size());
+}
+
+struct faultCase {
+    const char* meaning;
+    std::string text;
+    int tableResult;
+    int callResult;
+};
+
+const faultCase faultCases[] = {
+    {"every kind of lexeme", "x-(y+1)*2", 0, 0},
+    {"lexemes too long for a short string", "abcdefghijklmnopqrstuvwxyz+1234567890123456789", 0, 0},
+    {"nesting deep enough for the thread and a growing stack",
+     std::string(300, '(') + "a" + std::string(300, ')'), 0, 0},
+    {"a failing check", "((a)", tablecheck::wrongTerminal, 1},
+};
+
+TEST(allocationFaults, endInBadAllocUntilTheCheckCompletes) {
+    for (const faultCase& c : faultCases) {
+        SCOPED_TRACE(c.meaning);
+        const faultRun table = failEachAllocationInTurn([&] { return tableCheck(c.text); });
+        EXPECT_GT(table.failures, 20);
+        EXPECT_EQ(table.result, c.tableResult);
+        const faultRun calls = failEachAllocationInTurn([&] { return callCheck(c.text); });
+        EXPECT_GT(calls.failures, 20);
+        EXPECT_EQ(calls.result, c.callResult);
+    }
+}
+
+}  // namespace
