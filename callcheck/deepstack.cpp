@@ -35,7 +35,8 @@ extern "C" void* runJob(void* arg) {
 }
 
 void check(int rc, const char* what) {
-    if (rc != 0) throw std::system_error(rc, std::generic_category(), what);
+    if (rc != 0)
+        throw std::system_error(rc, std::generic_category(), what);
 }
 
 }  // namespace
@@ -50,15 +51,18 @@ void runOnStack(std::size_t stackBytes, const std::function<void()>& work) {
     job j{&work, nullptr};
     pthread_t thread{};
     int rc = pthread_attr_setstacksize(&attr, stackBytes);
-    if (rc == 0) rc = pthread_create(&thread, &attr, runJob, &j);
+    if (rc == 0)
+        rc = pthread_create(&thread, &attr, runJob, &j);
     pthread_attr_destroy(&attr);
     check(rc, "cannot start the checking thread");
     check(pthread_join(thread, nullptr), "pthread_join");
-    if (j.error) std::rethrow_exception(j.error);
+    if (j.error)
+        std::rethrow_exception(j.error);
 }
 
 int parseDeep(parser& p, lexer::lexAnalyzer* source, std::size_t textLength) {
-    if (textLength <= directLength) return p.parse(source);
+    if (textLength <= directLength)
+        return p.parse(source);
     int result = 1;
     runOnStack(stackFor(textLength), [&] { result = p.parse(source); });
     return result;

@@ -46,14 +46,16 @@ int parser::parse(lexer::lexAnalyzer* source) {
 // S -> X Y
 bool parser::S() {
     cCnt += 2;
-    if (!in(firstS)) return false;
+    if (!in(firstS))
+        return false;
     return X() && Y();
 }
 
 // X -> R Z
 bool parser::X() {
     cCnt += 2;
-    if (!in(firstX)) return false;
+    if (!in(firstX))
+        return false;
     return R() && Z();
 }
 
@@ -94,7 +96,8 @@ bool parser::R() {
     cCnt += 2;
     if (in(firstRParen)) {
         next();
-        if (!S() || curTerm != termClose) return false;
+        if (!S() || curTerm != termClose)
+            return false;
         next();
         return true;
     }

@@ -8,7 +8,8 @@
 #include <string>
 
 inline std::string fuzzText(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return {};
+    if (size == 0)
+        return {};
     const auto* chars = reinterpret_cast<const char*>(data);
     return {chars, strnlen(chars, size)};
 }

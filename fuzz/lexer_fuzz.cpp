@@ -9,6 +9,7 @@
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -25,10 +26,7 @@ bool isWord(char c) {
 }
 
 bool allOf(const std::string& s, bool (*pred)(char)) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (!pred(c)) return false;
-    return true;
+    return !s.empty() && std::all_of(s.begin(), s.end(), pred);
 }
 
 bool fits(const lexer::lexem& l) {
@@ -53,12 +51,14 @@ bool fits(const lexer::lexem& l) {
 std::string kept(const std::string& text) {
     std::string out;
     for (char c : text)
-        if (isDigit(c) || isLetter(c) || isWord(c)) out += c;
+        if (isDigit(c) || isLetter(c) || isWord(c))
+            out += c;
     return out;
 }
 
 void require(bool holds) {
-    if (!holds) std::abort();
+    if (!holds)
+        std::abort();
 }
 
 }  // namespace

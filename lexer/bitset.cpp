@@ -11,7 +11,8 @@ bool BitSet::get(std::int32_t i) const {
 }
 
 void BitSet::set(std::int32_t i) {
-    if (fits(i)) bitWords[i >> 5] |= 1U << (i & 31);
+    if (fits(i))
+        bitWords[i >> 5] |= 1U << (i & 31);
 }
 
 }  // namespace lexer

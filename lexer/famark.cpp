@@ -13,7 +13,8 @@ constexpr std::int8_t sc(char c) {
 
 faMark::faMark(std::string text)
     : chars(std::move(text)), last(static_cast<std::int32_t>(chars.size()) - 1) {
-    if (chars.empty()) return;
+    if (chars.empty())
+        return;
     std::int32_t placed = 1;
     for (std::size_t i = 1; i < chars.size(); ++i)
         placeSorted(chars[i], placed);
@@ -27,7 +28,8 @@ void faMark::placeSorted(char c, std::int32_t& placed) {
     std::int32_t j = placed - 1;
     while (j >= 0 && sc(chars[j]) > sc(c))
         --j;
-    if (j >= 0 && chars[j] == c) return;
+    if (j >= 0 && chars[j] == c)
+        return;
     for (std::int32_t k = placed; k > j + 1; --k)
         chars[k] = chars[k - 1];
     chars[j + 1] = c;
@@ -39,7 +41,8 @@ bool faMark::charInMark(char c) const {
     std::int32_t high = last;
     while (low <= high) {
         const std::int32_t middle = low + (high - low) / 2;
-        if (chars[middle] == c) return true;
+        if (chars[middle] == c)
+            return true;
         if (sc(chars[middle]) > sc(c))
             high = middle - 1;
         else

@@ -16,8 +16,10 @@ faState::faState(std::int32_t slots)
 // would quietly give the state a different language. The failure reaches the
 // caller and the slot stays unused.
 void faState::setArc(std::int32_t target, std::string chars) {
-    if (arcCnt >= capacity) return;
-    if (!chars.empty()) marks[arcCnt] = std::make_unique<faMark>(std::move(chars));
+    if (arcCnt >= capacity)
+        return;
+    if (!chars.empty())
+        marks[arcCnt] = std::make_unique<faMark>(std::move(chars));
     targets[arcCnt] = target;
     ++arcCnt;
 }
@@ -35,7 +37,8 @@ std::int32_t faState::getState(char c) const {
 
 std::int32_t faState::getFinalState() const {
     for (std::int32_t i = 0; i < arcCnt; ++i)
-        if (targets[i] < 0) return targets[i];
+        if (targets[i] < 0)
+            return targets[i];
     return faReject;
 }
 

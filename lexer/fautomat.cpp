@@ -11,7 +11,8 @@ fAutomat::fAutomat(std::int32_t stateCnt, textReader& reader)
     : states(static_cast<std::size_t>(std::max(stateCnt, 0))), input(&reader) {}
 
 void fAutomat::setState(std::uint32_t index, std::unique_ptr<faState> state) {
-    if (index < states.size()) states[index] = std::move(state);
+    if (index < states.size())
+        states[index] = std::move(state);
 }
 
 const faState* fAutomat::stateAt(std::int32_t index) const {
@@ -24,10 +25,12 @@ std::int32_t fAutomat::nextState(std::int32_t cur, std::int32_t value) {
     const faState* state = stateAt(cur);
     if (value == endOfText) {
         active = false;
-        if (cur == 0) return faEnd;
+        if (cur == 0)
+            return faEnd;
         return state ? state->getFinalState() : faReject;
     }
-    if (!state) return faReject;
+    if (!state)
+        return faReject;
     const std::int32_t next = state->getState(static_cast<char>(value));
     return next == faEnd && cur == 0 ? faReject : next;
 }
@@ -41,11 +44,13 @@ lexem fAutomat::getLexem() {
         while (true) {
             value = input->read();
             cur = nextState(cur, value);
-            if (cur < 0 || cur >= stateCnt || value < 0) break;
+            if (cur < 0 || cur >= stateCnt || value < 0)
+                break;
             accum.push_back(static_cast<char>(value));
         }
     }
-    if (inPushBackRange(cur)) input->back(value);
+    if (inPushBackRange(cur))
+        input->back(value);
     lexem result(cur < 0 ? cur : faReject, std::move(accum));
     accum.clear();
     return result;

@@ -9,9 +9,12 @@ namespace lexer {
 int finishOutput(const char* program, int status) {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
-    if (flushed && !std::ferror(stdout)) return status;
+    if (flushed && !std::ferror(stdout))
+        return status;
     const int err = errno != 0 ? errno : EIO;
-    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program, std::strerror(err));
+    // Nothing is left to tell if standard error fails too.
+    (void)std::fprintf(stderr, "%s: cannot write standard output: %s\n", program,
+                       std::strerror(err));
     return 1;
 }
 

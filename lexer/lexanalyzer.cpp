@@ -3,6 +3,7 @@
 #include "facodes.h"
 #include "terminal.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lexer {
@@ -38,10 +39,9 @@ constexpr std::array<arcRow, 13> expressionArcs{{
 }};
 
 std::int32_t arcCount(std::int32_t state) {
-    std::int32_t n = 0;
-    for (const arcRow& row : expressionArcs)
-        n += row.state == state ? 1 : 0;
-    return n;
+    return static_cast<std::int32_t>(
+        std::count_if(expressionArcs.begin(), expressionArcs.end(),
+                      [&](const arcRow& row) { return row.state == state; }));
 }
 
 }  // namespace
@@ -52,7 +52,8 @@ lexAnalyzer::lexAnalyzer(textReader& reader) : fa(std::make_unique<fAutomat>(sta
     for (std::int32_t s = 0; s < stateCnt; ++s) {
         auto state = std::make_unique<faState>(arcCount(s));
         for (const arcRow& row : expressionArcs)
-            if (row.state == s) state->setArc(row.target, row.chars);
+            if (row.state == s)
+                state->setArc(row.target, row.chars);
         fa->setState(static_cast<std::uint32_t>(s), std::move(state));
     }
 }

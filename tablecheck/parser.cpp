@@ -10,7 +10,8 @@ parser::parser() : table(st.data()), tableSize(static_cast<std::uint32_t>(st.siz
     for (std::size_t k = 0; k < choiceSets.size(); ++k) {
         choiceSets[k] = std::make_unique<lexer::BitSet>(9);
         for (std::int32_t member : choiceMembers[k])
-            if (member != -1) choiceSets[k]->set(member);
+            if (member != -1)
+                choiceSets[k]->set(member);
     }
     lexer::appendWords(words);
 }
@@ -22,13 +23,16 @@ int parser::getWordIndex(lexer::lexAnalyzer* lexSource) {
 
 int parser::parse(lexer::lexAnalyzer* lexSource) {
     curTerm = getWordIndex(lexSource);
-    if (curTerm < 0) return lexicalError;
+    if (curTerm < 0)
+        return lexicalError;
     curState = 0;
     while (true) {
-        if (curState >= tableSize) return stateOutside;
+        if (curState >= tableSize)
+            return stateOutside;
         curEntry = table[curState];
         const std::int32_t required = requiredTerm[curState];
-        if (required != noTerm && curTerm != required) return wrongTerminal;
+        if (required != noTerm && curTerm != required)
+            return wrongTerminal;
         if (curState <= lastChoice)
             choose();
         else if (const std::optional<int> result = act(lexSource))
@@ -51,9 +55,11 @@ void parser::choose() {
 std::optional<int> parser::act(lexer::lexAnalyzer* lexSource) {
     if ((curEntry & readFlag) != 0) {
         curTerm = getWordIndex(lexSource);
-        if (curTerm < 0) return lexicalError;
+        if (curTerm < 0)
+            return lexicalError;
     }
-    if ((curEntry & callFlag) != 0) retStack.push(static_cast<int>(curState) + 1);
+    if ((curEntry & callFlag) != 0)
+        retStack.push(static_cast<int>(curState) + 1);
     if ((curEntry & returnFlag) == 0)
         curState = static_cast<std::uint32_t>(curEntry & nextMask);
     else if (retStack.size() == 0)

@@ -41,7 +41,7 @@ class parser {
 
     // 0 when the whole text is one expression, else one of the codes above.
     int parse(lexer::lexAnalyzer* lexSource);
-    int getStatistic(int) const { return stepCnt; }
+    int getStatistic(int /*unused*/) const { return stepCnt; }
     int getWordIndex(lexer::lexAnalyzer* lexSource);
 
   private:

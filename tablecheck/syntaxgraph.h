@@ -98,13 +98,13 @@ inline constexpr std::array<std::uint32_t, 36> stEntries{
     0x20000000, 0x10000012, 0x10000013, 0x20000008, 0x00000005, 0x40000016, 0x20000004, 0x10000018,
     0x40000019, 0x20000004, 0x1000001B, 0x1000001C, 0x4000001D, 0x20000000, 0x5000001F, 0x00000020,
     0x50000021, 0x00000022, 0x50000023, 0xFFFFFFFF};
-static_assert(
-    [] {
-        for (std::size_t i = 0; i < st.size(); ++i)
-            if (static_cast<std::uint32_t>(st[i]) != stEntries[i]) return false;
-        return true;
-    }(),
-    "the table must encode exactly the documented graph");
+constexpr bool stMatchesEntries() {
+    for (std::size_t i = 0; i < st.size(); ++i)
+        if (static_cast<std::uint32_t>(st[i]) != stEntries[i])
+            return false;
+    return true;
+}
+static_assert(stMatchesEntries(), "the table must encode exactly the documented graph");
 
 // Members of choice set k, tested by choice state k; -1 pads a short row.
 using members = std::array<std::int32_t, 4>;

@@ -25,15 +25,17 @@ std::atomic<long> allocsLeft{-1};  // NOLINT(cppcoreguidelines-avoid-non-const-g
 }  // namespace
 
 void* operator new(std::size_t size) {
-    if (allocsLeft.load() >= 0 && allocsLeft.fetch_sub(1) == 0) throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    if (allocsLeft.load() >= 0 && allocsLeft.fetch_sub(1) == 0)
+        throw std::bad_alloc();
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
     throw std::bad_alloc();
 }
 
 void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+void operator delete(void* p, std::size_t /*size*/) noexcept {
     std::free(p);
 }
 

@@ -13,7 +13,8 @@ using lexer::BitSet;
 std::set<int> members(const BitSet& s, int upTo) {
     std::set<int> out;
     for (int i = 0; i <= upTo; ++i)
-        if (s.get(i)) out.insert(i);
+        if (s.get(i))
+            out.insert(i);
     return out;
 }
 

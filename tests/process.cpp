@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -20,13 +21,15 @@ namespace {
                            static_cast<rlim_t>(options.stackLimit)};
         setrlimit(RLIMIT_STACK, &limit);
     }
-    if (options.stdoutFile != nullptr) outFd = open(options.stdoutFile, O_WRONLY);
+    if (options.stdoutFile != nullptr)
+        outFd = open(options.stdoutFile, O_WRONLY);
     dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    // execv takes char* for historical reasons; it never writes through them.
+    std::vector<char*> argv(args.size() + 2, nullptr);
+    argv[0] = const_cast<char*>(path.c_str());
+    std::transform(args.begin(), args.end(), argv.begin() + 1,
+                   [](const std::string& a) { return const_cast<char*>(a.c_str()); });
     execv(path.c_str(), argv.data());
     _exit(127);
 }
@@ -39,7 +42,8 @@ void drain(int outFd, int errFd, processResult& r) {
     std::array<char, 65536> buf{};
     while (open > 0 && poll(fds.data(), fds.size(), -1) > 0) {
         for (std::size_t i = 0; i < fds.size(); ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
             const ssize_t n = read(fds[i].fd, buf.data(), buf.size());
             if (n > 0) {
                 sinks[i]->append(buf.data(), static_cast<std::size_t>(n));
@@ -58,10 +62,13 @@ processResult runProgram(const std::string& path, const std::vector<std::string>
                          const processOptions& options) {
     int out[2];
     int err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+    if (pipe(out) != 0 || pipe(err) != 0)
+        throw std::runtime_error("pipe");
     const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork");
-    if (pid == 0) execChild(path, args, options, out[1], err[1]);
+    if (pid < 0)
+        throw std::runtime_error("fork");
+    if (pid == 0)
+        execChild(path, args, options, out[1], err[1]);
     close(out[1]);
     close(err[1]);
     processResult r{"", "", -1};

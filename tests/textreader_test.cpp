@@ -79,6 +79,7 @@ TEST(lexem, copiesNeverShareTheirText) {
     copy.lexText += "x";
     assigned.lexText.push_back('y');
     EXPECT_EQ(source.lexText, "abc");
+    EXPECT_EQ(copy.lexText, "abcx");
     EXPECT_EQ(assigned.code, 7);
 
     lexem self(3, "keep");
