@@ -17,9 +17,12 @@ class BitSet {
     explicit BitSet(std::int32_t n);
 
     // Negative members and members beyond the room are never in the set.
-    bool get(std::int32_t i) const;
+    bool get(std::int32_t i) const { return fits(i) && (bitWords[i >> 5] & (1U << (i & 31))) != 0; }
     // Negative members and members beyond the room are ignored.
-    void set(std::int32_t i);
+    void set(std::int32_t i) {
+        if (fits(i))
+            bitWords[i >> 5] |= 1U << (i & 31);
+    }
 
   private:
     bool fits(std::int32_t i) const { return i >= 0 && (i >> 5) < wordCnt; }

@@ -5,6 +5,8 @@
 
 #include "famark.h"
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,9 +25,19 @@ class faState {
     // An arc beyond the capacity is dropped. Empty chars make a default arc.
     void setArc(std::int32_t target, std::string chars);
     // The first class arc holding c, else the last default arc, else reject.
-    std::int32_t getState(char c) const;
+    std::int32_t getState(char c) const { return lookup[static_cast<unsigned char>(c)]; }
     // The first negative target in arc order, else reject.
     std::int32_t getFinalState() const;
+
+  private:
+    // What getState answers for each of the 256 characters, derived from the
+    // arcs and kept in step by setArc, so that a lookup costs one load
+    // instead of a scan of the arcs with a search of each class.
+    std::array<std::int32_t, 256> lookup;
+    std::bitset<256> byClass;  // characters a class arc has already claimed
+
+    void claim(const faMark& mark, std::int32_t target);
+    void fillDefault(std::int32_t target);
 };
 
 }  // namespace lexer

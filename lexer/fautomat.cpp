@@ -51,7 +51,9 @@ lexem fAutomat::getLexem() {
     }
     if (inPushBackRange(cur))
         input->back(value);
-    lexem result(cur < 0 ? cur : faReject, std::move(accum));
+    lexem result;
+    result.code = cur < 0 ? cur : faReject;
+    result.lexText = std::move(accum);
     accum.clear();
     return result;
 }

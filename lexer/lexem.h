@@ -20,9 +20,9 @@ class lexem {
     lexem(lexem&&) noexcept = default;
     ~lexem() = default;
 
-    // Returns a copy, not a reference: holders only ever assign and ignore
-    // the result, and a copy can never alias the assigned lexeme.
-    lexem operator=(lexem other);  // NOLINT(misc-unconventional-assign-operator)
+    // Copies code, reserved and text; a temporary's text is moved instead.
+    lexem& operator=(const lexem&) = default;
+    lexem& operator=(lexem&&) noexcept = default;
 };
 
 }  // namespace lexer

@@ -28,7 +28,23 @@ inline constexpr std::int32_t firstWordCode = 3;
 // Fills a parser's word list: "(" ")" "*" "+" "-" "/", in this order.
 void appendWords(std::vector<std::string>& words);
 
+// Same length, same characters. Written out so that the usual case, a
+// lexeme and a word of different lengths, costs one comparison and no call.
+inline bool sameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // The code of the word equal to the lexeme's text, or else its own code.
-std::int32_t terminalCode(const lexem& lex, const std::vector<std::string>& words);
+inline std::int32_t terminalCode(const lexem& lex, const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (sameText(lex.lexText, words[i]))
+            return static_cast<std::int32_t>(i) + firstWordCode;
+    return lex.code;
+}
 
 }  // namespace lexer

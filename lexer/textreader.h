@@ -25,8 +25,25 @@ class textReader {
 
     explicit textReader(const char* text) : srcText(text) {}
 
-    std::int32_t read();
-    void back(std::int32_t value);
+    std::int32_t read() {
+        if (pos < 0) {
+            pos = -pos;
+            return backChar;
+        }
+        // Once the NUL has been handed out, stay on it: nothing beyond it is ours.
+        if (pos > 0 && srcText[pos - 1] == '\0')
+            return endOfText;
+        const auto byte = static_cast<std::int8_t>(srcText[pos++]);
+        if (byte == 0)
+            return endOfText;
+        return byte == -1 ? byteFF : byte;
+    }
+    void back(std::int32_t value) {
+        if (pos <= 0)
+            return;
+        pos = -pos;
+        backChar = value;
+    }
 };
 
 }  // namespace lexer
