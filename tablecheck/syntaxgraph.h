@@ -51,7 +51,14 @@ constexpr std::int32_t acceptRet(std::int32_t self) {
     return readFlag | returnFlag | (self + 1);
 }
 
-// Entry states: S 0, Y 1, X 4, Z 5, R 8.
+// Where each grammar symbol's diagram begins.
+struct entryState {
+    char symbol;
+    std::int32_t state;
+};
+inline constexpr std::array<entryState, 5> entryStates{
+    {{'S', 0}, {'Y', 1}, {'X', 4}, {'Z', 5}, {'R', 8}}};
+
 inline constexpr std::array<std::int32_t, 36> st{{
     test(11),        //  0 choice   S: FIRST(S), on to 11
     testOrNext(13),  //  1 choice   Y: "+", else try 2
