@@ -9,14 +9,15 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: makeshape SHAPE SIZE\n");
+        (void)std::fputs("usage: makeshape SHAPE SIZE\n", stderr);
         return 2;
     }
     try {
         const std::string text = bench::makeShape(argv[1], std::strtoul(argv[2], nullptr, 10));
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+            return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "makeshape: %s\n", e.what());
+        (void)std::fprintf(stderr, "makeshape: %s\n", e.what());
         return 2;
     }
     return std::fflush(stdout) == 0 ? 0 : 1;

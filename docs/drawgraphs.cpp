@@ -241,7 +241,7 @@ bool writeFile(const std::string& path, const std::string& text) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: drawgraphs [--check] lexer|syntax [FILE]\n");
+    (void)std::fputs("usage: drawgraphs [--check] lexer|syntax [FILE]\n", stderr);
     return 2;
 }
 
@@ -257,13 +257,13 @@ int main(int argc, char** argv) {
         return usage();
     const std::string dot = args[0] == "lexer" ? lexerDot() : syntaxDot();
     if (check && readFile(args[1]) != dot) {
-        std::fprintf(stderr, "%s is out of date: regenerate the pictures\n", args[1].c_str());
+        (void)std::fprintf(stderr, "%s is out of date: regenerate the pictures\n", args[1].c_str());
         return 1;
     }
     if (check)
         return 0;
     if (args.size() == 2)
         return writeFile(args[1], dot) ? 0 : 1;
-    std::fwrite(dot.data(), 1, dot.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    const bool written = std::fwrite(dot.data(), 1, dot.size(), stdout) == dot.size();
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -17,15 +17,20 @@ class BitSet {
     explicit BitSet(std::int32_t n);
 
     // Negative members and members beyond the room are never in the set.
-    bool get(std::int32_t i) const { return fits(i) && (bitWords[i >> 5] & (1U << (i & 31))) != 0; }
+    bool get(std::int32_t i) const { return fits(i) && (bitWords[word(i)] & bit(i)) != 0; }
     // Negative members and members beyond the room are ignored.
     void set(std::int32_t i) {
         if (fits(i))
-            bitWords[i >> 5] |= 1U << (i & 31);
+            bitWords[word(i)] |= bit(i);
     }
 
   private:
-    bool fits(std::int32_t i) const { return i >= 0 && (i >> 5) < wordCnt; }
+    // Member i is bit i mod 32 of word i div 32; only asked of members >= 0.
+    static std::size_t word(std::int32_t i) { return static_cast<std::uint32_t>(i) >> 5U; }
+    static std::uint32_t bit(std::int32_t i) { return 1U << (static_cast<std::uint32_t>(i) & 31U); }
+    bool fits(std::int32_t i) const {
+        return i >= 0 && word(i) < static_cast<std::size_t>(wordCnt);
+    }
 };
 
 }  // namespace lexer
