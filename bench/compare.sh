@@ -58,15 +58,17 @@ hyperfine -N --warmup 20 --runs "$((runs * 3))" --export-csv "$tmp/short.csv" \
 } > "$out/short.md"
 cat "$out/short.md"
 
+# A whole argument of 131071 bytes cannot stand inside a command line of its
+# own, so bash hands the text over: hyperfine takes off the shell's start-up,
+# and the floor, given the same text, shows what reading it costs.
 echo "== text shapes: whole-process medians (ms)"
-echo "shape size tablecheck callcheck exprbaseline" > "$out/sizes.dat"
+echo "shape size tablecheck callcheck exprbaseline floor" > "$out/sizes.dat"
 for shape in "${shapes[@]}"; do
     for size in "${sizes[@]}"; do
         "$bin/makeshape" "$shape" "$size" > "$tmp/text"
-        text=$(<"$tmp/text")
         args=()
-        for p in "${programs[@]}"; do args+=(-n "$p" "$bin/$p '$text'"); done
-        hyperfine -N --warmup 5 --runs "$runs" --export-csv "$tmp/run.csv" "${args[@]}" >/dev/null
+        for p in "${programs[@]}" startfloor; do args+=(-n "$p" "$bin/$p \"\$(<$tmp/text)\""); done
+        hyperfine --shell=bash --warmup 5 --runs "$runs" --export-csv "$tmp/run.csv" "${args[@]}" >/dev/null
         echo "$shape $size $(median "$tmp/run.csv" | awk '{ printf "%s ", $2 }')" >> "$out/sizes.dat"
     done
 done
@@ -92,14 +94,14 @@ echo "== 131071 B: time and instructions against the baseline"
 cat "$out/largest.md"
 
 echo "== linear growth: in-process ns per byte, 131071 B against 16 KiB"
-"$bin/parse_bench" --benchmark_filter='/(16384|131071)$' --benchmark_min_time=0.2 \
+"$bin/parse_bench" --benchmark_filter='/(16384|131071)/real_time$' --benchmark_min_time=0.2 \
     --benchmark_format=csv 2>/dev/null > "$tmp/bench.csv"
 {
     echo "| check | shape | ns/byte at 16 KiB | ns/byte at 131071 B | ratio |"
     echo "|---|---|---:|---:|---:|"
     awk -F, '/^"/ {
         gsub(/"/, "", $1); split($1, part, "/")
-        key = part[1] " | " part[2]; perByte = $4 / part[3]
+        key = part[1] " | " part[2]; perByte = $3 / part[3]
         if (part[3] == 16384) small[key] = perByte; else { large[key] = perByte; order[++n] = key }
     } END {
         for (i = 1; i <= n; ++i) { k = order[i]

@@ -51,8 +51,10 @@ void run(benchmark::State& state, const std::string& shape) {
 
 void registerAll() {
     for (const std::string& shape : bench::shapeNames()) {
+        // Wall time: callcheck checks long texts on a thread of its own, whose
+        // work the calling thread's CPU time would not show.
         const auto sizes = [](benchmark::internal::Benchmark* b) {
-            b->Arg(64)->Arg(1024)->Arg(16384)->Arg(131071);
+            b->Arg(64)->Arg(1024)->Arg(16384)->Arg(131071)->UseRealTime();
         };
         benchmark::RegisterBenchmark(("lexer/" + shape).c_str(), run<lexAll>, shape)->Apply(sizes);
         benchmark::RegisterBenchmark(("tablecheck/" + shape).c_str(), run<tableCheck>, shape)

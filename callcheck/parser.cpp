@@ -29,11 +29,12 @@ parser::parser()
       firstRParen(makeSet({termOpen})), firstRIdent(makeSet({termIdent})),
       firstRNumber(makeSet({termNumber})) {
     appendWords(words);
+    wordCodes = wordLookup(words);
 }
 
 int parser::getWordIndex() {
     curLexem = lexSource->getLexem();
-    return terminalCode(curLexem, words);
+    return wordCodes.code(curLexem);
 }
 
 int parser::parse(lexer::lexAnalyzer* source) {

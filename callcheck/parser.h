@@ -7,6 +7,7 @@
 #include "lexer/bitset.h"
 #include "lexer/lexanalyzer.h"
 #include "lexer/lexem.h"
+#include "lexer/terminal.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,7 @@ class parser {
     set firstRIdent;   // R -> identifier
     set firstRNumber;  // R -> number
     std::vector<std::string> words;
+    lexer::wordLookup wordCodes;  // derived from words, for getWordIndex
 
     parser();
 

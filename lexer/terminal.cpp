@@ -6,4 +6,17 @@ void appendWords(std::vector<std::string>& words) {
     words.insert(words.end(), {"(", ")", "*", "+", "-", "/"});
 }
 
+wordLookup::wordLookup(const std::vector<std::string>& words) : wordLookup() {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto code = static_cast<std::int32_t>(i) + firstWordCode;
+        const std::string& word = words[i];
+        if (word.size() != 1) {
+            others.push_back(word);
+            otherCodes.push_back(code);
+        } else if (oneChar[static_cast<unsigned char>(word[0])] == noWord) {
+            oneChar[static_cast<unsigned char>(word[0])] = code;
+        }
+    }
+}
+
 }  // namespace lexer

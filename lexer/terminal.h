@@ -6,6 +6,7 @@
 
 #include "lexem.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,5 +47,32 @@ inline std::int32_t terminalCode(const lexem& lex, const std::vector<std::string
             return static_cast<std::int32_t>(i) + firstWordCode;
     return lex.code;
 }
+
+// What terminalCode answers for a fixed word list, without scanning it. It
+// is derived once from a parser's list, which nothing changes afterwards. A
+// lexeme of one character, as every word of the expression language is,
+// costs one load; words of other lengths are compared in list order.
+class wordLookup {
+  public:
+    wordLookup() { oneChar.fill(noWord); }
+    explicit wordLookup(const std::vector<std::string>& words);
+
+    std::int32_t code(const lexem& lex) const {
+        if (lex.lexText.size() == 1) {
+            const std::int32_t word = oneChar[static_cast<unsigned char>(lex.lexText[0])];
+            return word != noWord ? word : lex.code;
+        }
+        for (std::size_t i = 0; i < others.size(); ++i)
+            if (sameText(lex.lexText, others[i]))
+                return otherCodes[i];
+        return lex.code;
+    }
+
+  private:
+    static constexpr std::int32_t noWord = -1;
+    std::array<std::int32_t, 256> oneChar{};  // the code of the first such word
+    std::vector<std::string> others;
+    std::vector<std::int32_t> otherCodes;
+};
 
 }  // namespace lexer

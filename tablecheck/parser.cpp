@@ -14,11 +14,12 @@ parser::parser() : table(st.data()), tableSize(static_cast<std::uint32_t>(st.siz
                 choiceSets[k]->set(member);
     }
     lexer::appendWords(words);
+    wordCodes = lexer::wordLookup(words);
 }
 
 int parser::getWordIndex(lexer::lexAnalyzer* lexSource) {
     curLexem = lexSource->getLexem();
-    return lexer::terminalCode(curLexem, words);
+    return wordCodes.code(curLexem);
 }
 
 int parser::parse(lexer::lexAnalyzer* lexSource) {

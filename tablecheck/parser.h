@@ -8,6 +8,7 @@
 #include "lexer/bitset.h"
 #include "lexer/lexanalyzer.h"
 #include "lexer/lexem.h"
+#include "lexer/terminal.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,7 @@ class parser {
     const std::int32_t* table;
     std::uint32_t tableSize;
     std::vector<std::string> words;
+    lexer::wordLookup wordCodes;  // derived from words, for getWordIndex
 
     parser();
 

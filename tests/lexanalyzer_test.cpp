@@ -83,4 +83,18 @@ TEST(appendWords, fillsTheWordListInCodeOrder) {
     EXPECT_EQ(terminalCode(lexem(faReject, ""), words), faReject);
 }
 
+// The lookup must answer as the scan does, for any list: words of every
+// length, a repeated word (the first wins) and an empty one.
+TEST(wordLookup, answersAsTheScanOfTheList) {
+    const std::vector<std::string> words{"(", "ab", "+", "(", "", "abc", "ab"};
+    const wordLookup lookup(words);
+    for (const char* text : {"(", "+", "ab", "abc", "", "a", "abcd", ")", "\xff"}) {
+        const lexem lex(42, text);
+        EXPECT_EQ(lookup.code(lex), terminalCode(lex, words)) << text;
+    }
+    EXPECT_EQ(lookup.code(lexem(42, "(")), 3);
+    EXPECT_EQ(lookup.code(lexem(42, "ab")), 4);
+    EXPECT_EQ(lookup.code(lexem(42, "")), 7);
+}
+
 }  // namespace
