@@ -4,9 +4,7 @@
 // parser, parse. Reports bytes/s and lexemes/s.
 #include "shapes.h"
 
-#include "callcheck/deepstack.h"
-#include "callcheck/parser.h"
-#include "tablecheck/parser.h"
+#include "tests/wholecheck.h"
 
 #include "lexer/lexanalyzer.h"
 
@@ -25,17 +23,11 @@ int lexAll(const std::string& text) {
 }
 
 int tableCheck(const std::string& text) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    tablecheck::parser p;
-    return p.parse(&analyzer);
+    return testing_support::tableCheck(text).result;
 }
 
 int callCheck(const std::string& text) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    callcheck::parser p;
-    return callcheck::parseDeep(p, &analyzer, text.size());
+    return testing_support::callCheck(text).result;
 }
 
 template <int (*check)(const std::string&)>

@@ -3,11 +3,7 @@
 // one completes: every failing n must end in std::bad_alloc reaching the
 // caller with nothing leaked (the sanitizer build and valgrind check that),
 // and the run that completes gives the normal result.
-#include "callcheck/deepstack.h"
-#include "callcheck/parser.h"
-#include "tablecheck/parser.h"
-
-#include "lexer/lexanalyzer.h"
+#include "wholecheck.h"
 
 #include <gtest/gtest.h>
 
@@ -62,20 +58,6 @@ faultRun failEachAllocationInTurn(const std::function<int()>& check) {
     }
 }
 
-int tableCheck(const std::string& text) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    tablecheck::parser p;
-    return p.parse(&analyzer);
-}
-
-int callCheck(const std::string& text) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    callcheck::parser p;
-    return callcheck::parseDeep(p, &analyzer, text.size());
-}
-
 struct faultCase {
     const char* meaning;
     std::string text;
@@ -94,10 +76,12 @@ const faultCase faultCases[] = {
 TEST(allocationFaults, endInBadAllocUntilTheCheckCompletes) {
     for (const faultCase& c : faultCases) {
         SCOPED_TRACE(c.meaning);
-        const faultRun table = failEachAllocationInTurn([&] { return tableCheck(c.text); });
+        const faultRun table =
+            failEachAllocationInTurn([&] { return testing_support::tableCheck(c.text).result; });
         EXPECT_GT(table.failures, 20);
         EXPECT_EQ(table.result, c.tableResult);
-        const faultRun calls = failEachAllocationInTurn([&] { return callCheck(c.text); });
+        const faultRun calls =
+            failEachAllocationInTurn([&] { return testing_support::callCheck(c.text).result; });
         EXPECT_GT(calls.failures, 20);
         EXPECT_EQ(calls.result, c.callResult);
     }

@@ -1,6 +1,7 @@
 // Both parsers in process: results and counts for the shared rows, the
 // terminal codes each reads, and what only a running parser can show.
 #include "checkcases.h"
+#include "wholecheck.h"
 
 #include "callcheck/deepstack.h"
 #include "callcheck/parser.h"
@@ -15,29 +16,18 @@
 namespace {
 
 using namespace testing_support;
-using lexer::lCnt;
 
 TEST(parsers, giveTheDocumentedResultsAndCounts) {
     for (const checkCase& c : checkCases()) {
         SCOPED_TRACE(c.meaning);
-        {
-            lexer::textReader reader(c.text.c_str());
-            lexer::lexAnalyzer analyzer(reader);
-            tablecheck::parser p;
-            const int before = lCnt;
-            EXPECT_EQ(p.parse(&analyzer), c.tableResult);
-            EXPECT_EQ(p.getStatistic(0), c.steps);
-            EXPECT_EQ(lCnt - before, c.lexemes);
-        }
-        {
-            lexer::textReader reader(c.text.c_str());
-            lexer::lexAnalyzer analyzer(reader);
-            callcheck::parser p;
-            const int before = lCnt;
-            EXPECT_EQ(p.parse(&analyzer), c.callResult);
-            EXPECT_EQ(lCnt - before, c.lexemes);
-            EXPECT_EQ(callcheck::cCnt, c.cCnt);
-        }
+        const checkResult table = tableCheck(c.text);
+        EXPECT_EQ(table.result, c.tableResult);
+        EXPECT_EQ(table.count, c.steps);
+        EXPECT_EQ(table.lexemes, c.lexemes);
+        const checkResult calls = callCheck(c.text);
+        EXPECT_EQ(calls.result, c.callResult);
+        EXPECT_EQ(calls.lexemes, c.lexemes);
+        EXPECT_EQ(calls.count, c.cCnt);
     }
 }
 
