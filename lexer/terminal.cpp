@@ -8,13 +8,13 @@ void appendWords(std::vector<std::string>& words) {
 
 wordLookup::wordLookup(const std::vector<std::string>& words) : wordLookup() {
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const auto code = static_cast<std::int32_t>(i) + firstWordCode;
+        const auto wordCode = static_cast<std::int32_t>(i) + firstWordCode;
         const std::string& word = words[i];
         if (word.size() != 1) {
             others.push_back(word);
-            otherCodes.push_back(code);
+            otherCodes.push_back(wordCode);
         } else if (oneChar[static_cast<unsigned char>(word[0])] == noWord) {
-            oneChar[static_cast<unsigned char>(word[0])] = code;
+            oneChar[static_cast<unsigned char>(word[0])] = wordCode;
         }
     }
 }
