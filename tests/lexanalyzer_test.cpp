@@ -13,7 +13,7 @@ namespace {
 
 using namespace lexer;
 
-constexpr int rej = -2147483647;
+constexpr int rej = termLexError;
 
 struct analyzerCase {
     const char* meaning;

@@ -8,6 +8,7 @@
 #include "tablecheck/parser.h"
 
 #include "lexer/lexanalyzer.h"
+#include "lexer/terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ const wordCase wordCases[] = {
     {"(a)", {3, 1, 4, 0}},
     {"x-2*y", {1, 7, 2, 5, 1, 0}},
     {"12+b/(c)", {2, 6, 1, 8, 3, 1, 4, 0}},
-    {"A+1", {-2147483647, 6, 2, 0}},
+    {"A+1", {lexer::termLexError, 6, 2, 0}},
 };
 
 // Reads terms.size() + 1 terminals through a parser's getWordIndex.
