@@ -1,6 +1,6 @@
 // makeshape SHAPE SIZE: writes a benchmark text to standard output, so that
 // scripts time the programs on exactly the texts the benchmarks use.
-#include "shapes.h"
+#include "bench/shapes.h"
 
 #include <cstdio>
 #include <cstdlib>

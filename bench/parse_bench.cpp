@@ -2,7 +2,7 @@
 // text shape at 64 B, 1 KiB, 16 KiB and the longest argument, 131071 B. Each
 // iteration is one whole check as a program runs it: reader, analyzer,
 // parser, parse. Reports bytes/s and lexemes/s.
-#include "shapes.h"
+#include "bench/shapes.h"
 
 #include "tests/wholecheck.h"
 

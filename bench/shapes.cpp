@@ -1,4 +1,4 @@
-#include "shapes.h"
+#include "bench/shapes.h"
 
 #include <stdexcept>
 

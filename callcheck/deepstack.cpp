@@ -1,71 +1,143 @@
-#include "deepstack.h"
+#include "callcheck/deepstack.h"
 
-#include <pthread.h>
-
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <exception>
-#include <system_error>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace callcheck {
 
 namespace {
 
-// A nesting level costs up to three frames (R, S, X for a parenthesis) and a
-// text byte opens at most one level. Frames of an unoptimised, sanitised
-// build stay well under this; the pages are only reserved, and touched only
-// as deep as the text really goes.
-constexpr std::size_t bytesPerTextByte = 1024;
-constexpr std::size_t baseStack = std::size_t{1} << 20;
+// Probe texts repeat a unit at two depths: what one more repetition costs is
+// the difference, whatever the check needs besides.
+constexpr int shallow = 4;
+constexpr int deep = 12;
+constexpr std::size_t probeStack = std::size_t{256} << 10;
 
-struct job {
-    const std::function<void()>* work;
-    std::exception_ptr error;
-};
+// For what the probes do not exercise: allocating a long lexeme, the
+// thread's own descriptor, and orders of frames no probe shows.
+constexpr std::size_t headroom = std::size_t{16} << 10;
 
-extern "C" void* runJob(void* arg) {
-    auto* j = static_cast<job*>(arg);
-    // Carried over to the waiting caller: an exception must not end the
-    // thread, it belongs to whoever asked for the work.
-    try {
-        (*j->work)();
-    } catch (...) {
-        j->error = std::current_exception();
-    }
-    return nullptr;
+// Costs far above any build's, used only to skip the probes when even these
+// leave the caller room; never to size a stack.
+constexpr levelCosts generousCosts{std::size_t{32} << 10, 1024, (1U << levelChars.size()) - 1};
+
+// unit repeated depth times, an operand, closing depth times.
+std::string probeText(const std::string& unit, const char* closing, int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += unit;
+    text += 'a';
+    for (int i = 0; i < depth; ++i)
+        text += closing;
+    return text;
 }
 
-void check(int rc, const char* what) {
-    if (rc != 0)
-        throw std::system_error(rc, std::generic_category(), what);
+// Sets cost to the bytes of stack one more repetition of unit takes, and
+// raises base to the most the shallow probe took.
+int perRepetition(const probeCheck& check, stackMeter& meter, const std::string& unit,
+                  const char* closing, std::size_t& cost, std::size_t& base) {
+    std::size_t low = 0;
+    std::size_t high = 0;
+    if (const int rc = check(meter, probeText(unit, closing, shallow), low); rc != 0)
+        return rc;
+    if (const int rc = check(meter, probeText(unit, closing, deep), high); rc != 0)
+        return rc;
+    constexpr std::size_t span = deep - shallow;
+    cost = high > low ? (high - low + span - 1) / span : 0;
+    base = std::max(base, low);
+    return 0;
 }
 
 }  // namespace
 
-std::size_t stackFor(std::size_t textLength) {
-    return baseStack + textLength * bytesPerTextByte;
+// A parenthesis always opens a level. An operator opens one if a chain of it
+// deepens, or if it adds to what a parenthesis costs when it stands inside
+// one: a call the compiler turns into a jump along a chain may stay a call
+// there.
+int measureLevels(const probeCheck& check, levelCosts& costs) {
+    stackMeter meter(probeStack);
+    std::size_t base = 0;
+    std::size_t open = 0;
+    if (const int rc = perRepetition(check, meter, "(", ")", open, base); rc != 0)
+        return rc;
+    costs = levelCosts{0, open, 1U};
+    for (std::size_t k = 1; k < levelChars.size(); ++k) {
+        std::size_t chain = 0;
+        std::size_t inside = 0;
+        const std::string op(1, levelChars[k]);
+        if (const int rc = perRepetition(check, meter, "a" + op, "", chain, base); rc != 0)
+            return rc;
+        if (const int rc = perRepetition(check, meter, "(a" + op, ")", inside, base); rc != 0)
+            return rc;
+        const std::size_t cost = std::max(chain, inside > open ? inside - open : 0);
+        if (cost > 0) {
+            costs.opening |= 1U << k;
+            costs.perLevel = std::max(costs.perLevel, cost);
+        }
+    }
+    costs.base = base;
+    return 0;
 }
 
-void runOnStack(std::size_t stackBytes, const std::function<void()>& work) {
-    pthread_attr_t attr;
-    check(pthread_attr_init(&attr), "pthread_attr_init");
-    job j{&work, nullptr};
-    pthread_t thread{};
-    int rc = pthread_attr_setstacksize(&attr, stackBytes);
-    if (rc == 0)
-        rc = pthread_create(&thread, &attr, runJob, &j);
-    pthread_attr_destroy(&attr);
-    check(rc, "cannot start the checking thread");
-    check(pthread_join(thread, nullptr), "pthread_join");
-    if (j.error)
-        std::rethrow_exception(j.error);
+// A level costs a quarter more than the probes show: room for orders of
+// frames that no probe has.
+std::size_t needFor(std::size_t levels, const levelCosts& costs) {
+    return headroom + costs.base + levels * costs.perLevel / 4 * 5;
 }
 
-int parseDeep(parser& p, lexer::lexAnalyzer* source, std::size_t textLength) {
-    if (textLength <= directLength)
-        return p.parse(source);
-    int result = 1;
-    runOnStack(stackFor(textLength), [&] { result = p.parse(source); });
-    return result;
+std::size_t stackNeed(const char* text, std::size_t length, const levelCosts& costs) {
+    std::size_t levels = 0;
+    for (std::size_t k = 0; k < levelChars.size(); ++k)
+        if ((costs.opening >> k & 1U) != 0)
+            levels += static_cast<std::size_t>(std::count(text, text + length, levelChars[k]));
+    return needFor(levels, costs);
+}
+
+// Every byte of a short text may open a level and every level cost the
+// generous amount: where the caller has room even then, nothing is counted
+// or measured.
+deepResult checkDeep(const char* text, std::size_t room, const std::function<int()>& run,
+                     const probeCheck& probe) {
+    deepResult r;
+    const std::size_t length = std::strlen(text);
+    r.stackBytes = needFor(length, generousCosts);
+    if (r.stackBytes > room)
+        r.stackBytes = stackNeed(text, length, generousCosts);
+    if (r.stackBytes > room) {
+        levelCosts costs;
+        r.measured = measureLevels(probe, costs) == 0;
+        if (r.measured)
+            r.stackBytes = stackNeed(text, length, costs);
+    }
+    if (r.stackBytes <= room) {
+        r.result = run();
+        return r;
+    }
+    r.error = driver::runOnStack(r.stackBytes, [&] { r.result = run(); });
+    return r;
+}
+
+namespace {
+
+int probeParse(stackMeter& meter, const std::string& text, std::size_t& used) {
+    lexer::textReader reader(text.c_str());
+    lexer::lexAnalyzer analyzer(reader);
+    parser p;
+    const std::int32_t lexemes = lexer::lCnt;
+    const int rc = meter.run([&] { p.parse(&analyzer); }, used);
+    lexer::lCnt = lexemes;  // a probe is no part of the check being counted
+    return rc;
+}
+
+}  // namespace
+
+deepResult parseDeep(parser& p, lexer::lexAnalyzer* source, const char* text, std::size_t room) {
+    return checkDeep(
+        text, room, [&] { return p.parse(source); }, probeParse);
 }
 
 }  // namespace callcheck

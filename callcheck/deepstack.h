@@ -1,29 +1,71 @@
-// parseDeep: the recursive check with the stack it needs. The procedures
+// parseDeep: the recursive check on the stack its text needs. The procedures
 // recurse once per nesting level, and the longest argument the system passes
-// nests far deeper than a default (or a shrunken) main-thread stack holds, so
-// a long text is checked on a thread whose stack is sized from its length.
-// Short texts run directly and pay nothing for it.
+// nests far deeper than a default (or a shrunken) stack holds. A scan of the
+// text counts the characters that can open a level, the running build's
+// probes say what a level costs, and the check runs on the caller's stack
+// where its limit leaves room for that, and on a thread with just that stack
+// otherwise.
 #pragma once
 
-#include "parser.h"
+#include "callcheck/parser.h"
+#include "callcheck/stackmeter.h"
+
+#include "driver/stackroom.h"
 
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace callcheck {
 
-// Texts up to this length run on the caller's stack: even the deepest of
-// them needs far less than the smallest stack a process is started with.
-inline constexpr std::size_t directLength = 256;
+// The characters that may open a level of the recursion.
+inline constexpr std::string_view levelChars = "(-+*/";
 
-// Stack for the check of a text of this length, in every build.
-std::size_t stackFor(std::size_t textLength);
+// What the recursion of this build costs, as measured by probes.
+struct levelCosts {
+    std::size_t base = 0;      // below the caller, besides the levels
+    std::size_t perLevel = 0;  // one character that opens a level, at most
+    unsigned opening = 0;      // bit i: levelChars[i] opens a level here
 
-// Runs work on a thread with a stack of at least stackBytes and waits for it;
-// an exception thrown by work is thrown again here.
-void runOnStack(std::size_t stackBytes, const std::function<void()>& work);
+    bool opens(char c) const {
+        const std::size_t i = levelChars.find(c);
+        return i != std::string_view::npos && (opening >> i & 1U) != 0;
+    }
+};
 
-// p.parse(source) for a text of textLength bytes, on a stack deep enough.
-int parseDeep(parser& p, lexer::lexAnalyzer* source, std::size_t textLength);
+// Checks a probe text with the parse alone on the meter's stack (set up on
+// the calling thread, so that only the parse is measured) and sets used to
+// the stack it took. Answers what the meter's run answered.
+using probeCheck =
+    std::function<int(stackMeter& meter, const std::string& text, std::size_t& used)>;
+
+// Measures the costs with probe texts of growing depth. Answers 0, or the
+// errno value of a probe that could not run.
+int measureLevels(const probeCheck& check, levelCosts& costs);
+
+// Stack a check of text, of length bytes, needs with these costs, the room
+// for what the probes do not exercise included.
+std::size_t stackNeed(const char* text, std::size_t length, const levelCosts& costs);
+
+struct deepResult {
+    int result = 1;              // what parse answered, once it ran
+    int error = 0;               // 0, or the errno value that kept it from running
+    std::size_t stackBytes = 0;  // the stack it ran on, or would have needed
+    bool measured = false;       // stackBytes comes from probes, not from the generous bound
+};
+
+// p.parse(source) over text, on a stack deep enough for it; room is what
+// the caller's stack has left. A failure to get such a stack comes back as a
+// value; the parse then never ran.
+deepResult parseDeep(parser& p, lexer::lexAnalyzer* source, const char* text, std::size_t room);
+inline deepResult parseDeep(parser& p, lexer::lexAnalyzer* source, const char* text) {
+    return parseDeep(p, source, text, driver::callerRoom());
+}
+
+// The same for any check with the stack behaviour of p's: run does it, probe
+// measures a probe text when the caller's stack may be too small.
+deepResult checkDeep(const char* text, std::size_t room, const std::function<int()>& run,
+                     const probeCheck& probe);
 
 }  // namespace callcheck

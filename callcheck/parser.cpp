@@ -1,4 +1,4 @@
-#include "parser.h"
+#include "callcheck/parser.h"
 
 #include "lexer/terminal.h"
 

@@ -1,4 +1,4 @@
-#include "bitset.h"
+#include "lexer/bitset.h"
 
 namespace lexer {
 

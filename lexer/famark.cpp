@@ -1,4 +1,4 @@
-#include "famark.h"
+#include "lexer/famark.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "fastate.h"
+#include "lexer/fastate.h"
 
-#include "facodes.h"
+#include "lexer/facodes.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,7 +3,7 @@
 // state index or to a final code.
 #pragma once
 
-#include "famark.h"
+#include "lexer/famark.h"
 
 #include <array>
 #include <bitset>

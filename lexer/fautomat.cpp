@@ -1,6 +1,6 @@
-#include "fautomat.h"
+#include "lexer/fautomat.h"
 
-#include "facodes.h"
+#include "lexer/facodes.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,9 +4,9 @@
 // stopped it goes back to the reader when the code asks for that.
 #pragma once
 
-#include "fastate.h"
-#include "lexem.h"
-#include "textreader.h"
+#include "lexer/fastate.h"
+#include "lexer/lexem.h"
+#include "lexer/textreader.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "lexanalyzer.h"
+#include "lexer/lexanalyzer.h"
 
-#include "facodes.h"
-#include "terminal.h"
+#include "lexer/facodes.h"
+#include "lexer/terminal.h"
 
 #include <algorithm>
 #include <array>

@@ -5,9 +5,9 @@
 // getLexem counts one lexeme in lCnt.
 #pragma once
 
-#include "fautomat.h"
-#include "lexem.h"
-#include "textreader.h"
+#include "lexer/fautomat.h"
+#include "lexer/lexem.h"
+#include "lexer/textreader.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "lexer/terminal.h"
 
 namespace lexer {
 

@@ -4,7 +4,7 @@
 // negative code is a lexical error.
 #pragma once
 
-#include "lexem.h"
+#include "lexer/lexem.h"
 
 #include <array>
 #include <cstdint>

@@ -2,23 +2,39 @@
 // the syntax graph table, and writes the verdict and the steps it took.
 #include "tablecheck/parser.h"
 
-#include "lexer/flushout.h"
+#include "driver/flushout.h"
+#include "driver/stackroom.h"
 #include "lexer/lexanalyzer.h"
 #include "lexer/textreader.h"
 
 #include <cstdio>
 #include <iostream>
+#include <new>
 
-int main(int argc, char** argv) {
-    if (argc <= 1) {
-        std::printf("Not operand.");
-        return lexer::finishOutput("tablecheck", -1);
-    }
-    lexer::textReader reader(argv[1]);
+namespace {
+
+constexpr const char* program = "tablecheck";
+
+int check(const char* text) {
+    lexer::textReader reader(text);
     lexer::lexAnalyzer analyzer(reader);
     tablecheck::parser checker;
     const int result = checker.parse(&analyzer);
     std::printf("%s", result == 0 ? "\nAll right.\n" : "\nError.\n");
     std::cout << checker.getStatistic(0);
-    return lexer::finishOutput("tablecheck", 0);
+    return driver::finishOutput(program, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc <= 1) {
+        std::printf("Not operand.");
+        return driver::finishOutput(program, -1);
+    }
+    try {
+        return driver::withDriverStack([&](std::size_t /*room*/) { return check(argv[1]); });
+    } catch (const std::bad_alloc&) {
+        return driver::cannotCheck(program, "out of memory while checking the text");
+    }
 }

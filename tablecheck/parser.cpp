@@ -1,4 +1,4 @@
-#include "parser.h"
+#include "tablecheck/parser.h"
 
 #include "tablecheck/syntaxgraph.h"
 

@@ -3,7 +3,9 @@
 // one completes: every failing n must end in std::bad_alloc reaching the
 // caller with nothing leaked (the sanitizer build and valgrind check that),
 // and the run that completes gives the normal result.
-#include "wholecheck.h"
+#include "tests/wholecheck.h"
+
+#include "tablecheck/parser.h"
 
 #include <gtest/gtest.h>
 

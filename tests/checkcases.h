@@ -40,6 +40,7 @@ inline const std::vector<checkCase>& checkCases() {
         {"inner '(' never closed", "((a)", wrongTerminal, 43, 1, 5, 35},
         {"one ')' too many", "(a))", textLeftOver, 35, 1, 4, 29},
         {"operand missing", "a+", stateOutside, 18, 1, 3, 15},
+        {"operand missing after '*'", "a*", stateOutside, 13, 1, 3, 11},
         {"two operands in a row", "a b", stateOutside, 12, 1, 2, 11},
         {"lexical error first", "#", lexicalError, 0, 1, 1, 2},
         {"lexical error after an operand", "a#", lexicalError, 7, 1, 2, 11},

@@ -73,6 +73,7 @@ const lookupCase lookupCases[] = {
     {"a default arc takes what no class holds", {{9, ""}, {1, "ab"}}, 'z', 9},
     {"the later of two default arcs counts", {{8, ""}, {9, ""}}, 'z', 9},
     {"the earlier of two class arcs counts", {{1, "ab"}, {2, "bc"}}, 'b', 1},
+    {"a later default arc leaves a class arc's characters alone", {{1, "ab"}, {9, ""}}, 'a', 1},
     {"no arc at all rejects", {{1, "ab"}}, 'z', faReject},
     {"signed characters match", {{4, "\xe9"}}, '\xe9', 4},
 };
@@ -166,6 +167,11 @@ const automatCase automatCases[] = {
      digits(-2),
      "1\xe9",
      {{-2, "1"}, {faReject, ""}, {-1, ""}}},
+    {"a high byte that a class arc holds still ends the lexeme, uncollected",
+     {{{1, "a\xe9"}}, {{-2, ""}, {1, "a\xe9"}}},
+     "a\xe9"
+     "a",
+     {{faReject, "a"}, {-2, "a"}, {-1, ""}}},
     {"an arc beyond the states rejects", {{{5, "a"}}}, "ab", {{faReject, ""}, {faReject, ""}}},
     {"a state never installed rejects", {{{1, "a"}}, {}}, "a", {{faReject, "a"}, {-1, ""}}},
 };

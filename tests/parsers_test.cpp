@@ -1,9 +1,8 @@
 // Both parsers in process: results and counts for the shared rows, the
 // terminal codes each reads, and what only a running parser can show.
-#include "checkcases.h"
-#include "wholecheck.h"
+#include "tests/checkcases.h"
+#include "tests/wholecheck.h"
 
-#include "callcheck/deepstack.h"
 #include "callcheck/parser.h"
 #include "tablecheck/parser.h"
 
@@ -11,8 +10,6 @@
 #include "lexer/terminal.h"
 
 #include <gtest/gtest.h>
-
-#include <new>
 
 namespace {
 
@@ -86,13 +83,6 @@ TEST(tablecheck, theChoiceSetsHoldTheirDocumentedMembers) {
     for (int k = 0; k < 11; ++k)
         EXPECT_EQ(p.choiceSets[k]->bitWords[0], expected[k]) << "set " << k;
     EXPECT_EQ(p.tableSize, 36U);
-}
-
-TEST(parseDeep, hasTheThreadsExceptionThrownAgainInTheCaller) {
-    EXPECT_THROW(callcheck::runOnStack(1 << 20, [] { throw std::bad_alloc(); }), std::bad_alloc);
-    int seen = 0;
-    callcheck::runOnStack(1 << 20, [&] { seen = 7; });
-    EXPECT_EQ(seen, 7);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-#include "process.h"
+#include "tests/process.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,13 +15,19 @@ namespace testing_support {
 
 namespace {
 
+void limit(int resource, long bytes) {
+    if (bytes <= 0)
+        return;
+    const rlimit l{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    setrlimit(resource, &l);
+}
+
 [[noreturn]] void execChild(const std::string& path, const std::vector<std::string>& args,
                             const processOptions& options, int outFd, int errFd) {
-    if (options.stackLimit > 0) {
-        const rlimit limit{static_cast<rlim_t>(options.stackLimit),
-                           static_cast<rlim_t>(options.stackLimit)};
-        setrlimit(RLIMIT_STACK, &limit);
-    }
+    limit(RLIMIT_STACK, options.stackLimit);
+    limit(RLIMIT_AS, options.addressLimit);
+    if (options.fixedLayout)
+        personality(ADDR_NO_RANDOMIZE);
     if (options.stdoutFile != nullptr)
         outFd = open(options.stdoutFile, O_WRONLY);
     dup2(outFd, STDOUT_FILENO);
@@ -30,8 +37,9 @@ namespace {
     argv[0] = const_cast<char*>(path.c_str());
     std::transform(args.begin(), args.end(), argv.begin() + 1,
                    [](const std::string& a) { return const_cast<char*>(a.c_str()); });
-    execv(path.c_str(), argv.data());
-    _exit(127);
+    char* noEnvironment[] = {nullptr};
+    execve(path.c_str(), argv.data(), options.noEnvironment ? noEnvironment : environ);
+    _exit(notStarted);
 }
 
 // Reads both pipes to their end without letting either fill up.

@@ -15,8 +15,14 @@ struct processResult {
 
 struct processOptions {
     long stackLimit = 0;               // bytes of RLIMIT_STACK for the child; 0 keeps ours
+    long addressLimit = 0;             // bytes of RLIMIT_AS for the child; 0 keeps ours
+    bool noEnvironment = false;        // start it with an empty environment
+    bool fixedLayout = false;          // without the kernel's random stack offset
     const char* stdoutFile = nullptr;  // write standard output there instead
 };
+
+// Status of a child that could not be started at all (execve failed).
+inline constexpr int notStarted = 127;
 
 processResult runProgram(const std::string& path, const std::vector<std::string>& args,
                          const processOptions& options = {});

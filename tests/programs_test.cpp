@@ -1,46 +1,72 @@
 // Both programs as processes: standard output byte for byte and the exit
 // status, for the shared rows, the command line itself, the deepest texts of
 // the longest argument, and output that cannot be written.
-#include "checkcases.h"
-#include "process.h"
+#include "tests/checkcases.h"
+#include "tests/programcheck.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
 #include <string>
 
 namespace {
 
 using namespace testing_support;
 
-const std::string tablecheckPath = TABLECHECK_PATH;
-const std::string callcheckPath = CALLCHECK_PATH;
-
-std::string tableOutput(int result, long steps) {
-    std::ostringstream out;
-    out << (result == 0 ? "\nAll right.\n" : "\nError.\n") << steps;
-    return out.str();
-}
-
-std::string callOutput(int result, long lexemes, long cCnt) {
-    std::ostringstream out;
-    out << '\n' << result << ' ' << lexemes << ' ' << cCnt;
-    return out.str();
-}
-
-void expectRun(const std::string& program, const std::vector<std::string>& args,
-               const std::string& out, int status, const processOptions& options = {}) {
-    const processResult r = runProgram(program, args, options);
-    EXPECT_EQ(r.out, out);
-    EXPECT_EQ(r.status, status);
-    EXPECT_EQ(r.err, "");
-}
-
 TEST(programs, writeExactlyTheVerdictAndCounts) {
     for (const checkCase& c : checkCases()) {
         SCOPED_TRACE(c.meaning);
         expectRun(tablecheckPath, {c.text}, tableOutput(c.tableResult, c.steps), 0);
         expectRun(callcheckPath, {c.text}, callOutput(c.callResult, c.lexemes, c.cCnt), 0);
+    }
+}
+
+// What each kind of byte does right after an identifier: every byte from
+// 0x01 to 0xFF is read there, so each must land in its class.
+struct byteClass {
+    const char* meaning;
+    std::string bytes;
+    int tableResult;
+    int steps;
+    std::string callOut;
+};
+
+std::string byteRange(int from, int to) {
+    std::string out;
+    for (int b = from; b <= to; ++b)
+        out += static_cast<char>(b);
+    return out;
+}
+
+std::vector<byteClass> byteClasses() {
+    return {
+        {"a letter goes on with the identifier", byteRange('a', 'z'), 0, 17, "\n0 2 15"},
+        {"a digit is a second operand", byteRange('0', '9'), 1, 12, "\n1 2 11"},
+        {"'(' is a second operand", "(", 1, 12, "\n1 2 11"},
+        {"')' is left over", ")", 1, 17, "\n1 2 15"},
+        {"'+' misses its operand", "+", 1, 18, "\n1 3 15"},
+        {"'-' misses its operand", "-", 1, 19, "\n1 3 16"},
+        {"'*' misses its operand", "*", 1, 13, "\n1 3 11"},
+        {"'/' misses its operand", "/", 1, 14, "\n1 3 12"},
+        {"a blank ends the text", " \t\n\r", 0, 17, "\n0 2 15"},
+    };
+}
+
+// Whatever no class above names is rejected, 0x80 to 0xFF included.
+const byteClass rejected{"rejected", "", 1, 7, "\n1 2 11"};
+
+TEST(programs, readEveryByteAfterAnIdentifier) {
+    const std::vector<byteClass> classes = byteClasses();
+    for (int b = 1; b <= 0xFF; ++b) {
+        const char c = static_cast<char>(b);
+        const auto named = std::find_if(classes.begin(), classes.end(), [&](const byteClass& k) {
+            return k.bytes.find(c) != std::string::npos;
+        });
+        const byteClass& k = named != classes.end() ? *named : rejected;
+        SCOPED_TRACE(testing::Message() << "byte " << b << ": " << k.meaning);
+        const std::string text = std::string("a") + c;
+        expectRun(tablecheckPath, {text}, tableOutput(k.tableResult, k.steps), 0);
+        expectRun(callcheckPath, {text}, k.callOut, 0);
     }
 }
 
@@ -56,20 +82,12 @@ TEST(programs, readOnlyTheFirstArgument) {
 
 TEST(programs, reportOutputThatCannotBeWritten) {
     for (const std::string& program : {tablecheckPath, callcheckPath}) {
-        const processResult r = runProgram(program, {"a"}, {0, "/dev/full"});
+        const processResult r = runProgram(program, {"a"}, {.stdoutFile = "/dev/full"});
         EXPECT_EQ(r.status, 1) << program;
         EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.back(), '\n');
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
     }
-}
-
-std::string repeat(const std::string& s, long n) {
-    std::string out;
-    out.reserve(s.size() * static_cast<std::size_t>(n));
-    for (long i = 0; i < n; ++i)
-        out += s;
-    return out;
 }
 
 // The longest argument Linux passes is 131071 bytes. Counts per nesting level
@@ -84,25 +102,18 @@ struct deepCase {
     long cCnt;
 };
 
-std::string everyByte(std::size_t length) {
-    std::string out;
-    for (std::size_t i = 0; i < length; ++i)
-        out += static_cast<char>(1 + i % 255);
-    return out;
-}
-
 std::vector<deepCase> largestCases() {
-    constexpr long n = 65534;  // nesting levels or operators
+    constexpr long n = 65534;  // operators of a chain
+    constexpr long levels = 65535;
     return {
-        {"every byte 0x01 to 0xFF", everyByte(131071), 1, 0, 1, 2},
         {"longest identifier", repeat("a", 131071), 0, 17, 2, 15},
         {"longest number", repeat("7", 131071), 0, 18, 2, 16},
         {"longest run of blanks", repeat(" ", 131071), 1, 1, 1, 2},
         {"longest flat sum", repeat("a+", n + 1) + "a", 0, 17 + 17 * (n + 1), 2 * n + 4,
          15 + 13 * (n + 1)},
         {"131071 '(' ", repeat("(", 131071), 1, 7 * 131071L + 1, 131072, 6 * 131071L + 2},
-        {"deepest nesting", repeat("(", n) + "a" + repeat(")", n), 0, 17 + 18 * n, 2 * n + 2,
-         15 + 14 * n},
+        {"deepest nesting", repeat("(", levels) + "a" + repeat(")", levels), 0, 17 + 18 * levels,
+         2 * levels + 2, 15 + 14 * levels},
         {"longest '-' chain", repeat("a-", n + 1) + "a", 0, 17 + 19 * (n + 1), 2 * n + 4,
          15 + 14 * (n + 1)},
         {"longest '*' chain", repeat("a*", n + 1) + "a", 0, 17 + 11 * (n + 1), 2 * n + 4,
@@ -114,7 +125,7 @@ std::vector<deepCase> largestCases() {
 
 // A 1 MiB stack, as under `ulimit -s 1024`, must not matter.
 TEST(programs, checkTheLargestArgumentsOnASmallStack) {
-    const processOptions smallStack{1L << 20, nullptr};
+    const processOptions smallStack{.stackLimit = 1L << 20};
     for (const deepCase& c : largestCases()) {
         SCOPED_TRACE(c.meaning);
         ASSERT_LE(c.text.size(), 131071U);

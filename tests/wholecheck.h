@@ -2,12 +2,6 @@
 // parser, parse. Shared by the tests, the fuzz targets and the benchmarks.
 #pragma once
 
-#include "callcheck/deepstack.h"
-#include "callcheck/parser.h"
-#include "tablecheck/parser.h"
-
-#include "lexer/lexanalyzer.h"
-
 #include <string>
 
 namespace testing_support {
@@ -18,22 +12,9 @@ struct checkResult {
     int count;    // tablecheck's steps, or callcheck's cCnt
 };
 
-inline checkResult tableCheck(const std::string& text) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    tablecheck::parser p;
-    const int before = lexer::lCnt;
-    const int result = p.parse(&analyzer);
-    return {result, lexer::lCnt - before, p.getStatistic(0)};
-}
+checkResult tableCheck(const std::string& text);
 
-inline checkResult callCheck(const std::string& text) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    callcheck::parser p;
-    const int before = lexer::lCnt;
-    const int result = callcheck::parseDeep(p, &analyzer, text.size());
-    return {result, lexer::lCnt - before, callcheck::cCnt};
-}
+// On the stack the text needs, as callcheck runs it.
+checkResult callCheck(const std::string& text);
 
 }  // namespace testing_support
