@@ -34,25 +34,23 @@ std::string nesting(long levels) {
 }
 
 // 256 "(" once overflowed a small stack. A quarter of the limit is what the
-// system means such a stack to take in arguments (execve(2)); at 16 KiB that
-// quarter plus the kernel's random offset of the stack, up to 8 KiB, leaves
-// less than even an empty program needs to start, in a few runs a hundred.
-// There the layout is fixed, so that the row tests the program, not the draw.
+// system means such a stack to take in arguments (execve(2)). At 16 KiB the
+// kernel's random offset of the stack, up to 8 KiB, can leave less than even
+// an empty program needs to start, in a few runs a hundred; there the layout
+// is fixed, so that the rows test the program and not the draw.
 TEST(limits, smallStacksStillGiveTheVerdict) {
     for (const long limit : {16 * KiB, 32 * KiB, 64 * KiB}) {
         SCOPED_TRACE(testing::Message() << "stack limit " << limit / KiB << " KiB");
-        const processOptions small{.stackLimit = limit, .noEnvironment = true};
+        const processOptions small{
+            .stackLimit = limit, .noEnvironment = true, .fixedLayout = limit == 16 * KiB};
         const std::string opened = repeat("(", 256);
         expectRun(tablecheckPath, {opened}, tableOutput(1, 7 * 256 + 1), 0, small);
         expectRun(callcheckPath, {opened}, callOutput(1, 257, 6 * 256 + 2), 0, small);
 
         const long levels = (limit / 4 - static_cast<long>(callcheckPath.size()) - 64) / 2;
-        processOptions quarter = small;
-        quarter.fixedLayout = limit == 16 * KiB;
         const std::string deep = nesting(levels);
-        expectRun(tablecheckPath, {deep}, tableOutput(0, 17 + 18 * levels), 0, quarter);
-        expectRun(callcheckPath, {deep}, callOutput(0, 2 * levels + 2, 15 + 14 * levels), 0,
-                  quarter);
+        expectRun(tablecheckPath, {deep}, tableOutput(0, 17 + 18 * levels), 0, small);
+        expectRun(callcheckPath, {deep}, callOutput(0, 2 * levels + 2, 15 + 14 * levels), 0, small);
     }
 }
 
