@@ -11,7 +11,7 @@ std::int32_t cCnt = 0;  // NOLINT(cppcoreguidelines-avoid-non-const-global-varia
 namespace {
 
 parser::set makeSet(std::initializer_list<std::int32_t> members) {
-    auto s = std::make_unique<lexer::BitSet>(9);
+    auto s = std::make_unique<lexer::BitSet>(lexer::terminalCnt);
     for (std::int32_t m : members)
         s->set(m);
     return s;

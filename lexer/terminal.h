@@ -4,6 +4,7 @@
 // negative code is a lexical error.
 #pragma once
 
+#include "lexer/facodes.h"
 #include "lexer/lexem.h"
 
 #include <array>
@@ -22,7 +23,11 @@ inline constexpr std::int32_t termMul = 5;    // "*"
 inline constexpr std::int32_t termPlus = 6;   // "+"
 inline constexpr std::int32_t termMinus = 7;  // "-"
 inline constexpr std::int32_t termDiv = 8;    // "/"
-inline constexpr std::int32_t termLexError = -2147483647;
+
+// The terminals 0 to 8: what a parser's terminal sets are built to hold.
+inline constexpr std::int32_t terminalCnt = termDiv + 1;
+// A rejected character keeps the automaton's reject code: a lexical error.
+inline constexpr std::int32_t termLexError = faReject;
 
 inline constexpr std::int32_t firstWordCode = 3;
 

@@ -8,9 +8,9 @@ namespace tablecheck {
 
 parser::parser() : table(st.data()), tableSize(static_cast<std::uint32_t>(st.size())) {
     for (std::size_t k = 0; k < choiceSets.size(); ++k) {
-        choiceSets[k] = std::make_unique<lexer::BitSet>(9);
-        for (std::int32_t member : choiceMembers[k])
-            if (member != -1)
+        choiceSets[k] = std::make_unique<lexer::BitSet>(lexer::terminalCnt);
+        for (const std::int32_t member : choiceMembers[k])
+            if (member != noTerm)
                 choiceSets[k]->set(member);
     }
     lexer::appendWords(words);
@@ -34,7 +34,7 @@ int parser::parse(lexer::lexAnalyzer* lexSource) {
         const std::int32_t required = requiredTerm[curState];
         if (required != noTerm && curTerm != required)
             return wrongTerminal;
-        if (curState <= lastChoice)
+        if (isChoice(curState))
             choose();
         else if (const std::optional<int> result = act(lexSource))
             return *result;
@@ -45,8 +45,8 @@ int parser::parse(lexer::lexAnalyzer* lexSource) {
 // A miss without the alternative flag leaves the table: the next pass fails.
 void parser::choose() {
     if (choiceSets[curState]->get(curTerm))
-        curState = static_cast<std::uint32_t>(curEntry & nextMask);
-    else if (curEntry < 0)
+        curState = nextOf(curEntry);
+    else if (triesNext(curEntry))
         ++curState;
     else
         curState = static_cast<std::uint32_t>(-1);
@@ -54,15 +54,15 @@ void parser::choose() {
 
 // The flags in their order: read, call, return. A result ends the walk.
 std::optional<int> parser::act(lexer::lexAnalyzer* lexSource) {
-    if ((curEntry & readFlag) != 0) {
+    if (reads(curEntry)) {
         curTerm = getWordIndex(lexSource);
         if (curTerm < 0)
             return lexicalError;
     }
-    if ((curEntry & callFlag) != 0)
+    if (calls(curEntry))
         retStack.push(static_cast<int>(curState) + 1);
-    if ((curEntry & returnFlag) == 0)
-        curState = static_cast<std::uint32_t>(curEntry & nextMask);
+    if (!returns(curEntry))
+        curState = nextOf(curEntry);
     else if (retStack.size() == 0)
         return curTerm == lexer::termEnd ? 0 : textLeftOver;
     else

@@ -3,6 +3,7 @@
 // recursing, and counts its steps.
 #pragma once
 
+#include "tablecheck/syntaxgraph.h"
 #include "tablecheck/wtstack.h"
 
 #include "lexer/bitset.h"
@@ -33,7 +34,7 @@ class parser {
     std::int32_t curTerm = 0;
     std::uint32_t curState = 0;  // unsigned, so a failed choice (-1) lies beyond the table
     std::int32_t curEntry = 0;
-    std::array<std::unique_ptr<lexer::BitSet>, 11> choiceSets;
+    std::array<std::unique_ptr<lexer::BitSet>, choiceCnt> choiceSets;
     const std::int32_t* table;
     std::uint32_t tableSize;
     std::vector<std::string> words;

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 namespace tablecheck {
 
@@ -25,7 +26,7 @@ inline constexpr std::int32_t returnFlag = 0x10000000;
 inline constexpr std::int32_t nextMask = 0x0FFFFFFF;
 
 inline constexpr std::uint32_t lastChoice = 10;
-inline constexpr std::int32_t choiceCnt = 11;
+inline constexpr std::int32_t choiceCnt = lastChoice + 1;
 
 // The kinds of entry, from their parts. A returning entry still carries its
 // own index plus one in its next field.
@@ -51,7 +52,29 @@ constexpr std::int32_t acceptRet(std::int32_t self) {
     return readFlag | returnFlag | (self + 1);
 }
 
-// Where each grammar symbol's diagram begins.
+// The same parts, taken apart. Only choice states test a choice set, and
+// only for them the sign is the alternative flag; every other state acts on
+// its read, call and return flags.
+constexpr bool isChoice(std::uint32_t state) {
+    return state <= lastChoice;
+}
+constexpr bool triesNext(std::int32_t e) {
+    return e < 0;
+}
+constexpr bool reads(std::int32_t e) {
+    return (e & readFlag) != 0;
+}
+constexpr bool calls(std::int32_t e) {
+    return (e & callFlag) != 0;
+}
+constexpr bool returns(std::int32_t e) {
+    return (e & returnFlag) != 0;
+}
+constexpr std::uint32_t nextOf(std::int32_t e) {
+    return static_cast<std::uint32_t>(e & nextMask);
+}
+
+// Where each grammar symbol's diagram begins, in the grammar's order.
 struct entryState {
     char symbol;
     std::int32_t state;
@@ -59,44 +82,99 @@ struct entryState {
 inline constexpr std::array<entryState, 5> entryStates{
     {{'S', 0}, {'Y', 1}, {'X', 4}, {'Z', 5}, {'R', 8}}};
 
-inline constexpr std::array<std::int32_t, 36> st{{
-    test(11),        //  0 choice   S: FIRST(S), on to 11
-    testOrNext(13),  //  1 choice   Y: "+", else try 2
-    testOrNext(15),  //  2 choice   Y: "-", else try 3
-    test(18),        //  3 choice   Y: empty, FOLLOW(Y)
-    test(19),        //  4 choice   X: FIRST(X), on to 19
-    testOrNext(21),  //  5 choice   Z: "*", else try 6
-    testOrNext(24),  //  6 choice   Z: "/", else try 7
-    test(27),        //  7 choice   Z: empty, FOLLOW(Z)
-    testOrNext(28),  //  8 choice   R: "(", else try 9
-    testOrNext(31),  //  9 choice   R: identifier, else try 10
-    test(33),        // 10 choice   R: number
-    call(4),         // 11 call     S: call X, resume at 12
-    jump(1),         // 12 jump     S: go on with Y
-    accept(14),      // 13 terminal accept "+"
-    jump(0),         // 14 jump     Y: go on with S, nothing pushed
-    accept(16),      // 15 terminal accept "-"
-    call(0),         // 16 call     Y: call S, resume at 17
-    ret(17),         // 17 return   end of Y after "-" S
-    ret(18),         // 18 return   end of Y, empty alternative
-    call(8),         // 19 call     X: call R, resume at 20
-    jump(5),         // 20 jump     X: go on with Z
-    accept(22),      // 21 terminal accept "*"
-    call(4),         // 22 call     Z: call X, resume at 23
-    ret(23),         // 23 return   end of Z after "*" X
-    accept(25),      // 24 terminal accept "/"
-    call(4),         // 25 call     Z: call X, resume at 26
-    ret(26),         // 26 return   end of Z after "/" X
-    ret(27),         // 27 return   end of Z, empty alternative
-    accept(29),      // 28 terminal accept "("
-    call(0),         // 29 call     R: call S, resume at 30
-    acceptRet(30),   // 30 terminal accept ")", end of R
-    jump(32),        // 31 jump     R: on to the identifier
-    acceptRet(32),   // 32 terminal accept the identifier, end of R
-    jump(34),        // 33 jump     R: on to the number
-    acceptRet(34),   // 34 terminal accept the number, end of R
-    -1,              // 35 closing entry, reached by nothing
+using lexer::termClose, lexer::termDiv, lexer::termEnd, lexer::termIdent, lexer::termMinus,
+    lexer::termMul, lexer::termNumber, lexer::termOpen, lexer::termPlus;
+
+// No terminal: a state that requires none, or an unused member slot.
+inline constexpr std::int32_t noTerm = -1;
+
+// One state: its entry, the terminal it requires before it acts, and for a
+// choice state the members of its choice set.
+using members = std::array<std::int32_t, 4>;
+struct stateRow {
+    std::int32_t entry;
+    std::int32_t required = noTerm;
+    members choice{noTerm, noTerm, noTerm, noTerm};
+};
+constexpr stateRow choice(std::int32_t entry, std::initializer_list<std::int32_t> set) {
+    stateRow row{entry};
+    std::size_t i = 0;
+    for (const std::int32_t t : set)
+        row.choice[i++] = t;
+    return row;
+}
+constexpr stateRow act(std::int32_t entry) {
+    return {entry};
+}
+constexpr stateRow terminal(std::int32_t entry, std::int32_t required) {
+    return {entry, required};
+}
+
+// The graph, one row per state: its kind and parts in the code, its state
+// and role in the comment. The diagrams: S (0, 11, 12), Y (1 to 3, 13 to
+// 18), X (4, 19, 20), Z (5 to 7, 21 to 27), R (8 to 10, 28 to 34).
+inline constexpr std::array<stateRow, 36> graph{{
+    choice(test(11), {termIdent, termNumber, termOpen}),          //  0 S: FIRST(S)
+    choice(testOrNext(13), {termPlus}),                           //  1 Y: "+", else try 2
+    choice(testOrNext(15), {termMinus}),                          //  2 Y: "-", else try 3
+    choice(test(18), {termEnd, termClose}),                       //  3 Y: FOLLOW(Y), empty
+    choice(test(19), {termIdent, termNumber, termOpen}),          //  4 X: FIRST(X)
+    choice(testOrNext(21), {termMul}),                            //  5 Z: "*", else try 6
+    choice(testOrNext(24), {termDiv}),                            //  6 Z: "/", else try 7
+    choice(test(27), {termEnd, termClose, termPlus, termMinus}),  //  7 Z: FOLLOW(Z), empty
+    choice(testOrNext(28), {termOpen}),                           //  8 R: "(", else try 9
+    choice(testOrNext(31), {termIdent}),                          //  9 R: identifier, else try 10
+    choice(test(33), {termNumber}),                               // 10 R: number
+    act(call(4)),                                                 // 11 S: call X, resume at 12
+    act(jump(1)),                                                 // 12 S: go on with Y
+    terminal(accept(14), termPlus),                               // 13 Y: accept "+"
+    act(jump(0)),                                                 // 14 Y: on with S, nothing pushed
+    terminal(accept(16), termMinus),                              // 15 Y: accept "-"
+    act(call(0)),                                                 // 16 Y: call S, resume at 17
+    act(ret(17)),                                                 // 17 Y: end after "-" S
+    act(ret(18)),                                                 // 18 Y: end, empty alternative
+    act(call(8)),                                                 // 19 X: call R, resume at 20
+    act(jump(5)),                                                 // 20 X: go on with Z
+    terminal(accept(22), termMul),                                // 21 Z: accept "*"
+    act(call(4)),                                                 // 22 Z: call X, resume at 23
+    act(ret(23)),                                                 // 23 Z: end after "*" X
+    terminal(accept(25), termDiv),                                // 24 Z: accept "/"
+    act(call(4)),                                                 // 25 Z: call X, resume at 26
+    act(ret(26)),                                                 // 26 Z: end after "/" X
+    act(ret(27)),                                                 // 27 Z: end, empty alternative
+    terminal(accept(29), termOpen),                               // 28 R: accept "("
+    act(call(0)),                                                 // 29 R: call S, resume at 30
+    terminal(acceptRet(30), termClose),                           // 30 R: accept ")", end
+    act(jump(32)),                                                // 31 R: on to the identifier
+    terminal(acceptRet(32), termIdent),                           // 32 R: accept it, end
+    act(jump(34)),                                                // 33 R: on to the number
+    terminal(acceptRet(34), termNumber),                          // 34 R: accept it, end
+    act(-1),                                                      // 35 closes the table; unreached
 }};
+
+// The parts of the rows as the walk reads them: the table st, the members of
+// choice set k, and the terminal each state requires.
+inline constexpr auto st = [] {
+    std::array<std::int32_t, graph.size()> t{};
+    std::size_t s = 0;
+    for (const stateRow& row : graph)
+        t[s++] = row.entry;
+    return t;
+}();
+inline constexpr auto choiceMembers = [] {
+    std::array<members, choiceCnt> m{};
+    std::size_t k = 0;
+    for (members& row : m)
+        row = graph[k++].choice;
+    return m;
+}();
+inline constexpr auto requiredTerm = [] {
+    std::array<std::int32_t, graph.size()> t{};
+    std::size_t s = 0;
+    for (const stateRow& row : graph)
+        t[s++] = row.required;
+    return t;
+}();
 
 // The same table as the raw entries it is documented with.
 inline constexpr std::array<std::uint32_t, 36> stEntries{
@@ -112,39 +190,5 @@ constexpr bool stMatchesEntries() {
     return true;
 }
 static_assert(stMatchesEntries(), "the table must encode exactly the documented graph");
-
-// Members of choice set k, tested by choice state k; -1 pads a short row.
-using members = std::array<std::int32_t, 4>;
-using lexer::termClose, lexer::termDiv, lexer::termEnd, lexer::termIdent, lexer::termMinus,
-    lexer::termMul, lexer::termNumber, lexer::termOpen, lexer::termPlus;
-inline constexpr std::array<members, choiceCnt> choiceMembers{{
-    {termIdent, termNumber, termOpen, -1},      //  0 FIRST(S)
-    {termPlus, -1, -1, -1},                     //  1 Y -> "+" S
-    {termMinus, -1, -1, -1},                    //  2 Y -> "-" S
-    {termEnd, termClose, -1, -1},               //  3 FOLLOW(Y)
-    {termIdent, termNumber, termOpen, -1},      //  4 FIRST(X)
-    {termMul, -1, -1, -1},                      //  5 Z -> "*" X
-    {termDiv, -1, -1, -1},                      //  6 Z -> "/" X
-    {termEnd, termClose, termPlus, termMinus},  //  7 FOLLOW(Z)
-    {termOpen, -1, -1, -1},                     //  8 R -> "(" S ")"
-    {termIdent, -1, -1, -1},                    //  9 R -> identifier
-    {termNumber, -1, -1, -1},                   // 10 R -> number
-}};
-
-// The terminal each state requires before it acts, or noTerm.
-inline constexpr std::int32_t noTerm = -1;
-inline constexpr auto requiredTerm = [] {
-    std::array<std::int32_t, st.size()> t{};
-    t.fill(noTerm);
-    t[13] = termPlus;
-    t[15] = termMinus;
-    t[21] = termMul;
-    t[24] = termDiv;
-    t[28] = termOpen;
-    t[30] = termClose;
-    t[32] = termIdent;
-    t[34] = termNumber;
-    return t;
-}();
 
 }  // namespace tablecheck

@@ -2,9 +2,12 @@
 // and the end of the text, on small graphs built per case.
 #include "lexer/facodes.h"
 #include "lexer/fautomat.h"
+#include "lexer/lexanalyzer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,49 @@ TEST(faState, getStateFollowsArcPrecedence) {
         SCOPED_TRACE(c.meaning);
         EXPECT_EQ(stateWith(c.arcs).getState(c.c), c.expected);
     }
+}
+
+// getState as the arcs describe it: in arc order, a default arc sets the
+// answer and the search goes on; a class arc holding c ends it.
+std::int32_t scanArcs(const faState& state, char c) {
+    std::int32_t answer = faReject;
+    for (std::int32_t a = 0; a < state.arcCnt; ++a) {
+        if (!state.marks[a]) {
+            answer = state.targets[a];
+        } else if (state.marks[a]->charInMark(c)) {
+            return state.targets[a];
+        }
+    }
+    return answer;
+}
+
+// The per-state lookup must answer as the scan does, for every character:
+// the cases above, every state of the expression lexer, and classes that
+// overlap each other and the defaults around them.
+TEST(faState, lookupAnswersAsAScanOfTheArcs) {
+    std::vector<std::vector<arc>> graphs;
+    std::transform(std::begin(lookupCases), std::end(lookupCases), std::back_inserter(graphs),
+                   [](const lookupCase& c) { return c.arcs; });
+    graphs.push_back({{3, ""},
+                      {1, "a\x80z"},
+                      {4, ""},
+                      {2, "\xff"
+                          "ab"},
+                      {5, "09"},
+                      {6, ""}});
+    graphs.push_back({{1, "\x01\x7f\x80\xfe\xff"}, {2, ""}});
+    for (std::size_t g = 0; g < graphs.size(); ++g) {
+        const faState state = stateWith(graphs[g]);
+        for (int c = 0; c < 256; ++c)
+            EXPECT_EQ(state.getState(static_cast<char>(c)), scanArcs(state, static_cast<char>(c)))
+                << "arcs " << g << ", character " << c;
+    }
+    textReader none("");
+    const lexAnalyzer analyzer(none);
+    for (const auto& state : analyzer.fa->states)
+        for (int c = 0; c < 256; ++c)
+            EXPECT_EQ(state->getState(static_cast<char>(c)), scanArcs(*state, static_cast<char>(c)))
+                << "character " << c;
 }
 
 TEST(faState, getFinalStateTakesTheFirstNegativeTarget) {

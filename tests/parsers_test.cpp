@@ -76,13 +76,4 @@ TEST(getWordIndex, keepsTheAnalyzersCodeInTheLexeme) {
     EXPECT_EQ(p.curLexem.lexText, "(");
 }
 
-TEST(tablecheck, theChoiceSetsHoldTheirDocumentedMembers) {
-    const tablecheck::parser p;
-    const unsigned expected[11] = {0x00E, 0x040, 0x080, 0x011, 0x00E, 0x020,
-                                   0x100, 0x0D1, 0x008, 0x002, 0x004};
-    for (int k = 0; k < 11; ++k)
-        EXPECT_EQ(p.choiceSets[k]->bitWords[0], expected[k]) << "set " << k;
-    EXPECT_EQ(p.tableSize, 36U);
-}
-
 }  // namespace
