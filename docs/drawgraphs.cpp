@@ -12,6 +12,7 @@
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -83,8 +84,9 @@ void drawArcs(std::ostream& out, std::size_t s, const lexer::faState& state,
         if (target < 0)
             finals.insert(target);
         const auto& mark = state.marks[a];
-        out << "  s" << s << " -> " << to << " [label=\"" << (mark ? showClass(*mark) : otherwise)
-            << "\"" << (mark ? "" : ", style=dashed") << "];\n";
+        out << "  s" << s << " -> " << to << " [id=\"lex_arc_" << s << "_" << a << "\", label=\""
+            << (mark ? showClass(*mark) : otherwise) << "\"" << (mark ? "" : ", style=dashed")
+            << "];\n";
     }
 }
 
@@ -101,13 +103,17 @@ std::string lexerDot() {
     std::set<std::int32_t> finals{lexer::faEnd, lexer::faReject};
     const auto& states = analyzer.fa->states;
     for (std::size_t s = 0; s < states.size(); ++s)
-        out << "  s" << s << " [shape=circle, label=\"" << s << "\"];\n";
+        out << "  s" << s << " [id=\"lex_state_" << s << "\", shape=circle, label=\"" << s
+            << "\"];\n";
     for (std::size_t s = 0; s < states.size(); ++s)
         drawArcs(out, s, *states[s], finals);
-    out << "  s0 -> " << finalNode(lexer::faEnd) << " [label=\"end of text\", style=dotted];\n"
-        << "  s0 -> " << finalNode(lexer::faReject) << " [label=\"no arc\", style=dotted];\n";
-    for (std::int32_t code : finals)
-        out << "  " << finalNode(code) << " [shape=box, style=rounded, label=\"" << code << "\\n"
+    out << "  s0 -> " << finalNode(lexer::faEnd)
+        << " [id=\"lex_end\", label=\"end of text\", style=dotted];\n"
+        << "  s0 -> " << finalNode(lexer::faReject)
+        << " [id=\"lex_reject\", label=\"no arc\", style=dotted];\n";
+    for (const std::int32_t code : finals)
+        out << "  " << finalNode(code) << " [id=\"lex_" << finalNode(code)
+            << "\", shape=box, style=rounded, label=\"" << code << "\\n"
             << finalNames().at(code) << "\"];\n";
     out << "}\n";
     return out.str();
@@ -135,17 +141,18 @@ using tablecheck::parser;
 
 std::vector<std::uint32_t> successors(const parser& p, std::uint32_t s) {
     const std::int32_t e = p.table[s];
-    const auto next = static_cast<std::uint32_t>(e & tablecheck::nextMask);
-    if (s <= tablecheck::lastChoice)
-        return e < 0 ? std::vector<std::uint32_t>{next, s + 1} : std::vector<std::uint32_t>{next};
-    if ((e & tablecheck::returnFlag) != 0)
+    if (tablecheck::isChoice(s))
+        return tablecheck::triesNext(e) ? std::vector<std::uint32_t>{tablecheck::nextOf(e), s + 1}
+                                        : std::vector<std::uint32_t>{tablecheck::nextOf(e)};
+    if (tablecheck::returns(e))
         return {};
-    if ((e & tablecheck::callFlag) != 0)
+    if (tablecheck::calls(e))
         return {s + 1};  // the callee belongs to its own diagram
-    return {next};
+    return {tablecheck::nextOf(e)};
 }
 
-// Each state belongs to the diagram whose entry reaches it without a call.
+// Each state belongs to the diagram whose entry reaches it without a call;
+// a state no diagram reaches belongs to none.
 std::vector<char> diagramOf(const parser& p) {
     std::vector<char> owner(p.tableSize, '\0');
     for (const auto& entry : tablecheck::entryStates)
@@ -155,7 +162,7 @@ std::vector<char> diagramOf(const parser& p) {
         while (!todo.empty()) {
             const std::uint32_t s = todo.back();
             todo.pop_back();
-            for (std::uint32_t n : successors(p, s))
+            for (const std::uint32_t n : successors(p, s))
                 if (n < p.tableSize && owner[n] == '\0') {
                     owner[n] = entry.symbol;
                     todo.push_back(n);
@@ -165,65 +172,132 @@ std::vector<char> diagramOf(const parser& p) {
     return owner;
 }
 
+std::string num(std::uint32_t s) {
+    return std::to_string(s);
+}
+
 std::string stateNode(const parser& p, std::uint32_t s) {
     const std::int32_t e = p.table[s];
     const std::int32_t required = tablecheck::requiredTerm[s];
-    const std::string id = "  q" + std::to_string(s);
-    if (s + 1 == p.tableSize)
-        return id + " [shape=plaintext, label=\"" + std::to_string(s) + "\\nclosing entry\"];\n";
-    if (s <= tablecheck::lastChoice)
-        return id + " [shape=diamond, label=\"" + std::to_string(s) + "\\nchoice\"];\n";
+    const std::string head = "    q" + num(s) + " [id=\"state_" + num(s) + "\", ";
+    if (tablecheck::isChoice(s))
+        return head + "shape=diamond, label=\"" + num(s) + "\\nchoice\"];\n";
     if (required != tablecheck::noTerm)
-        return id + " [shape=box, style=filled, fillcolor=\"#dde8ff\", label=\"" +
-               std::to_string(s) + "\\naccept " + terminalName(required, p.words) +
-               ((e & tablecheck::returnFlag) != 0 ? "\\nreturn" : "") + "\"];\n";
-    if ((e & tablecheck::callFlag) != 0)
-        return id + " [shape=component, label=\"" + std::to_string(s) + "\\ncall\"];\n";
-    if ((e & tablecheck::returnFlag) != 0)
-        return id + " [shape=doublecircle, label=\"" + std::to_string(s) + "\\nreturn\"];\n";
-    return id + " [shape=circle, label=\"" + std::to_string(s) + "\\njump\"];\n";
+        return head + "shape=box, style=filled, fillcolor=\"#dde8ff\", label=\"" + num(s) +
+               "\\naccept " + terminalName(required, p.words) +
+               (tablecheck::returns(e) ? "\\nreturn" : "") + "\"];\n";
+    if (tablecheck::calls(e))
+        return head + "shape=component, label=\"" + num(s) + "\\ncall\"];\n";
+    if (tablecheck::returns(e))
+        return head + "shape=doublecircle, label=\"" + num(s) + "\\nreturn\"];\n";
+    return head + "shape=circle, label=\"" + num(s) + "\\njump\"];\n";
 }
 
-std::string stateEdges(const parser& p, std::uint32_t s) {
-    const std::int32_t e = p.table[s];
-    const std::string from = "  q" + std::to_string(s) + " -> ";
-    const std::string next = "q" + std::to_string(e & tablecheck::nextMask);
-    if (s <= tablecheck::lastChoice) {
-        std::string out =
-            from + next + " [label=\"" + setLabel(*p.choiceSets[s], p.words) + "\"];\n";
-        const std::string miss = e < 0 ? "q" + std::to_string(s + 1) : "fail";
-        return out + from + miss + " [label=\"else\", style=dashed];\n";
-    }
-    if (s + 1 == p.tableSize || (e & tablecheck::returnFlag) != 0)
-        return "";
-    if ((e & tablecheck::callFlag) != 0)
-        return from + next + " [label=\"call\", color=\"#3060c0\"];\n" + from + "q" +
-               std::to_string(s + 1) + " [label=\"resume\", style=dotted];\n";
-    return from + next + ";\n";
+// The symbol whose diagram begins in state s, else the one it belongs to.
+char symbolAt(std::uint32_t s, const std::vector<char>& owner) {
+    const auto* entry =
+        std::find_if(tablecheck::entryStates.begin(), tablecheck::entryStates.end(),
+                     [&](const auto& e) { return static_cast<std::uint32_t>(e.state) == s; });
+    return entry != tablecheck::entryStates.end() ? entry->symbol : owner[s];
 }
+
+// An arc to a state of another diagram ends at a box in this one that names
+// the diagram and its state, as a syntax diagram names the symbol it uses.
+std::string arcTo(std::uint32_t from, std::uint32_t to, const std::vector<char>& owner,
+                  std::string& nodes) {
+    if (owner[to] == owner[from])
+        return "q" + num(to);
+    std::string ref = "r" + num(from);
+    nodes += "    " + ref + " [id=\"ref_" + num(from) + "\", shape=box, style=rounded, label=\"" +
+             std::string(1, symbolAt(to, owner)) + " (" + num(to) + ")\"];\n";
+    return ref;
+}
+
+std::string arc(const std::string& from, const std::string& to, const std::string& id,
+                const std::string& attributes) {
+    return "    " + from + " -> " + to + " [id=\"" + id + "\"" +
+           (attributes.empty() ? "" : ", " + attributes) + "];\n";
+}
+
+// The arcs out of state s, and the nodes they end at that are not states.
+std::string stateArcs(const parser& p, std::uint32_t s, const std::vector<char>& owner,
+                      std::string& nodes) {
+    const std::int32_t e = p.table[s];
+    const std::string from = "q" + num(s);
+    const std::string id = "arc_" + num(s) + "_";
+    const std::uint32_t next = tablecheck::nextOf(e);
+    if (tablecheck::isChoice(s)) {
+        const std::string hit = arc(from, arcTo(s, next, owner, nodes), id + num(next),
+                                    "label=\"" + setLabel(*p.choiceSets[s], p.words) + "\"");
+        if (tablecheck::triesNext(e))
+            return hit + arc(from, "q" + num(s + 1), id + num(s + 1), "style=dashed");
+        nodes +=
+            "    f" + num(s) + " [id=\"fail_" + num(s) + "\", shape=octagon, label=\"fail\"];\n";
+        return hit + arc(from, "f" + num(s), id + "fail", "style=dashed");
+    }
+    if (tablecheck::returns(e))
+        return "";
+    if (tablecheck::calls(e))
+        return arc(from, arcTo(s, next, owner, nodes), id + num(next), "color=\"#3060c0\"") +
+               arc(from, "q" + num(s + 1), "resume_" + num(s + 1), "style=dotted");
+    return arc(from, arcTo(s, next, owner, nodes), id + num(next), "");
+}
+
+std::string cluster(const parser& p, char symbol, const std::vector<char>& owner) {
+    std::string states;
+    std::string nodes;
+    std::string arcs;
+    for (std::uint32_t s = 0; s < p.tableSize; ++s)
+        if (owner[s] == symbol) {
+            states += stateNode(p, s);
+            arcs += stateArcs(p, s, owner, nodes);
+        }
+    return "  subgraph cluster_" + std::string(1, symbol) + " {\n    label=\"" +
+           std::string(1, symbol) + "\";\n" + states + nodes + arcs + "  }\n";
+}
+
+// Every shape and line the clusters use, with what it means.
+const char* const legend = R"dot(  subgraph cluster_legend {
+    label="legend"; fontsize=10;
+    node [fontsize=9]; edge [fontsize=9];
+    l_choice [shape=diamond, label="choice"];
+    l_accept [shape=box, style=filled, fillcolor="#dde8ff", label="accept\n(return)"];
+    l_call [shape=component, label="call"];
+    l_jump [shape=circle, label="jump"];
+    l_return [shape=doublecircle, label="return"];
+    l_fail [shape=octagon, label="fail"];
+    l_ref [shape=box, style=rounded, label="X (4)"];
+    l_note [shape=plaintext, label="choice: test the current terminal against the set on\lthe solid arc; a dashed arc is taken when it is not in it\laccept: require the terminal, read the next one (and return)\lcall: push the state below it, then go where the blue arc goes\ldotted arc: where a return pops back to after the call\ljump: go on without pushing\lreturn: pop the state to go on with (at the outermost\lreturn, the text must have ended)\lX (4): the diagram of X, which begins in state 4\lfail: the walk stops with an error\l"];
+    l_choice -> l_accept [label="{set}"];
+    l_choice -> l_fail [style=dashed, label="else"];
+    l_call -> l_ref [color="#3060c0", label="call"];
+    l_call -> l_jump [style=dotted, label="resume"];
+    l_jump -> l_return;
+  }
+)dot";
 
 std::string syntaxDot() {
     const parser p;
     const std::vector<char> owner = diagramOf(p);
     std::ostringstream out;
-    out << "// tablecheck's syntax graph: the 36 states of the table st, one cluster per\n"
-           "// grammar symbol. Diamonds test the choice set on their arc; a dashed arc is\n"
-           "// taken when the terminal is not in it. Generated by drawgraphs.\n"
-           "digraph syntax {\n  node [fontname=\"sans\", fontsize=10];\n"
+    out << "// tablecheck's syntax graph: the states of the table st, one cluster per\n"
+           "// grammar symbol in the grammar's order, and a legend. Generated by drawgraphs.\n"
+           "digraph syntax {\n  newrank=true;\n  node [fontname=\"sans\", fontsize=10];\n"
            "  edge [fontname=\"sans\", fontsize=9];\n";
+    std::string entries;
     for (const auto& entry : tablecheck::entryStates) {
-        out << "  subgraph cluster_" << entry.symbol << " {\n  label=\"" << entry.symbol << "\";\n";
-        for (std::uint32_t s = 0; s < p.tableSize; ++s)
-            if (owner[s] == entry.symbol)
-                out << "  " << stateNode(p, s);
-        out << "  }\n";
+        out << cluster(p, entry.symbol, owner);
+        entries += (entries.empty() ? "" : " -> ") + ("q" + num(entry.state));
     }
+    out << "  { rank=same; " << entries << " [style=invis]; }\n";
+    std::string unreached;
     for (std::uint32_t s = 0; s < p.tableSize; ++s)
         if (owner[s] == '\0')
-            out << stateNode(p, s);
-    out << "  fail [shape=octagon, label=\"fail\"];\n";
-    for (std::uint32_t s = 0; s < p.tableSize; ++s)
-        out << stateEdges(p, s);
+            unreached += (unreached.empty() ? "" : ", ") + num(s);
+    out << legend;
+    if (!unreached.empty())
+        out << "  label=\"Not drawn: state " << unreached
+            << ", which closes the table and which nothing leads to.\";\n  fontsize=10;\n";
     out << "}\n";
     return out.str();
 }
