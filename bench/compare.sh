@@ -2,8 +2,9 @@
 # Times both programs, the flex and bison baseline and the start-up floor
 # side by side, as whole processes: on a short text, and on every text shape
 # at 64 B, 1 KiB, 16 KiB and 131071 B. Prints medians and ratios, adds
-# callgrind instruction counts as the noise-free second figure, and writes the
-# tables and the plot into docs/perf/.
+# callgrind instruction counts as the noise-free second figure, checks the
+# performance goals against them, and writes the tables and the plot into
+# docs/perf/.
 #
 # Needs the release build with flex and bison found, and hyperfine, gnuplot,
 # valgrind and GNU time:
@@ -86,6 +87,7 @@ echo "== 131071 B: time and instructions against the baseline"
         for p in tablecheck callcheck exprbaseline; do
             case $p in tablecheck) ms=$tms ;; callcheck) ms=$cms ;; *) ms=$bms ;; esac
             n=$(instructions "$bin/$p" "$text")
+            echo "$shape $p $ms $n" >> "$tmp/largest.dat"
             printf '| %s | %s | %.3f | %.2f | %s | %.2f |\n' "$shape" "$p" "$ms" \
                 "$(echo "$ms / $bms" | bc -l)" "$n" "$(echo "$n / $base" | bc -l)"
         done
@@ -125,6 +127,58 @@ echo "== peak memory (KiB) on the deepest and on a flat text of 131071 B"
     done
 } > "$out/memory.md"
 cat "$out/memory.md"
+
+echo "== goals"
+# The lexer's share is what getWordIndex takes with everything it calls;
+# each parser keeps it and its own parse out of line for this.
+inclusive() {  # inclusive() FILE FUNCTION: callgrind's inclusive count of a function
+    callgrind_annotate --inclusive=yes "$1" 2>/dev/null |
+        awk -v f="$2" 'index($0, f) { gsub(/,/, "", $1); print $1; exit }'
+}
+"$bin/makeshape" sum 131071 > "$tmp/text"
+for p in tablecheck callcheck; do
+    valgrind --tool=callgrind --callgrind-out-file="$tmp/$p.cg" "$bin/$p" "$(<"$tmp/text")" \
+        > "$tmp/$p.out" 2>/dev/null
+done
+steps=$(tail -n 1 "$tmp/tablecheck.out")
+lexemes=$(awk 'NF { print $2 }' "$tmp/callcheck.out")
+tLex=$(inclusive "$tmp/tablecheck.cg" "tablecheck::parser::getWordIndex")
+tParse=$(inclusive "$tmp/tablecheck.cg" "tablecheck::parser::parse")
+cLex=$(inclusive "$tmp/callcheck.cg" "callcheck::parser::getWordIndex")
+cParse=$(inclusive "$tmp/callcheck.cg" "callcheck::parser::parse")
+verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "met" : "not met") }'; }
+row() { printf '| %s | %s | %s |\n' "$1" "$2" "$3"; }
+{
+    echo "| goal | figure | result |"
+    echo "|---|---|---|"
+    worst=$(awk '{ n[$1, $2] = $4; ms[$1, $2] = $3; s[$1] = 1 } END {
+        wi = 0; wt = 0
+        for (k in s) for (p = 1; p <= 2; ++p) { q = p == 1 ? "tablecheck" : "callcheck"
+            ri = n[k, q] / n[k, "exprbaseline"]; rt = ms[k, q] / ms[k, "exprbaseline"]
+            if (ri > wi) { wi = ri; wk = q " on " k }
+            if (rt > wt) { wt = rt; wtk = q " on " k } }
+        printf "%.2f %s|%.2f %s", wi, wk, wt, wtk }' "$tmp/largest.dat")
+    wi=${worst%%|*}; wt=${worst#*|}
+    row "every shape, each program at most flex+bison in instructions" "worst ${wi#* } at ${wi%% *}×" "$(verdict "${wi%% *}" 1)"
+    row "every shape, each program no slower than flex+bison in median time" "worst ${wt#* } at ${wt%% *}×" "$(verdict "${wt%% *}" 1)"
+    v=$(echo "$tLex / $lexemes" | bc -l)
+    row "flat sum: the lexer at most 100 instructions a lexeme" "$(printf '%.1f (tablecheck), %.1f (callcheck)' "$v" "$(echo "$cLex / $lexemes" | bc -l)")" "$(verdict "$v" 100)"
+    v=$(echo "($tParse - $tLex) / $steps" | bc -l)
+    row "flat sum: a step of the walk at most 10 instructions on average" "$(printf '%.1f' "$v")" "$(verdict "$v" 10)"
+    v=$(echo "($cParse - $cLex) / $lexemes" | bc -l)
+    row "flat sum: callcheck's parsing at most 50 instructions a lexeme" "$(printf '%.1f' "$v")" "$(verdict "$v" 50)"
+    for p in tablecheck callcheck; do
+        n=$(awk -v p=$p '$1 == "ident" && $2 == p { print $4 }' "$tmp/largest.dat")
+        v=$(echo "$n / 131071" | bc -l)
+        row "longest identifier: $p at most 12 instructions a character" "$(printf '%.1f' "$v")" "$(verdict "$v" 12)"
+    done
+    floorMs=$(median "$tmp/short.csv" | awk '$1 == "floor" { print $2 }')
+    for p in tablecheck callcheck; do
+        v=$(median "$tmp/short.csv" | awk -v p=$p -v f="$floorMs" '$1 == p { print $2 / f }')
+        row "short text: $p at most 1.25× the start-up floor" "$(printf '%.2f×' "$v")" "$(verdict "$v" 1.25)"
+    done
+} > "$out/goals.md"
+cat "$out/goals.md"
 
 gnuplot <<GNUPLOT
 set terminal svg size 1100,420 font "sans,11" background "white"

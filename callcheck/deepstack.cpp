@@ -89,11 +89,50 @@ std::size_t needFor(std::size_t levels, const levelCosts& costs) {
     return headroom + costs.base + levels * costs.perLevel / 4 * 5;
 }
 
-std::size_t stackNeed(const char* text, std::size_t length, const levelCosts& costs) {
+namespace {
+
+// Sixteen bytes at a time: comparing with a character gives -1 in each byte
+// that equals it, and subtracting that counts in byte-wide counters, which
+// are emptied before they can overflow. A long text costs well under one
+// instruction a byte for all five characters together.
+using bytes16 = std::int8_t __attribute__((vector_size(16)));
+constexpr std::size_t lanes = sizeof(bytes16);
+constexpr std::size_t blocksPerFlush = 255;
+
+void countBlocks(const char* text, std::size_t blocks, levelCounts& counts) {
+    std::array<bytes16, levelChars.size()> acc{};
+    for (std::size_t b = 0; b < blocks; ++b) {
+        bytes16 chunk;
+        std::memcpy(&chunk, text + b * lanes, lanes);
+        for (std::size_t k = 0; k < levelChars.size(); ++k)
+            acc[k] -= chunk == static_cast<std::int8_t>(levelChars[k]);
+    }
+    for (std::size_t k = 0; k < levelChars.size(); ++k)
+        for (std::size_t lane = 0; lane < lanes; ++lane)
+            counts[k] += static_cast<std::uint8_t>(acc[k][lane]);
+}
+
+}  // namespace
+
+levelCounts countLevelChars(const char* text, std::size_t length) {
+    levelCounts counts{};
+    std::size_t done = 0;
+    while (length - done >= lanes) {
+        const std::size_t blocks = std::min((length - done) / lanes, blocksPerFlush);
+        countBlocks(text + done, blocks, counts);
+        done += blocks * lanes;
+    }
+    for (; done < length; ++done)
+        for (std::size_t k = 0; k < levelChars.size(); ++k)
+            counts[k] += text[done] == levelChars[k] ? 1 : 0;
+    return counts;
+}
+
+std::size_t stackNeed(const levelCounts& counts, const levelCosts& costs) {
     std::size_t levels = 0;
     for (std::size_t k = 0; k < levelChars.size(); ++k)
         if ((costs.opening >> k & 1U) != 0)
-            levels += static_cast<std::size_t>(std::count(text, text + length, levelChars[k]));
+            levels += counts[k];
     return needFor(levels, costs);
 }
 
@@ -105,13 +144,17 @@ deepResult checkDeep(const char* text, std::size_t room, const std::function<int
     deepResult r;
     const std::size_t length = std::strlen(text);
     r.stackBytes = needFor(length, generousCosts);
-    if (r.stackBytes > room)
-        r.stackBytes = stackNeed(text, length, generousCosts);
+    if (r.stackBytes <= room) {
+        r.result = run();
+        return r;
+    }
+    const levelCounts counts = countLevelChars(text, length);
+    r.stackBytes = stackNeed(counts, generousCosts);
     if (r.stackBytes > room) {
         levelCosts costs;
         r.measured = measureLevels(probe, costs) == 0;
         if (r.measured)
-            r.stackBytes = stackNeed(text, length, costs);
+            r.stackBytes = stackNeed(counts, costs);
     }
     if (r.stackBytes <= room) {
         r.result = run();

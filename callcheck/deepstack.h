@@ -12,6 +12,7 @@
 
 #include "driver/stackroom.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -44,9 +45,13 @@ using probeCheck =
 // errno value of a probe that could not run.
 int measureLevels(const probeCheck& check, levelCosts& costs);
 
-// Stack a check of text, of length bytes, needs with these costs, the room
-// for what the probes do not exercise included.
-std::size_t stackNeed(const char* text, std::size_t length, const levelCosts& costs);
+// How often each of levelChars stands in text, of length bytes.
+using levelCounts = std::array<std::size_t, levelChars.size()>;
+levelCounts countLevelChars(const char* text, std::size_t length);
+
+// Stack a check of a text with these counts needs with these costs, the
+// room for what the probes do not exercise included.
+std::size_t stackNeed(const levelCounts& counts, const levelCosts& costs);
 
 struct deepResult {
     int result = 1;              // what parse answered, once it ran

@@ -2,6 +2,7 @@
 
 #include "lexer/terminal.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace callcheck {
@@ -30,14 +31,19 @@ parser::parser()
       firstRNumber(makeSet({termNumber})) {
     appendWords(words);
     wordCodes = wordLookup(words);
+    setHits = setLookup(std::array{firstS.get(), firstYPlus.get(), firstYMinus.get(), followY.get(),
+                                   firstX.get(), firstZMul.get(), firstZDiv.get(), followZ.get(),
+                                   firstRParen.get(), firstRIdent.get(), firstRNumber.get()});
 }
 
-int parser::getWordIndex() {
+// Out of line, like parse, so that a profile tells the lexer's share of the
+// work from the procedures'.
+[[gnu::noinline]] int parser::getWordIndex() {
     curLexem = lexSource->getLexem();
     return wordCodes.code(curLexem);
 }
 
-int parser::parse(lexer::lexAnalyzer* source) {
+[[gnu::noinline]] int parser::parse(lexer::lexAnalyzer* source) {
     lexSource = source;
     cCnt = 0;
     next();
@@ -47,7 +53,7 @@ int parser::parse(lexer::lexAnalyzer* source) {
 // S -> X Y
 bool parser::S() {
     cCnt += 2;
-    if (!in(firstS))
+    if (!in(sets::firstS))
         return false;
     return X() && Y();
 }
@@ -55,7 +61,7 @@ bool parser::S() {
 // X -> R Z
 bool parser::X() {
     cCnt += 2;
-    if (!in(firstX))
+    if (!in(sets::firstX))
         return false;
     return R() && Z();
 }
@@ -63,39 +69,39 @@ bool parser::X() {
 // Y -> "+" S | "-" S | empty
 bool parser::Y() {
     cCnt += 2;
-    if (in(firstYPlus)) {
+    if (in(sets::firstYPlus)) {
         next();
         return S();
     }
     cCnt += 1;
-    if (in(firstYMinus)) {
+    if (in(sets::firstYMinus)) {
         next();
         return S();
     }
     cCnt += 1;
-    return in(followY);
+    return in(sets::followY);
 }
 
 // Z -> "*" X | "/" X | empty
 bool parser::Z() {
     cCnt += 2;
-    if (in(firstZMul)) {
+    if (in(sets::firstZMul)) {
         next();
         return X();
     }
     cCnt += 1;
-    if (in(firstZDiv)) {
+    if (in(sets::firstZDiv)) {
         next();
         return X();
     }
     cCnt += 1;
-    return in(followZ);
+    return in(sets::followZ);
 }
 
 // R -> "(" S ")" | identifier | number
 bool parser::R() {
     cCnt += 2;
-    if (in(firstRParen)) {
+    if (in(sets::firstRParen)) {
         next();
         if (!S() || curTerm != termClose)
             return false;
@@ -103,12 +109,12 @@ bool parser::R() {
         return true;
     }
     cCnt += 1;
-    if (in(firstRIdent)) {
+    if (in(sets::firstRIdent)) {
         next();
         return true;
     }
     cCnt += 1;
-    if (in(firstRNumber)) {
+    if (in(sets::firstRNumber)) {
         next();
         return true;
     }

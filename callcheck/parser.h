@@ -7,6 +7,7 @@
 #include "lexer/bitset.h"
 #include "lexer/lexanalyzer.h"
 #include "lexer/lexem.h"
+#include "lexer/setlookup.h"
 #include "lexer/terminal.h"
 
 #include <cstdint>
@@ -39,6 +40,8 @@ class parser {
     set firstRNumber;  // R -> number
     std::vector<std::string> words;
     lexer::wordLookup wordCodes;  // derived from words, for getWordIndex
+    lexer::setLookup setHits;     // derived from the sets, in member order
+    std::uint32_t curHits = 0;    // the sets that hold curTerm
 
     parser();
 
@@ -53,8 +56,26 @@ class parser {
     int getWordIndex();
 
   private:
-    bool in(const set& s) const { return curTerm >= 0 && s->get(curTerm); }
-    void next() { curTerm = getWordIndex(); }
+    // The sets in member order, named for the membership tests: curTerm is
+    // in set k when bit k of curHits is set.
+    enum class sets : std::uint32_t {
+        firstS,
+        firstYPlus,
+        firstYMinus,
+        followY,
+        firstX,
+        firstZMul,
+        firstZDiv,
+        followZ,
+        firstRParen,
+        firstRIdent,
+        firstRNumber,
+    };
+    bool in(sets k) const { return (curHits >> static_cast<std::uint32_t>(k) & 1U) != 0; }
+    void next() {
+        curTerm = getWordIndex();
+        curHits = setHits.of(curTerm);
+    }
 };
 
 }  // namespace callcheck

@@ -5,6 +5,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+// Under valgrind, stack memory a thread has left is no longer the program's
+// to read; the meter says that it reads its own memory. Without valgrind's
+// headers, or outside valgrind, this is nothing.
+#if __has_include(<valgrind/memcheck.h>)
+#include <valgrind/memcheck.h>
+#else
+#define VALGRIND_MAKE_MEM_DEFINED(address, bytes) ((void)(address), (void)(bytes))
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -58,6 +67,7 @@ int stackMeter::run(const std::function<void()>& work, std::size_t& used) {
 // how far the work went (a zero it wrote there is missed, a few bytes at most).
 std::size_t stackMeter::touched() const {
     const std::size_t page = pageSize();
+    (void)VALGRIND_MAKE_MEM_DEFINED(base, bytes);
     std::vector<unsigned char> resident(bytes / page);
     if (mincore(base, bytes, resident.data()) != 0)
         return bytes;

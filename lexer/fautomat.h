@@ -19,7 +19,7 @@ class fAutomat {
   public:
     std::vector<std::unique_ptr<faState>> states;  // owned; null until installed
     textReader* input;
-    std::string accum;   // the characters of the lexeme under way
+    lexString accum;     // the characters of the lexeme under way
     bool active = true;  // cleared for good when the reader reports the end
 
     fAutomat(std::int32_t stateCnt, textReader& reader);
@@ -29,7 +29,8 @@ class fAutomat {
     lexem getLexem();
 
   private:
-    std::int32_t nextState(std::int32_t cur, std::int32_t value);
+    std::int32_t nextState(const faState* state, std::int32_t cur, std::int32_t value);
+    void takeRun(std::int32_t n);
     const faState* stateAt(std::int32_t index) const;
 };
 

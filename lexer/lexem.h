@@ -3,9 +3,10 @@
 // the last one they read.
 #pragma once
 
+#include "lexer/lexstring.h"
+
 #include <cstdint>
-#include <string>
-#include <utility>
+#include <string_view>
 
 namespace lexer {
 
@@ -13,10 +14,11 @@ class lexem {
   public:
     std::int32_t code = 0;
     std::int32_t reserved = 0;  // carried along, read by nobody
-    std::string lexText;
+    lexString lexText;
 
     lexem() = default;
-    lexem(std::int32_t c, std::string text) : code(c), lexText(std::move(text)) {}
+    lexem(std::int32_t c, std::string_view text) : code(c), lexText(text) {}
+    lexem(std::int32_t c, const lexString& text) : code(c), lexText(text) {}
     lexem(const lexem&) = default;
     lexem(lexem&&) noexcept = default;
     ~lexem() = default;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexer {
@@ -36,7 +37,7 @@ void appendWords(std::vector<std::string>& words);
 
 // Same length, same characters. Written out so that the usual case, a
 // lexeme and a word of different lengths, costs one comparison and no call.
-inline bool sameText(const std::string& a, const std::string& b) {
+inline bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)

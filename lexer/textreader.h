@@ -22,6 +22,7 @@ class textReader {
     std::int32_t backChar = 0;
     std::int32_t pos = 0;  // negated while a value is pending
     const char* srcText;
+    bool ended = false;  // the NUL has been handed out: nothing beyond it is ours
 
     explicit textReader(const char* text) : srcText(text) {}
 
@@ -30,19 +31,39 @@ class textReader {
             pos = -pos;
             return backChar;
         }
-        // Once the NUL has been handed out, stay on it: nothing beyond it is ours.
-        if (pos > 0 && srcText[pos - 1] == '\0')
+        if (ended)
             return endOfText;
         const auto byte = static_cast<std::int8_t>(srcText[pos++]);
-        if (byte == 0)
-            return endOfText;
-        return byte == -1 ? byteFF : byte;
+        if (byte > 0)
+            return byte;
+        ended = byte == 0;
+        return ended ? endOfText : byte == -1 ? byteFF : byte;
     }
     void back(std::int32_t value) {
         if (pos <= 0)
             return;
         pos = -pos;
         backChar = value;
+    }
+
+    // How many characters from here on stays(c) holds for, without reading
+    // them: 0 while a value is pending or after the end, and a run ends at
+    // the end and at a byte from 0x80 up, where reading one character at a
+    // time would end a lexeme.
+    template <class keep> std::int32_t runLength(keep stays) const {
+        if (pos <= 0 || ended)
+            return 0;
+        const char* p = srcText + pos;
+        while (static_cast<std::int8_t>(*p) > 0 && stays(*p))
+            ++p;
+        return static_cast<std::int32_t>(p - (srcText + pos));
+    }
+    // Reads the next n characters, which runLength has vouched for, and
+    // answers where they stand.
+    const char* readRun(std::int32_t n) {
+        const char* run = srcText + pos;
+        pos += n;
+        return run;
     }
 };
 

@@ -15,59 +15,79 @@ parser::parser() : table(st.data()), tableSize(static_cast<std::uint32_t>(st.siz
     }
     lexer::appendWords(words);
     wordCodes = lexer::wordLookup(words);
+    choiceHits = lexer::setLookup(choiceSets);
 }
 
-int parser::getWordIndex(lexer::lexAnalyzer* lexSource) {
+// Out of line, like parse, so that a profile tells the lexer's share of the
+// work from the walk's.
+[[gnu::noinline]] int parser::getWordIndex(lexer::lexAnalyzer* lexSource) {
     curLexem = lexSource->getLexem();
     return wordCodes.code(curLexem);
 }
 
-int parser::parse(lexer::lexAnalyzer* lexSource) {
-    curTerm = getWordIndex(lexSource);
-    if (curTerm < 0)
+// One pass of the loop is one step: a load of the entry, a test of its flags
+// and a branch; a choice tests one bit. Where the walk stands lives in locals
+// while it runs, so that nothing the return stack stores can make the
+// compiler load it again, and in the members once it has ended.
+// Kept out of its caller: inlined there, its loop would share registers with
+// the set-up around it and reload what it keeps in them.
+[[gnu::noinline]] int parser::parse(lexer::lexAnalyzer* lexSource) {
+    std::int32_t term = curTerm = getWordIndex(lexSource);
+    if (term < 0)
         return lexicalError;
-    curState = 0;
+    std::uint32_t state = 0;
+    std::int32_t entry = 0;
+    std::uint32_t hits = choiceHits.of(term);
+    std::int32_t steps = stepCnt;
+    const std::int32_t* const entries = table;
+    int result = 0;
     while (true) {
-        if (curState >= tableSize)
-            return stateOutside;
-        curEntry = table[curState];
-        const std::int32_t required = requiredTerm[curState];
-        if (required != noTerm && curTerm != required)
-            return wrongTerminal;
-        if (isChoice(curState))
-            choose();
-        else if (const std::optional<int> result = act(lexSource))
-            return *result;
-        ++stepCnt;
+        entry = entries[state];
+        if (isChoice(state)) {
+            if ((hits >> state & 1U) != 0) {
+                state = nextOf(entry);
+            } else if (triesNext(entry)) {
+                ++state;
+            } else {
+                state = outside;  // a step; the pass after it would fail
+                result = stateOutside;
+                ++steps;
+                break;
+            }
+        } else if (flagsOf(entry) == 0) {
+            state = nextOf(entry);
+        } else {
+            if (reads(entry)) {
+                // Only states that read require a terminal: checked where it is read.
+                if (term != requiredTerm[state]) {
+                    result = wrongTerminal;
+                    break;
+                }
+                term = getWordIndex(lexSource);
+                if (term < 0) {
+                    result = lexicalError;
+                    break;
+                }
+                hits = choiceHits.of(term);
+            }
+            if (calls(entry))
+                retStack.push(static_cast<int>(state) + 1);
+            if (!returns(entry)) {
+                state = nextOf(entry);
+            } else if (retStack.size() == 0) {
+                result = term == lexer::termEnd ? 0 : textLeftOver;
+                break;
+            } else {
+                state = static_cast<std::uint32_t>(retStack.pop());
+            }
+        }
+        ++steps;
     }
-}
-
-// A miss without the alternative flag leaves the table: the next pass fails.
-void parser::choose() {
-    if (choiceSets[curState]->get(curTerm))
-        curState = nextOf(curEntry);
-    else if (triesNext(curEntry))
-        ++curState;
-    else
-        curState = static_cast<std::uint32_t>(-1);
-}
-
-// The flags in their order: read, call, return. A result ends the walk.
-std::optional<int> parser::act(lexer::lexAnalyzer* lexSource) {
-    if (reads(curEntry)) {
-        curTerm = getWordIndex(lexSource);
-        if (curTerm < 0)
-            return lexicalError;
-    }
-    if (calls(curEntry))
-        retStack.push(static_cast<int>(curState) + 1);
-    if (!returns(curEntry))
-        curState = nextOf(curEntry);
-    else if (retStack.size() == 0)
-        return curTerm == lexer::termEnd ? 0 : textLeftOver;
-    else
-        curState = static_cast<std::uint32_t>(retStack.pop());
-    return std::nullopt;
+    curState = state;
+    curEntry = entry;
+    curTerm = term;
+    stepCnt = steps;
+    return result;
 }
 
 }  // namespace tablecheck

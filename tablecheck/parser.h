@@ -9,12 +9,12 @@
 #include "lexer/bitset.h"
 #include "lexer/lexanalyzer.h"
 #include "lexer/lexem.h"
+#include "lexer/setlookup.h"
 #include "lexer/terminal.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +39,7 @@ class parser {
     std::uint32_t tableSize;
     std::vector<std::string> words;
     lexer::wordLookup wordCodes;  // derived from words, for getWordIndex
+    lexer::setLookup choiceHits;  // derived from choiceSets, for the walk
 
     parser();
 
@@ -46,10 +47,6 @@ class parser {
     int parse(lexer::lexAnalyzer* lexSource);
     int getStatistic(int /*unused*/) const { return stepCnt; }
     int getWordIndex(lexer::lexAnalyzer* lexSource);
-
-  private:
-    void choose();
-    std::optional<int> act(lexer::lexAnalyzer* lexSource);
 };
 
 }  // namespace tablecheck

@@ -70,6 +70,9 @@ constexpr bool calls(std::int32_t e) {
 constexpr bool returns(std::int32_t e) {
     return (e & returnFlag) != 0;
 }
+constexpr std::int32_t flagsOf(std::int32_t e) {
+    return e & (readFlag | callFlag | returnFlag);
+}
 constexpr std::uint32_t nextOf(std::int32_t e) {
     return static_cast<std::uint32_t>(e & nextMask);
 }
@@ -190,5 +193,26 @@ constexpr bool stMatchesEntries() {
     return true;
 }
 static_assert(stMatchesEntries(), "the table must encode exactly the documented graph");
+
+// The walk checks a required terminal where it reads, and takes every target
+// of the table to lie within it: a failed choice is the only way out. The
+// closing entry, reached by nothing, is left out of both.
+constexpr bool readingStatesRequire() {
+    for (std::uint32_t s = 0; s + 1 < graph.size(); ++s)
+        if ((graph[s].required != noTerm) != (!isChoice(s) && reads(graph[s].entry)))
+            return false;
+    return true;
+}
+constexpr bool targetsInTable() {
+    for (std::uint32_t s = 0; s + 1 < graph.size(); ++s)
+        if (nextOf(graph[s].entry) >= graph.size() || s + 1 >= graph.size())
+            return false;
+    return true;
+}
+static_assert(readingStatesRequire(), "a state requires a terminal exactly when it reads");
+static_assert(targetsInTable(), "every next field and resume state lies in the table");
+
+// Where a choice that fails without the alternative flag leaves the walk.
+inline constexpr std::uint32_t outside = static_cast<std::uint32_t>(-1);
 
 }  // namespace tablecheck

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -40,6 +42,10 @@ int probe(stackMeter& meter, const std::string& text, std::size_t& used) {
     return meter.run([&] { p.parse(&analyzer); }, used);
 }
 
+std::size_t need(const std::string& text, const levelCosts& costs) {
+    return stackNeed(countLevelChars(text.c_str(), text.size()), costs);
+}
+
 levelCosts measured() {
     levelCosts costs;
     EXPECT_EQ(measureLevels(probe, costs), 0);
@@ -59,8 +65,31 @@ TEST(stackNeed, opensALevelAtEveryParenthesis) {
     const levelCosts costs = measured();
     EXPECT_GT(costs.perLevel, 0U);
     EXPECT_TRUE(costs.opens('('));
-    EXPECT_EQ(stackNeed("abc 123", 7, costs), stackNeed("", 0, costs));
-    EXPECT_GT(stackNeed("((a))", 5, costs), stackNeed("a", 1, costs));
+    EXPECT_EQ(need("abc 123", costs), need("", costs));
+    EXPECT_GT(need("((a))", costs), need("a", costs));
+}
+
+// Counted sixteen bytes at a time in byte-wide counters: texts on either
+// side of a block and of a counter's overflow count as one byte at a time.
+TEST(countLevelChars, countsAsAScanDoes) {
+    const std::string mix = "a(b-c+d*e/f)";
+    const std::string texts[] = {"",
+                                 "(",
+                                 repeat("(", 15),
+                                 repeat("(", 16),
+                                 repeat("(", 17),
+                                 repeat("(", 255 * 16),
+                                 repeat("(", 255 * 16 + 1),
+                                 repeat(mix, 7000),
+                                 repeat("+-", 40000) + "(((/"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.size());
+        const levelCounts counts = countLevelChars(text.c_str(), text.size());
+        for (std::size_t k = 0; k < levelChars.size(); ++k)
+            EXPECT_EQ(counts[k],
+                      static_cast<std::size_t>(std::count(text.begin(), text.end(), levelChars[k])))
+                << levelChars[k];
+    }
 }
 
 struct deepText {
@@ -81,11 +110,10 @@ TEST(stackNeed, holdsTheDeepestTextsAndNotByFar) {
     };
     for (const deepText& t : texts) {
         SCOPED_TRACE(t.meaning);
-        const std::size_t need = stackNeed(t.text.c_str(), t.text.size(), costs);
-        const std::size_t taken = stackTaken(t.text, need);
-        EXPECT_LE(taken, need);
+        const std::size_t bound = need(t.text, costs);
+        EXPECT_LE(stackTaken(t.text, bound), bound);
     }
-    const std::size_t deepest = stackNeed(texts[0].text.c_str(), texts[0].text.size(), costs);
+    const std::size_t deepest = need(texts[0].text, costs);
     EXPECT_GT(stackTaken(texts[0].text, deepest), deepest / 2);
 }
 
