@@ -12,9 +12,10 @@ namespace callcheck {
 namespace {
 
 // Probe texts repeat a unit at two depths: what one more repetition costs is
-// the difference, whatever the check needs besides.
-constexpr int shallow = 4;
-constexpr int deep = 12;
+// the difference, whatever the check needs besides. Even the shallow one
+// must reach below the frames of the meter's own reading.
+constexpr int shallow = 16;
+constexpr int deep = 48;
 constexpr std::size_t probeStack = std::size_t{256} << 10;
 
 // For what the probes do not exercise: allocating a long lexeme, the
@@ -36,43 +37,29 @@ std::string probeText(const std::string& unit, const char* closing, int depth) {
     return text;
 }
 
-// Sets cost to the bytes of stack one more repetition of unit takes, and
-// raises base to the most the shallow probe took.
-int perRepetition(const probeCheck& check, stackMeter& meter, const std::string& unit,
-                  const char* closing, std::size_t& cost, std::size_t& base) {
-    std::size_t low = 0;
-    std::size_t high = 0;
-    if (const int rc = check(meter, probeText(unit, closing, shallow), low); rc != 0)
-        return rc;
-    if (const int rc = check(meter, probeText(unit, closing, deep), high); rc != 0)
-        return rc;
+// The bytes of stack one more repetition of unit takes; raises base to the
+// most the shallow probe took.
+std::size_t perRepetition(const probeCheck& check, const stackMeter& meter, const std::string& unit,
+                          const char* closing, std::size_t& base) {
+    const std::size_t low = check(meter, probeText(unit, closing, shallow));
+    const std::size_t high = check(meter, probeText(unit, closing, deep));
     constexpr std::size_t span = deep - shallow;
-    cost = high > low ? (high - low + span - 1) / span : 0;
     base = std::max(base, low);
-    return 0;
+    return high > low ? (high - low + span - 1) / span : 0;
 }
-
-}  // namespace
 
 // A parenthesis always opens a level. An operator opens one if a chain of it
 // deepens, or if it adds to what a parenthesis costs when it stands inside
 // one: a call the compiler turns into a jump along a chain may stay a call
 // there.
-int measureLevels(const probeCheck& check, levelCosts& costs) {
-    stackMeter meter(probeStack);
+levelCosts costsOf(const probeCheck& check, const stackMeter& meter) {
     std::size_t base = 0;
-    std::size_t open = 0;
-    if (const int rc = perRepetition(check, meter, "(", ")", open, base); rc != 0)
-        return rc;
-    costs = levelCosts{0, open, 1U};
+    const std::size_t open = perRepetition(check, meter, "(", ")", base);
+    levelCosts costs{0, open, 1U};
     for (std::size_t k = 1; k < levelChars.size(); ++k) {
-        std::size_t chain = 0;
-        std::size_t inside = 0;
         const std::string op(1, levelChars[k]);
-        if (const int rc = perRepetition(check, meter, "a" + op, "", chain, base); rc != 0)
-            return rc;
-        if (const int rc = perRepetition(check, meter, "(a" + op, ")", inside, base); rc != 0)
-            return rc;
+        const std::size_t chain = perRepetition(check, meter, "a" + op, "", base);
+        const std::size_t inside = perRepetition(check, meter, "(a" + op, ")", base);
         const std::size_t cost = std::max(chain, inside > open ? inside - open : 0);
         if (cost > 0) {
             costs.opening |= 1U << k;
@@ -80,7 +67,19 @@ int measureLevels(const probeCheck& check, levelCosts& costs) {
         }
     }
     costs.base = base;
-    return 0;
+    return costs;
+}
+
+}  // namespace
+
+// One thread for all the probes: starting one is dearer than a probe.
+int measureLevels(const probeCheck& check, levelCosts& costs) {
+    const stackMeter meter(probeStack);
+    levelCosts measured;
+    const int rc = meter.run([&] { measured = costsOf(check, meter); });
+    if (rc == 0)
+        costs = measured;
+    return rc;
 }
 
 // A level costs a quarter more than the probes show: room for orders of
@@ -166,14 +165,16 @@ deepResult checkDeep(const char* text, std::size_t room, const std::function<int
 
 namespace {
 
-int probeParse(stackMeter& meter, const std::string& text, std::size_t& used) {
+std::size_t probeParse(const stackMeter& meter, const std::string& text) {
     lexer::textReader reader(text.c_str());
     lexer::lexAnalyzer analyzer(reader);
     parser p;
     const std::int32_t lexemes = lexer::lCnt;
-    const int rc = meter.run([&] { p.parse(&analyzer); }, used);
+    meter.reset();
+    p.parse(&analyzer);
+    const std::size_t used = meter.used();
     lexer::lCnt = lexemes;  // a probe is no part of the check being counted
-    return rc;
+    return used;
 }
 
 }  // namespace

@@ -35,14 +35,13 @@ struct levelCosts {
     }
 };
 
-// Checks a probe text with the parse alone on the meter's stack (set up on
-// the calling thread, so that only the parse is measured) and sets used to
-// the stack it took. Answers what the meter's run answered.
-using probeCheck =
-    std::function<int(stackMeter& meter, const std::string& text, std::size_t& used)>;
+// Checks a probe text on the meter's thread and answers the stack the parse
+// alone took: set up first, then the meter reset, the parse, the meter read.
+using probeCheck = std::function<std::size_t(const stackMeter& meter, const std::string& text)>;
 
-// Measures the costs with probe texts of growing depth. Answers 0, or the
-// errno value of a probe that could not run.
+// Measures the costs with probe texts of two depths, all on one thread of
+// the meter's. Answers 0, or the errno value that kept the thread from
+// starting.
 int measureLevels(const probeCheck& check, levelCosts& costs);
 
 // How often each of levelChars stands in text, of length bytes.

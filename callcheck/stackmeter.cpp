@@ -5,19 +5,19 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-// Under valgrind, stack memory a thread has left is no longer the program's
-// to read; the meter says that it reads its own memory. Without valgrind's
-// headers, or outside valgrind, this is nothing.
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+
+// Under valgrind, stack memory below the stack pointer is no longer the
+// program's to read; the meter says that it reads memory of its own. Without
+// valgrind's headers, or outside valgrind, this is nothing.
 #if __has_include(<valgrind/memcheck.h>)
 #include <valgrind/memcheck.h>
 #else
 #define VALGRIND_MAKE_MEM_DEFINED(address, bytes) ((void)(address), (void)(bytes))
 #endif
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <vector>
 
 namespace callcheck {
 
@@ -25,6 +25,27 @@ namespace {
 
 std::size_t pageSize() {
     return static_cast<std::size_t>(getpagesize());
+}
+
+// The frames of reset() and used() themselves stay out of what they wipe
+// and read.
+constexpr std::size_t ownFrames = 512;
+
+// Pages below the stack that nothing has touched are not resident: the
+// first byte of the lowest resident page of [from, from + n), or from + n.
+unsigned char* firstResident(unsigned char* from, std::size_t n) {
+    constexpr std::size_t batch = 64;
+    std::array<unsigned char, batch> resident{};
+    const std::size_t page = pageSize();
+    for (std::size_t done = 0; done < n; done += batch * page) {
+        const std::size_t span = std::min(n - done, batch * page);
+        if (mincore(from + done, (span + page - 1) / page * page, resident.data()) != 0)
+            return from + done;
+        for (std::size_t i = 0; i * page < span; ++i)
+            if ((resident[i] & 1U) != 0)
+                return from + done + i * page;
+    }
+    return from + n;
 }
 
 }  // namespace
@@ -39,8 +60,8 @@ stackMeter::stackMeter(std::size_t size)
     if (m == MAP_FAILED)
         return;
     mapping = static_cast<unsigned char*>(m);
-    // Residency is how touched pages are told apart: a huge page would make
-    // untouched ones resident too.
+    // Residency tells touched pages from untouched ones: a huge page would
+    // make untouched ones resident too.
     (void)madvise(mapping, bytes + page, MADV_NOHUGEPAGE);
     (void)mprotect(mapping, page, PROT_NONE);
     base = mapping + page;
@@ -51,39 +72,48 @@ stackMeter::~stackMeter() {
         munmap(mapping, bytes + pageSize());
 }
 
-int stackMeter::run(const std::function<void()>& work, std::size_t& used) {
-    used = 0;
-    if (!ok())
-        return ENOMEM;
-    if (const int rc = driver::runOnMemory(base, bytes, work); rc != 0)
-        return rc;
-    used = touched();
-    wipe(used);
-    return 0;
+int stackMeter::run(const std::function<void()>& work) const {
+    return ok() ? driver::runOnMemory(base, bytes, work) : ENOMEM;
 }
 
-// The stack grows down from base + bytes. Pages never touched are not
-// resident; in the lowest resident page the first byte that is not zero is
-// how far the work went (a zero it wrote there is missed, a few bytes at most).
-std::size_t stackMeter::touched() const {
-    const std::size_t page = pageSize();
-    (void)VALGRIND_MAKE_MEM_DEFINED(base, bytes);
-    std::vector<unsigned char> resident(bytes / page);
-    if (mincore(base, bytes, resident.data()) != 0)
+// The memory below the caller is the meter's own and no live frame's:
+// written and read directly, not as the stack the sanitizer watches.
+[[gnu::noinline, gnu::no_sanitize_address]] void stackMeter::reset() const {
+    const char marker = 0;
+    const auto here = reinterpret_cast<std::uintptr_t>(&marker);
+    const auto low = reinterpret_cast<std::uintptr_t>(base);
+    if (here < low + ownFrames)
+        return;
+    unsigned char* end = base + ((here - ownFrames - low) & ~std::uintptr_t{7});
+    unsigned char* from = firstResident(base, static_cast<std::size_t>(end - base));
+    (void)VALGRIND_MAKE_MEM_DEFINED(from, end - from);
+    // Word by word, not through memset: a sanitizer's memset would check the
+    // memory as the stack it watches. Both ends are word-aligned.
+    auto* words = reinterpret_cast<volatile std::uint64_t*>(from);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(end - from) / 8; ++i)
+        words[i] = 0;
+}
+
+// The first byte from the bottom that is not zero is how far the work went
+// (a zero it wrote there is missed, a few bytes at most).
+[[gnu::noinline, gnu::no_sanitize_address]] std::size_t stackMeter::used() const {
+    const char marker = 0;
+    const auto here = reinterpret_cast<std::uintptr_t>(&marker);
+    const auto low = reinterpret_cast<std::uintptr_t>(base);
+    if (here < low + ownFrames)
         return bytes;
-    const auto first = std::find_if(resident.begin(), resident.end(),
-                                    [](unsigned char r) { return (r & 1U) != 0; });
-    const auto from = static_cast<std::size_t>(first - resident.begin()) * page;
-    const unsigned char* low =
-        std::find_if(base + from, base + bytes, [](unsigned char b) { return b != 0; });
-    return static_cast<std::size_t>(base + bytes - low);
-}
-
-// Zero again what the work touched, so that the next run reads only its own.
-void stackMeter::wipe(std::size_t used) {
-    const std::size_t page = pageSize();
-    const std::size_t from = (bytes - used) / page * page;
-    std::memset(base + from, 0, bytes - from);
+    unsigned char* end = base + ((here - ownFrames - low) & ~std::uintptr_t{7});
+    unsigned char* from = firstResident(base, static_cast<std::size_t>(end - base));
+    (void)VALGRIND_MAKE_MEM_DEFINED(from, end - from);
+    const auto* words = reinterpret_cast<const std::uint64_t*>(from);
+    const std::size_t count = static_cast<std::size_t>(end - from) / 8;
+    std::size_t i = 0;
+    while (i < count && words[i] == 0)
+        ++i;
+    const unsigned char* deepest = from + i * 8;
+    while (deepest != end && *deepest == 0)
+        ++deepest;
+    return static_cast<std::size_t>(base + bytes - deepest);
 }
 
 }  // namespace callcheck

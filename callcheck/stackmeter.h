@@ -1,7 +1,7 @@
-// stackMeter: runs work on a thread whose stack is memory of its own and
-// reads afterwards how deep the work went. The recursive check measures with
-// it what one nesting level costs in the build that is running, instead of
-// guessing for the worst build.
+// stackMeter: a thread whose whole stack is memory of the meter's own, and a
+// way for the work on it to read how deep a piece of it went. The recursive
+// check measures with it what one nesting level costs in the build that is
+// running, instead of guessing for the worst build.
 #pragma once
 
 #include <cstddef>
@@ -19,18 +19,22 @@ class stackMeter {
 
     bool ok() const { return base != nullptr; }
 
-    // Runs work on the meter's stack and waits for it. Answers 0 and sets
-    // used to the bytes of stack it touched, or an errno value when no
-    // thread could be started. An exception thrown by work is thrown here.
-    int run(const std::function<void()>& work, std::size_t& used);
+    // Runs work on the meter's thread and waits for it. Answers 0, or the
+    // errno value that kept the thread from starting. An exception thrown by
+    // work is thrown here.
+    int run(const std::function<void()>& work) const;
+
+    // On the meter's thread: forgets what has been touched below the caller,
+    // so that used() afterwards reads only what the caller calls next.
+    void reset() const;
+    // On the meter's thread: how many bytes from the top of the stack the
+    // deepest call since reset() reached.
+    std::size_t used() const;
 
   private:
     unsigned char* mapping = nullptr;  // the guard page, then the stack
     unsigned char* base = nullptr;     // lowest byte of the stack
     std::size_t bytes;
-
-    std::size_t touched() const;
-    void wipe(std::size_t used);
 };
 
 }  // namespace callcheck

@@ -24,22 +24,22 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
-// Stack the parse of text takes, read on a meter of the given size.
-std::size_t stackTaken(const std::string& text, std::size_t meterBytes) {
+// Stack the parse of text takes, on the meter's thread.
+std::size_t probe(const stackMeter& meter, const std::string& text) {
     lexer::textReader reader(text.c_str());
     lexer::lexAnalyzer analyzer(reader);
     parser p;
-    stackMeter meter(meterBytes);
-    std::size_t used = 0;
-    EXPECT_EQ(meter.run([&] { p.parse(&analyzer); }, used), 0);
-    return used;
+    meter.reset();
+    p.parse(&analyzer);
+    return meter.used();
 }
 
-int probe(stackMeter& meter, const std::string& text, std::size_t& used) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    parser p;
-    return meter.run([&] { p.parse(&analyzer); }, used);
+// The same on a meter of the given size of its own.
+std::size_t stackTaken(const std::string& text, std::size_t meterBytes) {
+    const stackMeter meter(meterBytes);
+    std::size_t used = 0;
+    EXPECT_EQ(meter.run([&] { used = probe(meter, text); }), 0);
+    return used;
 }
 
 std::size_t need(const std::string& text, const levelCosts& costs) {
