@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace callcheck {
 
@@ -163,25 +164,15 @@ deepResult checkDeep(const char* text, std::size_t room, const std::function<int
     return r;
 }
 
-namespace {
-
-std::size_t probeParse(const stackMeter& meter, const std::string& text) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    parser p;
-    const std::int32_t lexemes = lexer::lCnt;
-    meter.reset();
-    p.parse(&analyzer);
-    const std::size_t used = meter.used();
-    lexer::lCnt = lexemes;  // a probe is no part of the check being counted
-    return used;
-}
-
-}  // namespace
-
 deepResult parseDeep(parser& p, lexer::lexAnalyzer* source, const char* text, std::size_t room) {
+    std::optional<prober<parser>> probes;
+    const auto probe = [&](const stackMeter& meter, const std::string& probeText) {
+        if (!probes)
+            probes.emplace();
+        return (*probes)(meter, probeText);
+    };
     return checkDeep(
-        text, room, [&] { return p.parse(source); }, probeParse);
+        text, room, [&] { return p.parse(source); }, probe);
 }
 
 }  // namespace callcheck

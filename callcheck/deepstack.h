@@ -52,6 +52,29 @@ levelCounts countLevelChars(const char* text, std::size_t length);
 // room for what the probes do not exercise included.
 std::size_t stackNeed(const levelCounts& counts, const levelCosts& costs);
 
+// The probes of a parser of type P: one reader, analyzer and parser, set up
+// once on the meter's thread and pointed at each probe text in turn, since
+// setting them up costs more than a probe.
+template <class P> class prober {
+  public:
+    std::size_t operator()(const stackMeter& meter, const std::string& text) {
+        reader = lexer::textReader(text.c_str());
+        analyzer.fa->active = true;
+        analyzer.fa->accum.clear();
+        const std::int32_t lexemes = lexer::lCnt;
+        meter.reset();
+        checker.parse(&analyzer);
+        const std::size_t used = meter.used();
+        lexer::lCnt = lexemes;  // a probe is no part of the check being counted
+        return used;
+    }
+
+  private:
+    lexer::textReader reader{""};
+    lexer::lexAnalyzer analyzer{reader};
+    P checker;
+};
+
 struct deepResult {
     int result = 1;              // what parse answered, once it ran
     int error = 0;               // 0, or the errno value that kept it from running
