@@ -58,23 +58,4 @@ lexAnalyzer::lexAnalyzer(textReader& reader) : fa(std::make_unique<fAutomat>(sta
     }
 }
 
-// The end, identifiers and numbers get the codes 0, 1 and 2; every other
-// code stays. Their automaton codes stand next to each other, -3 to -1.
-constexpr std::int32_t languageCode(std::int32_t code) {
-    constexpr std::array<std::int32_t, 3> renamed{termIdent, termNumber, termEnd};
-    static_assert(faIdent == -3 && faNumber == -2 && faEnd == -1);
-    return code >= faIdent && code <= faEnd ? renamed[static_cast<std::size_t>(code - faIdent)]
-                                            : code;
-}
-
-lexem lexAnalyzer::getLexem() {
-    do {
-        curLexem = fa->getLexem();
-        again = curLexem.code == faBlanks;  // blanks are dropped: fetch again
-        curLexem.code = languageCode(curLexem.code);
-    } while (again);
-    ++lCnt;
-    return curLexem;
-}
-
 }  // namespace lexer

@@ -5,10 +5,13 @@
 // getLexem counts one lexeme in lCnt.
 #pragma once
 
+#include "lexer/facodes.h"
 #include "lexer/fautomat.h"
 #include "lexer/lexem.h"
+#include "lexer/terminal.h"
 #include "lexer/textreader.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -36,7 +39,32 @@ class lexAnalyzer {
     ~lexAnalyzer() = default;
 
     // Code 0, 1, 2, -4, -5 or the reject code; never a run of blanks.
-    lexem getLexem();
+    lexem getLexem() {
+        silent quiet;
+        return getLexem(quiet);
+    }
+    // The same, reporting the automaton's moves and the lexeme to a watcher.
+    template <class watcher> lexem getLexem(watcher& watch);
 };
+
+// The end, identifiers and numbers get the codes 0, 1 and 2; every other
+// code stays. Their automaton codes stand next to each other, -3 to -1.
+constexpr std::int32_t languageCode(std::int32_t code) {
+    constexpr std::array<std::int32_t, 3> renamed{termIdent, termNumber, termEnd};
+    static_assert(faIdent == -3 && faNumber == -2 && faEnd == -1);
+    return code >= faIdent && code <= faEnd ? renamed[static_cast<std::size_t>(code - faIdent)]
+                                            : code;
+}
+
+template <class watcher> lexem lexAnalyzer::getLexem(watcher& watch) {
+    do {
+        curLexem = fa->getLexem(watch);
+        again = curLexem.code == faBlanks;  // blanks are dropped: fetch again
+        curLexem.code = languageCode(curLexem.code);
+    } while (again);
+    ++lCnt;
+    watch.lexeme(curLexem);
+    return curLexem;
+}
 
 }  // namespace lexer

@@ -39,6 +39,8 @@ class textReader {
         ended = byte == 0;
         return ended ? endOfText : byte == -1 ? byteFF : byte;
     }
+    // The byte of the text the next read hands out (past the end: beyond it).
+    std::int32_t at() const { return pos < 0 ? -pos - 1 : pos; }
     void back(std::int32_t value) {
         if (pos <= 0)
             return;
