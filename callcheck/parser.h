@@ -8,9 +8,12 @@
 #include "lexer/lexanalyzer.h"
 #include "lexer/lexem.h"
 #include "lexer/setlookup.h"
+#include "lexer/silent.h"
 #include "lexer/terminal.h"
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +23,14 @@ namespace callcheck {
 // Procedure entries and alternative tests of the last parse.
 extern std::int32_t cCnt;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
-class parser {
+// The sets in member order, as the watcher of a parse names them.
+inline constexpr std::array<const char*, 11> setNames{
+    "firstS",    "firstYPlus", "firstYMinus", "followY",     "firstX",      "firstZMul",
+    "firstZDiv", "followZ",    "firstRParen", "firstRIdent", "firstRNumber"};
+
+// The parser with a watcher (lexer/silent.h) that it and its lexer report
+// to; the programs' parser has the silent one.
+template <class watcher> class parserWith {
   public:
     using set = std::unique_ptr<lexer::BitSet>;
 
@@ -42,17 +52,20 @@ class parser {
     lexer::wordLookup wordCodes;  // derived from words, for getWordIndex
     lexer::setLookup setHits;     // derived from the sets, in member order
     std::uint32_t curHits = 0;    // the sets that hold curTerm
+    [[no_unique_address]] watcher watch;
 
-    parser();
+    explicit parserWith(watcher w = {});
 
     // 0 when the whole text is one expression, 1 otherwise.
     int parse(lexer::lexAnalyzer* source);
 
+    // Y, Z and R each have one caller (S, X and X): they are kept inside it,
+    // so that the recursion runs through S and X alone.
     bool S();
     bool X();
-    bool Y();
-    bool Z();
-    bool R();
+    [[gnu::always_inline]] bool Y();
+    [[gnu::always_inline]] bool Z();
+    [[gnu::always_inline]] bool R();
     int getWordIndex();
 
   private:
@@ -71,11 +84,142 @@ class parser {
         firstRIdent,
         firstRNumber,
     };
-    bool in(sets k) const { return (curHits >> static_cast<std::uint32_t>(k) & 1U) != 0; }
-    void next() {
+    static set makeSet(std::initializer_list<std::int32_t> members) {
+        auto s = std::make_unique<lexer::BitSet>(lexer::terminalCnt);
+        for (const std::int32_t m : members)
+            s->set(m);
+        return s;
+    }
+    bool in(char procedure, sets k) {
+        const bool hit = (curHits >> static_cast<std::uint32_t>(k) & 1U) != 0;
+        watch.tested(procedure, static_cast<std::uint32_t>(k), hit);
+        return hit;
+    }
+    bool enter(char procedure) {
+        cCnt += 2;
+        watch.enter(procedure);
+        return true;
+    }
+    bool leave(char procedure, bool recognised) {
+        watch.left(procedure, recognised);
+        return recognised;
+    }
+    void read() {
         curTerm = getWordIndex();
         curHits = setHits.of(curTerm);
     }
+    // Consumes the current terminal.
+    void next() {
+        watch.took(curTerm);
+        read();
+    }
 };
+
+using parser = parserWith<lexer::silent>;
+
+template <class watcher>
+parserWith<watcher>::parserWith(watcher w)
+    : firstS(makeSet({lexer::termIdent, lexer::termNumber, lexer::termOpen})),
+      firstYPlus(makeSet({lexer::termPlus})), firstYMinus(makeSet({lexer::termMinus})),
+      followY(makeSet({lexer::termEnd, lexer::termClose})),
+      firstX(makeSet({lexer::termIdent, lexer::termNumber, lexer::termOpen})),
+      firstZMul(makeSet({lexer::termMul})), firstZDiv(makeSet({lexer::termDiv})),
+      followZ(makeSet({lexer::termEnd, lexer::termClose, lexer::termPlus, lexer::termMinus})),
+      firstRParen(makeSet({lexer::termOpen})), firstRIdent(makeSet({lexer::termIdent})),
+      firstRNumber(makeSet({lexer::termNumber})), watch(w) {
+    lexer::appendWords(words);
+    wordCodes = lexer::wordLookup(words);
+    setHits = lexer::setLookup(std::array{firstS.get(), firstYPlus.get(), firstYMinus.get(),
+                                          followY.get(), firstX.get(), firstZMul.get(),
+                                          firstZDiv.get(), followZ.get(), firstRParen.get(),
+                                          firstRIdent.get(), firstRNumber.get()});
+}
+
+// Out of line, like parse, so that a profile tells the lexer's share of the
+// work from the procedures'.
+template <class watcher> [[gnu::noinline]] int parserWith<watcher>::getWordIndex() {
+    curLexem = lexSource->getLexem(watch);
+    return wordCodes.code(curLexem);
+}
+
+template <class watcher>
+[[gnu::noinline]] int parserWith<watcher>::parse(lexer::lexAnalyzer* source) {
+    lexSource = source;
+    cCnt = 0;
+    read();
+    return S() && curTerm == lexer::termEnd ? 0 : 1;
+}
+
+// S -> X Y
+template <class watcher> bool parserWith<watcher>::S() {
+    if (enter('S') && !in('S', sets::firstS))
+        return leave('S', false);
+    return leave('S', X() && Y());
+}
+
+// X -> R Z
+template <class watcher> bool parserWith<watcher>::X() {
+    if (enter('X') && !in('X', sets::firstX))
+        return leave('X', false);
+    return leave('X', R() && Z());
+}
+
+// Y -> "+" S | "-" S | empty
+template <class watcher> inline bool parserWith<watcher>::Y() {
+    enter('Y');
+    if (in('Y', sets::firstYPlus)) {
+        next();
+        return leave('Y', S());
+    }
+    cCnt += 1;
+    if (in('Y', sets::firstYMinus)) {
+        next();
+        return leave('Y', S());
+    }
+    cCnt += 1;
+    return leave('Y', in('Y', sets::followY));
+}
+
+// Z -> "*" X | "/" X | empty
+template <class watcher> inline bool parserWith<watcher>::Z() {
+    enter('Z');
+    if (in('Z', sets::firstZMul)) {
+        next();
+        return leave('Z', X());
+    }
+    cCnt += 1;
+    if (in('Z', sets::firstZDiv)) {
+        next();
+        return leave('Z', X());
+    }
+    cCnt += 1;
+    return leave('Z', in('Z', sets::followZ));
+}
+
+// R -> "(" S ")" | identifier | number
+template <class watcher> inline bool parserWith<watcher>::R() {
+    enter('R');
+    if (in('R', sets::firstRParen)) {
+        next();
+        if (!S() || curTerm != lexer::termClose)
+            return leave('R', false);
+        next();
+        return leave('R', true);
+    }
+    cCnt += 1;
+    if (in('R', sets::firstRIdent)) {
+        next();
+        return leave('R', true);
+    }
+    cCnt += 1;
+    if (in('R', sets::firstRNumber)) {
+        next();
+        return leave('R', true);
+    }
+    return leave('R', false);
+}
+
+// The programs' parser is compiled once, with the rest of the parser's code.
+extern template class parserWith<lexer::silent>;
 
 }  // namespace callcheck

@@ -22,9 +22,8 @@ struct silent {
 
     // The table walk: one step, and the end of the walk with its result.
     // pushed and popped are -1 when nothing was.
-    void step(std::int32_t /*number*/, std::uint32_t /*state*/, std::int32_t /*term*/,
-              bool /*hit*/, std::int32_t /*pushed*/, std::int32_t /*popped*/,
-              std::uint32_t /*next*/) {}
+    void step(std::int32_t /*number*/, std::uint32_t /*state*/, std::int32_t /*term*/, bool /*hit*/,
+              std::int32_t /*pushed*/, std::int32_t /*popped*/, std::uint32_t /*next*/) {}
     void walkEnd(std::uint32_t /*state*/, int /*result*/) {}
 
     // The recursive descent: a procedure entered, a set tested (its index

@@ -10,6 +10,7 @@
 #include "lexer/lexanalyzer.h"
 #include "lexer/lexem.h"
 #include "lexer/setlookup.h"
+#include "lexer/silent.h"
 #include "lexer/terminal.h"
 
 #include <array>
@@ -26,7 +27,9 @@ inline constexpr int stateOutside = static_cast<int>(0x80000002U);   // a choice
 inline constexpr int wrongTerminal = static_cast<int>(0x80000003U);  // ")" never came
 inline constexpr int textLeftOver = static_cast<int>(0x80000004U);   // ")" without "("
 
-class parser {
+// The parser with a watcher (lexer/silent.h) that it and its lexer report
+// to; the programs' parser has the silent one.
+template <class watcher> class parserWith {
   public:
     lexer::lexem curLexem;
     std::int32_t stepCnt = 0;
@@ -40,13 +43,119 @@ class parser {
     std::vector<std::string> words;
     lexer::wordLookup wordCodes;  // derived from words, for getWordIndex
     lexer::setLookup choiceHits;  // derived from choiceSets, for the walk
+    [[no_unique_address]] watcher watch;
 
-    parser();
+    explicit parserWith(watcher w = {});
 
     // 0 when the whole text is one expression, else one of the codes above.
     int parse(lexer::lexAnalyzer* lexSource);
     int getStatistic(int /*unused*/) const { return stepCnt; }
     int getWordIndex(lexer::lexAnalyzer* lexSource);
 };
+
+using parser = parserWith<lexer::silent>;
+
+template <class watcher>
+parserWith<watcher>::parserWith(watcher w)
+    : table(st.data()), tableSize(static_cast<std::uint32_t>(st.size())), watch(w) {
+    for (std::size_t k = 0; k < choiceSets.size(); ++k) {
+        choiceSets[k] = std::make_unique<lexer::BitSet>(lexer::terminalCnt);
+        for (const std::int32_t member : choiceMembers[k])
+            if (member != noTerm)
+                choiceSets[k]->set(member);
+    }
+    lexer::appendWords(words);
+    wordCodes = lexer::wordLookup(words);
+    choiceHits = lexer::setLookup(choiceSets);
+}
+
+// Out of line, like parse, so that a profile tells the lexer's share of the
+// work from the walk's.
+template <class watcher>
+[[gnu::noinline]] int parserWith<watcher>::getWordIndex(lexer::lexAnalyzer* lexSource) {
+    curLexem = lexSource->getLexem(watch);
+    return wordCodes.code(curLexem);
+}
+
+// One pass of the loop is one step: a load of the entry, a test of its flags
+// and a branch; a choice tests one bit. Where the walk stands lives in locals
+// while it runs, so that nothing the return stack stores can make the
+// compiler load it again, and in the members once it has ended. Kept out of
+// its caller: inlined there, its loop would share registers with the set-up
+// around it and reload what it keeps in them.
+template <class watcher>
+[[gnu::noinline]] int parserWith<watcher>::parse(lexer::lexAnalyzer* lexSource) {
+    std::int32_t term = curTerm = getWordIndex(lexSource);
+    if (term < 0) {
+        watch.walkEnd(0, lexicalError);
+        return lexicalError;
+    }
+    std::uint32_t state = 0;
+    std::int32_t entry = 0;
+    std::uint32_t hits = choiceHits.of(term);
+    std::int32_t steps = stepCnt;
+    const std::int32_t* const entries = table;
+    int result = 0;
+    while (true) {
+        const std::uint32_t from = state;
+        const std::int32_t seen = term;
+        bool hit = false;
+        std::int32_t pushed = -1;
+        std::int32_t popped = -1;
+        entry = entries[state];
+        if (isChoice(state)) {
+            hit = (hits >> state & 1U) != 0;
+            if (hit) {
+                state = nextOf(entry);
+            } else if (triesNext(entry)) {
+                ++state;
+            } else {
+                state = outside;  // a step; the pass after it would fail
+                result = stateOutside;
+                watch.step(++steps, from, seen, false, -1, -1, state);
+                break;
+            }
+        } else if (flagsOf(entry) == 0) {
+            state = nextOf(entry);
+        } else {
+            if (reads(entry)) {
+                // Only states that read require a terminal: checked where it is read.
+                if (term != requiredTerm[state]) {
+                    result = wrongTerminal;
+                    break;
+                }
+                term = getWordIndex(lexSource);
+                if (term < 0) {
+                    result = lexicalError;
+                    break;
+                }
+                hits = choiceHits.of(term);
+            }
+            if (calls(entry)) {
+                pushed = static_cast<int>(state) + 1;
+                retStack.push(pushed);
+            }
+            if (!returns(entry)) {
+                state = nextOf(entry);
+            } else if (retStack.size() == 0) {
+                result = term == lexer::termEnd ? 0 : textLeftOver;
+                break;
+            } else {
+                popped = retStack.pop();
+                state = static_cast<std::uint32_t>(popped);
+            }
+        }
+        watch.step(++steps, from, seen, hit, pushed, popped, state);
+    }
+    curState = state;
+    curEntry = entry;
+    curTerm = term;
+    stepCnt = steps;
+    watch.walkEnd(state, result);
+    return result;
+}
+
+// The programs' parser is compiled once, with the rest of the parser's code.
+extern template class parserWith<lexer::silent>;
 
 }  // namespace tablecheck
