@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
         std::printf("\n0 0 0");
         return driver::finishOutput(program, -1);
     }
+    driver::oneArena();
     try {
         return driver::withDriverStack([&](std::size_t room) { return check(argv[1], room); });
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 #include "driver/stackroom.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/auxv.h>
 #include <sys/resource.h>
@@ -97,6 +98,10 @@ std::size_t callerRoom() {
     const char marker = 0;
     const auto here = reinterpret_cast<std::uintptr_t>(&marker);
     return getpid() == gettid() ? mainRoom(here) : threadRoom(here);
+}
+
+void oneArena() {
+    (void)mallopt(M_ARENA_MAX, 1);
 }
 
 int runOnStack(std::size_t bytes, const std::function<void()>& work) {

@@ -12,6 +12,12 @@ namespace driver {
 // Bytes the calling thread's stack can still take before a limit stops it.
 std::size_t callerRoom();
 
+// The threads here exist for their stacks, and their caller waits for them:
+// they allocate from the one arena of the process. A thread of its own
+// would reserve an arena of 64 MiB, which an address-space limit refuses,
+// and then try again on every allocation.
+void oneArena();
+
 // Runs work on a thread with a stack of at least bytes and waits for it.
 // Answers 0, or the errno value that kept the thread from starting.
 int runOnStack(std::size_t bytes, const std::function<void()>& work);

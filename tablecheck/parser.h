@@ -112,7 +112,7 @@ template <class watcher>
             } else {
                 state = outside;  // a step; the pass after it would fail
                 result = stateOutside;
-                watch.step(++steps, from, seen, false, -1, -1, state);
+                watch.step(++steps, from, seen, false, -1, -1, outside);
                 break;
             }
         } else if (flagsOf(entry) == 0) {

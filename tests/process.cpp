@@ -42,8 +42,9 @@ void limit(int resource, long bytes) {
     _exit(notStarted);
 }
 
-// Reads both pipes to their end without letting either fill up.
-void drain(int outFd, int errFd, processResult& r) {
+// Reads both pipes to their end without letting either fill up; standard
+// output is closed early when outLimit bytes of it have come.
+void drain(int outFd, int errFd, std::size_t outLimit, processResult& r) {
     std::array<pollfd, 2> fds{{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}}};
     std::array<std::string*, 2> sinks{&r.out, &r.err};
     int open = 2;
@@ -53,7 +54,8 @@ void drain(int outFd, int errFd, processResult& r) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
             const ssize_t n = read(fds[i].fd, buf.data(), buf.size());
-            if (n > 0) {
+            const bool enough = i == 0 && outLimit > 0 && r.out.size() >= outLimit;
+            if (n > 0 && !enough) {
                 sinks[i]->append(buf.data(), static_cast<std::size_t>(n));
             } else {
                 close(fds[i].fd);
@@ -70,7 +72,9 @@ processResult runProgram(const std::string& path, const std::vector<std::string>
                          const processOptions& options) {
     int out[2];
     int err[2];
-    if (pipe(out) != 0 || pipe(err) != 0)
+    // Close-on-exec, so that the child keeps no read end of its own output:
+    // a reader that closes early must leave nobody to read.
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
     const pid_t pid = fork();
     if (pid < 0)
@@ -80,7 +84,7 @@ processResult runProgram(const std::string& path, const std::vector<std::string>
     close(out[1]);
     close(err[1]);
     processResult r{"", "", -1};
-    drain(out[0], err[0], r);
+    drain(out[0], err[0], options.readAtMost, r);
     int status = 0;
     waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);

@@ -2,6 +2,7 @@
 // and hands back what it wrote and how it ended.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct processOptions {
     bool noEnvironment = false;        // start it with an empty environment
     bool fixedLayout = false;          // without the kernel's random stack offset
     const char* stdoutFile = nullptr;  // write standard output there instead
+    std::size_t readAtMost = 0;  // then close standard output, as `| head -c` does; 0: read all
 };
 
 // Status of a child that could not be started at all (execve failed).

@@ -14,6 +14,7 @@ namespace testing_support {
 
 inline const std::string tablecheckPath = TABLECHECK_PATH;
 inline const std::string callcheckPath = CALLCHECK_PATH;
+inline const std::string exprtracePath = EXPRTRACE_PATH;
 
 inline std::string tableOutput(int result, long steps) {
     std::ostringstream out;

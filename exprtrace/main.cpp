@@ -1,0 +1,122 @@
+// exprtrace: shows both techniques at work on one text. The lexemes, every
+// step of tablecheck's walk, every call and test of callcheck's descent,
+// and the verdict, explained; as text, or as JSON Lines for scripts.
+#include "exprtrace/output.h"
+#include "exprtrace/tracer.h"
+
+#include "driver/flushout.h"
+#include "driver/stackroom.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* program = "exprtrace";
+constexpr int usageStatus = 2;
+
+const char* const usageText =
+    "usage: exprtrace [--lexemes] [--walk] [--calls] [--verdict] [--json] [--] TEXT\n"
+    "Traces TEXT through the lexer, tablecheck's table walk and callcheck's\n"
+    "recursive descent, and explains the verdict. The options choose what is\n"
+    "shown (all four sections without one); --json writes the events as JSON\n"
+    "Lines, ending with a summary line. A TEXT that begins with - follows --.\n";
+
+// Options set what is shown; the first argument that is no option is TEXT.
+struct commandLine {
+    exprtrace::options shown{false, false, false, false, false};
+    const char* text = nullptr;
+    std::string error;
+    bool help = false;
+};
+
+bool option(std::string_view arg, exprtrace::options& shown, bool& help) {
+    if (arg == "--lexemes")
+        shown.lexemes = true;
+    else if (arg == "--walk")
+        shown.walk = true;
+    else if (arg == "--calls")
+        shown.calls = true;
+    else if (arg == "--verdict")
+        shown.verdict = true;
+    else if (arg == "--json")
+        shown.json = true;
+    else if (arg == "--help")
+        help = true;
+    else
+        return false;
+    return true;
+}
+
+commandLine parse(int argc, char** argv) {
+    commandLine c;
+    bool options = true;
+    for (int i = 1; i < argc && c.error.empty(); ++i) {
+        const std::string_view arg = argv[i];
+        if (options && arg == "--")
+            options = false;
+        else if (options && arg.size() > 1 && arg[0] == '-')
+            c.error = option(arg, c.shown, c.help) ? "" : "unknown option " + std::string(arg);
+        else if (c.text != nullptr)
+            c.error = "more than one TEXT";
+        else
+            c.text = argv[i];
+    }
+    exprtrace::options& s = c.shown;
+    if (!s.lexemes && !s.walk && !s.calls && !s.verdict)
+        s.lexemes = s.walk = s.calls = s.verdict = true;
+    return c;
+}
+
+// A reader that has gone away wanted no more: that ends the trace quietly.
+int finish(const exprtrace::output& out, const exprtrace::summary& sum) {
+    if (sum.stackError != 0) {
+        const std::string why =
+            "the descent needs a stack of " + std::to_string((sum.stackBytes + 1023) / 1024) +
+            " KiB and no thread could have it: " + std::strerror(sum.stackError);
+        return driver::cannotCheck(program, why.c_str());
+    }
+    if (out.errorNumber() == EPIPE)
+        return 0;
+    if (out.failed()) {
+        (void)std::fprintf(stderr, "%s: cannot write standard output: %s\n", program,
+                           std::strerror(out.errorNumber()));
+        return 1;
+    }
+    const int status = driver::finishOutput(program, 0);
+    return status == 1 && errno == EPIPE ? 0 : status;
+}
+
+int run(const commandLine& c) {
+    exprtrace::output out(stdout);
+    const exprtrace::summary sum = exprtrace::trace(c.text, c.shown, out);
+    return finish(out, sum);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    (void)std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is an error value, not an end
+    const commandLine c = parse(argc, argv);
+    if (c.help) {
+        (void)std::fputs(usageText, stdout);
+        return driver::finishOutput(program, 0);
+    }
+    if (!c.error.empty() || c.text == nullptr) {
+        if (c.error.empty())
+            (void)std::fputs(usageText, stderr);
+        else
+            (void)std::fprintf(stderr, "%s: %s (see exprtrace --help)\n", program, c.error.c_str());
+        return usageStatus;
+    }
+    driver::oneArena();
+    try {
+        return driver::withDriverStack([&](std::size_t /*room*/) { return run(c); });
+    } catch (const std::bad_alloc&) {
+        return driver::cannotCheck(program, "out of memory while tracing the text");
+    }
+}

@@ -1,0 +1,67 @@
+#include "exprtrace/output.h"
+
+#include <array>
+#include <cerrno>
+
+namespace exprtrace {
+
+void output::line(std::string_view text) {
+    if (error != 0 || out == nullptr)
+        return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
+        std::fputc('\n', out) == EOF)
+        error = errno != 0 ? errno : EIO;
+}
+
+namespace {
+
+std::string hex(unsigned char byte, const char* prefix) {
+    constexpr std::array<char, 17> digits{"0123456789abcdef"};
+    return prefix + std::string{digits[byte >> 4U], digits[byte & 15U]};
+}
+
+}  // namespace
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\')
+            out += std::string{'\\', c};
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (byte < 0x20 || byte >= 0x7F)
+            out += hex(byte, "\\u00");
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+std::string shownByte(unsigned char byte) {
+    switch (byte) {
+    case '\t':
+        return "\\t";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    default:
+        return byte >= 0x20 && byte < 0x7F ? std::string(1, static_cast<char>(byte))
+                                           : hex(byte, "\\x");
+    }
+}
+
+std::string shownText(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        out += shownByte(static_cast<unsigned char>(c));
+    return out;
+}
+
+}  // namespace exprtrace

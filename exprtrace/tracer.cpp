@@ -1,0 +1,239 @@
+#include "exprtrace/tracer.h"
+
+#include "exprtrace/explain.h"
+#include "exprtrace/watch.h"
+
+#include "callcheck/deepstack.h"
+#include "callcheck/parser.h"
+#include "driver/stackroom.h"
+#include "tablecheck/parser.h"
+
+#include "lexer/lexanalyzer.h"
+#include "lexer/terminal.h"
+#include "lexer/textreader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace exprtrace {
+
+namespace {
+
+using tracedWalk = tablecheck::parserWith<watch>;
+using tracedDescent = callcheck::parserWith<watch>;
+
+constexpr std::size_t headingBytes = 60;
+constexpr std::int32_t windowBytes = 30;
+
+std::string number(std::int64_t n) {
+    return std::to_string(n);
+}
+
+void heading(output& out, bool show, const options& shown, const std::string& title) {
+    if (show && !shown.json)
+        out.line("\n" + title);
+}
+
+// The text as the first line shows it: whole when short.
+std::string opening(const std::string& text) {
+    const std::string head = shownText(text.substr(0, headingBytes));
+    return "Text (" + number(static_cast<std::int64_t>(text.size())) +
+           (text.size() == 1 ? " byte): " : " bytes): ") + head +
+           (text.size() > headingBytes ? " ..." : "");
+}
+
+void lexemesRun(const std::string& text, recorder& rec) {
+    rec.begin(pass::lexemes);
+    lexer::textReader reader(text.c_str());
+    lexer::lexAnalyzer analyzer(reader);
+    watch w{&rec};
+    while (analyzer.getLexem(w).code != lexer::termEnd) {
+    }
+}
+
+std::string tableOutput(int result, std::int32_t steps) {
+    return (result == 0 ? "\nAll right.\n" : "\nError.\n") + number(steps);
+}
+
+std::string callOutput(int result, std::int32_t lexemes, std::int32_t count) {
+    return "\n" + number(result) + " " + number(lexemes) + " " + number(count);
+}
+
+// Why a walk stopped, from its result and what it met.
+std::string reason(int result, const lexemeInfo& at, std::int32_t openParen,
+                   const std::vector<std::int32_t>& expected) {
+    const bool operandExpected =
+        std::find(expected.begin(), expected.end(), lexer::termIdent) != expected.end();
+    switch (result) {
+    case tablecheck::lexicalError:
+        return "it is no character of the language";
+    case tablecheck::wrongTerminal:
+        return "the \"(\" at byte " + number(openParen) + " is never closed";
+    case tablecheck::textLeftOver:
+        return "a \")\" without \"(\"";
+    default:
+        if (at.term == lexer::termEnd)
+            return at.index == 1 ? "the text holds no expression" : "the text ends too early";
+        return operandExpected ? "an operand is missing before it"
+                               : "it cannot follow what stands before it";
+    }
+}
+
+void walkRun(const std::string& text, recorder& rec, const options& shown, output& out,
+             summary& sum) {
+    rec.begin(pass::walk);
+    heading(out, shown.walk, shown,
+            "Table walk (tablecheck)\n     step  state  kind          at       action"
+            "                            stack");
+    lexer::textReader reader(text.c_str());
+    lexer::lexAnalyzer analyzer(reader);
+    tracedWalk walker(watch{&rec});
+    sum.tableResult = walker.parse(&analyzer);
+    sum.steps = walker.getStatistic(0);
+    sum.tableOutput = tableOutput(sum.tableResult, sum.steps);
+    if (sum.tableResult != 0) {
+        const lexemeInfo& at = rec.current();
+        sum.walkStop = at.from;
+        sum.found =
+            at.term == lexer::termEnd ? "end of text"
+            : at.code < 0 && at.term < 0
+                ? shownByte(static_cast<unsigned char>(text[static_cast<std::size_t>(at.from)]))
+                : at.text;
+        sum.expected = rec.walkExpected();
+        sum.why = reason(sum.tableResult, at, rec.openParen(), sum.expected);
+    }
+    if (shown.walk)
+        out.line(shown.json ? "{\"walk\": {\"result\": " + number(sum.tableResult) +
+                                  ", \"steps\": " + number(sum.steps) +
+                                  ", \"output\": " + jsonString(sum.tableOutput) + "}}"
+                            : "  tablecheck prints " + jsonString(sum.tableOutput));
+}
+
+// The descent runs on the stack its text needs, measured as for callcheck.
+void callsRun(const std::string& text, recorder& rec, const options& shown, output& out,
+              summary& sum) {
+    rec.begin(pass::calls);
+    heading(out, shown.calls, shown, "Recursive descent (callcheck)\n     cCnt  depth");
+    lexer::textReader reader(text.c_str());
+    lexer::lexAnalyzer analyzer(reader);
+    tracedDescent descent(watch{&rec});
+    std::optional<callcheck::prober<tracedDescent>> probes;
+    const auto probe = [&](const callcheck::stackMeter& meter, const std::string& probeText) {
+        if (!probes)
+            probes.emplace();
+        return (*probes)(meter, probeText);
+    };
+    const std::int32_t before = lexer::lCnt;
+    const callcheck::deepResult r = callcheck::checkDeep(
+        text.c_str(), driver::callerRoom(), [&] { return descent.parse(&analyzer); }, probe);
+    sum.stackError = r.error;
+    sum.stackBytes = r.stackBytes;
+    if (r.error != 0)
+        return;
+    sum.callResult = r.result;
+    sum.lexemes = lexer::lCnt - before;
+    sum.cCnt = callcheck::cCnt;
+    sum.callOutput = callOutput(sum.callResult, sum.lexemes, sum.cCnt);
+    sum.callStop = r.result != 0 ? rec.current().from : -1;
+    if (shown.calls)
+        out.line(shown.json ? "{\"descent\": {\"result\": " + number(sum.callResult) +
+                                  ", \"lexemes\": " + number(sum.lexemes) +
+                                  ", \"cCnt\": " + number(sum.cCnt) +
+                                  ", \"output\": " + jsonString(sum.callOutput) + "}}"
+                            : "  callcheck prints " + jsonString(sum.callOutput));
+}
+
+// The bytes around the stop, one column each, and a caret under it.
+void caret(const std::string& text, std::int32_t at, output& out) {
+    const auto length = static_cast<std::int32_t>(text.size());
+    const std::int32_t from = std::max(0, at - windowBytes);
+    const std::int32_t to = std::min(length, at + windowBytes);
+    std::string shownBytes = from > 0 ? "..." : "";
+    const auto column = static_cast<std::size_t>(at - from) + shownBytes.size();
+    for (std::int32_t i = from; i < to; ++i) {
+        const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        shownBytes += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '.';
+    }
+    out.line("    " + shownBytes + (to < length ? "..." : ""));
+    out.line("    " + std::string(column, ' ') + "^");
+}
+
+std::string names(const std::vector<std::int32_t>& terms, bool json) {
+    std::string list;
+    for (const std::int32_t t : terms)
+        list += (list.empty() ? "" : json ? ", " : " ") + jsonString(termLongName(t));
+    return list;
+}
+
+void verdictText(const std::string& text, const summary& sum, output& out) {
+    if (sum.tableResult == 0) {
+        out.line("  well-formed");
+    } else {
+        const auto length = static_cast<std::int32_t>(text.size());
+        out.line("  malformed: both checks stop at byte " + number(sum.walkStop) +
+                 (sum.walkStop == length ? ", the end of the text" : ""));
+        caret(text, sum.walkStop, out);
+        out.line("  found:    " +
+                 (sum.found == "end of text" ? sum.found : "\"" + sum.found + "\""));
+        out.line("  expected: " + names(sum.expected, false));
+        out.line("  why:      " + sum.why);
+    }
+    out.line("  tablecheck prints " + jsonString(sum.tableOutput) + ": " +
+             (sum.tableResult == 0 ? "All right." : "Error.") + " after " + number(sum.steps) +
+             (sum.steps == 1 ? " step" : " steps") + " of the walk");
+    if (sum.stackError == 0)
+        out.line("  callcheck prints " + jsonString(sum.callOutput) + ": result " +
+                 number(sum.callResult) + ", " + number(sum.lexemes) + " lexemes read, cCnt " +
+                 number(sum.cCnt));
+}
+
+std::string stopJson(const summary& sum) {
+    if (sum.tableResult == 0)
+        return "null";
+    return "{\"byte\": " + number(sum.walkStop) + ", \"found\": " + jsonString(sum.found) +
+           ", \"expected\": [" + names(sum.expected, true) + "]}";
+}
+
+void summaryJson(const summary& sum, output& out) {
+    out.line("{\"summary\": {\"text_bytes\": " + number(sum.textBytes) +
+             ", \"tablecheck\": {\"output\": " + jsonString(sum.tableOutput) + ", \"steps\": " +
+             number(sum.steps) + "}, \"callcheck\": {\"output\": " + jsonString(sum.callOutput) +
+             ", \"result\": " + number(sum.callResult) + ", \"lexemes\": " + number(sum.lexemes) +
+             ", \"cCnt\": " + number(sum.cCnt) + "}, \"stop\": " + stopJson(sum) + "}}");
+}
+
+}  // namespace
+
+summary trace(const std::string& text, const options& shown, output& out) {
+    summary sum;
+    sum.textBytes = static_cast<std::int32_t>(text.size());
+    recorder rec(text, shown, out);
+    if (!shown.json)
+        out.line(opening(text));
+    if (shown.lexemes) {
+        heading(out, true, shown,
+                "Lexemes\n       #  bytes                code  terminal        text");
+        lexemesRun(text, rec);
+    }
+    walkRun(text, rec, shown, out, sum);
+    callsRun(text, rec, shown, out, sum);
+    if (shown.verdict && !shown.json && sum.stackError == 0) {
+        heading(out, true, shown, "Verdict");
+        verdictText(text, sum, out);
+    }
+    if (shown.json && sum.stackError == 0) {
+        if (shown.verdict && sum.tableResult != 0)
+            out.line("{\"verdict\": {\"byte\": " + number(sum.walkStop) +
+                     ", \"why\": " + jsonString(sum.why) + "}}");
+        summaryJson(sum, out);
+    }
+    return sum;
+}
+
+summary summarize(const std::string& text) {
+    output none(nullptr);
+    return trace(text, options{false, false, false, false, true}, none);
+}
+
+}  // namespace exprtrace

@@ -1,0 +1,124 @@
+// exprtrace as a process: its summary line is exactly what both programs
+// print, its traces are those recorded for a few short texts, and it ends
+// as a program should on a bad command line, a full disk, a reader that has
+// gone away and the longest argument.
+#include "tests/checkcases.h"
+#include "tests/programcheck.h"
+
+#include "exprtrace/output.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using namespace testing_support;
+
+std::string lastLine(const std::string& out) {
+    const std::size_t end = !out.empty() && out.back() == '\n' ? out.size() - 1 : out.size();
+    const std::size_t start = out.rfind('\n', end - 1);
+    return out.substr(start == std::string::npos ? 0 : start + 1, end - (start + 1));
+}
+
+TEST(exprtrace, summarisesExactlyWhatBothProgramsPrint) {
+    for (const checkCase& c : checkCases()) {
+        SCOPED_TRACE(c.meaning);
+        const processResult table = runProgram(tablecheckPath, {c.text});
+        const processResult calls = runProgram(callcheckPath, {c.text});
+        const processResult trace = runProgram(exprtracePath, {"--json", "--", c.text});
+        ASSERT_EQ(trace.status, 0) << trace.err;
+        const std::string summary = lastLine(trace.out);
+        EXPECT_EQ(summary.rfind("{\"summary\": {\"text_bytes\": " + std::to_string(c.text.size()) +
+                                    ", \"tablecheck\": {\"output\": " +
+                                    exprtrace::jsonString(table.out) + ", \"steps\": ",
+                                0),
+                  0U)
+            << summary;
+        EXPECT_NE(summary.find("\"callcheck\": {\"output\": " + exprtrace::jsonString(calls.out) +
+                               ", \"result\": " + std::to_string(c.callResult) +
+                               ", \"lexemes\": " + std::to_string(c.lexemes) +
+                               ", \"cCnt\": " + std::to_string(c.cCnt) + "}"),
+                  std::string::npos)
+            << summary;
+        EXPECT_NE(summary.find(c.tableResult == 0 ? "\"stop\": null}}" : "\"stop\": {\"byte\": "),
+                  std::string::npos)
+            << summary;
+    }
+}
+
+struct goldenCase {
+    const char* file;
+    std::string text;
+};
+
+// To record them again after a deliberate change of the form:
+//   build/release/bin/exprtrace -- TEXT > tests/golden/FILE
+TEST(exprtrace, writesTheRecordedTraces) {
+    const goldenCase cases[] = {{"well-formed.txt", "x-(y+1)*2"},
+                                {"left-over.txt", "a)"},
+                                {"unclosed.txt", "(a"},
+                                {"two-operands.txt", "a b"},
+                                {"lexical-error.txt", "a#"}};
+    for (const goldenCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(GOLDEN_DIR) + "/" + c.file, std::ios::binary);
+        const std::string golden{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(golden.empty());
+        expectRun(exprtracePath, {"--", c.text}, golden, 0);
+    }
+}
+
+TEST(exprtrace, refusesABadCommandLineInOneLineOrWithUsage) {
+    const processResult none = runProgram(exprtracePath, {});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err.rfind("usage: exprtrace", 0), 0U);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus", "a"}, {"a", "b"}, {"-a"}}) {
+        const processResult r = runProgram(exprtracePath, args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+}
+
+TEST(exprtrace, endsQuietlyWhenTheReaderGoesAndSaysSoWhenTheDiskIsFull) {
+    const std::string deep = repeat("(", 65535) + "a" + repeat(")", 65535);
+    const processResult head = runProgram(exprtracePath, {deep}, {.readAtMost = 100});
+    EXPECT_EQ(head.status, 0);
+    EXPECT_EQ(head.err, "");
+    const processResult full = runProgram(exprtracePath, {"a+b"}, {.stdoutFile = "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+    EXPECT_EQ(full.err.find('\n'), full.err.size() - 1) << "one line";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressLimitsApply = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressLimitsApply = false;
+#else
+constexpr bool addressLimitsApply = true;
+#endif
+#else
+constexpr bool addressLimitsApply = true;
+#endif
+
+// The deepest argument's trace is millions of lines; it streams through a
+// small address space, so memory does not grow with it.
+TEST(exprtrace, streamsTheLongestArgumentInBoundedMemory) {
+    if (!addressLimitsApply)
+        GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
+    const std::string deep = repeat("(", 65535) + "a" + repeat(")", 65535);
+    const processResult r =
+        runProgram(exprtracePath, {"--json", deep},
+                   {.addressLimit = 64L << 20, .noEnvironment = true, .stdoutFile = "/dev/null"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
