@@ -15,6 +15,11 @@
 
 namespace exprtrace {
 
+// How the descent runs: watched, as the trace of its calls needs; as
+// callcheck runs it, which takes less stack a level where the stack is
+// scarce, and gives its figures but not where it stopped; or not at all.
+enum class descentRun { watched, unwatched, skipped };
+
 // What one trace shows, and how.
 struct options {
     bool lexemes = true;
@@ -22,6 +27,7 @@ struct options {
     bool calls = true;
     bool verdict = true;
     bool json = false;
+    descentRun descent = descentRun::watched;
 };
 
 // A lexeme as the trace names it: its place among those handed out (0 for

@@ -110,11 +110,20 @@ void walkRun(const std::string& text, recorder& rec, const options& shown, outpu
                             : "  tablecheck prints " + jsonString(sum.tableOutput));
 }
 
+void descentFigures(const callcheck::deepResult& r, std::int32_t lexemes, summary& sum) {
+    sum.stackError = r.error;
+    sum.stackBytes = r.stackBytes;
+    if (r.error != 0)
+        return;
+    sum.descentRan = true;
+    sum.callResult = r.result;
+    sum.lexemes = lexemes;
+    sum.cCnt = callcheck::cCnt;
+    sum.callOutput = callOutput(sum.callResult, sum.lexemes, sum.cCnt);
+}
+
 // The descent runs on the stack its text needs, measured as for callcheck.
-void callsRun(const std::string& text, recorder& rec, const options& shown, output& out,
-              summary& sum) {
-    rec.begin(pass::calls);
-    heading(out, shown.calls, shown, "Recursive descent (callcheck)\n     cCnt  depth");
+void watchedRun(const std::string& text, recorder& rec, summary& sum) {
     lexer::textReader reader(text.c_str());
     lexer::lexAnalyzer analyzer(reader);
     tracedDescent descent(watch{&rec});
@@ -127,16 +136,31 @@ void callsRun(const std::string& text, recorder& rec, const options& shown, outp
     const std::int32_t before = lexer::lCnt;
     const callcheck::deepResult r = callcheck::checkDeep(
         text.c_str(), driver::callerRoom(), [&] { return descent.parse(&analyzer); }, probe);
-    sum.stackError = r.error;
-    sum.stackBytes = r.stackBytes;
-    if (r.error != 0)
+    descentFigures(r, lexer::lCnt - before, sum);
+    if (sum.descentRan && r.result != 0)
+        sum.callStop = rec.current().from;
+}
+
+void unwatchedRun(const std::string& text, summary& sum) {
+    lexer::textReader reader(text.c_str());
+    lexer::lexAnalyzer analyzer(reader);
+    callcheck::parser descent;
+    const std::int32_t before = lexer::lCnt;
+    const callcheck::deepResult r = callcheck::parseDeep(descent, &analyzer, text.c_str());
+    descentFigures(r, lexer::lCnt - before, sum);
+}
+
+void callsRun(const std::string& text, recorder& rec, const options& shown, output& out,
+              summary& sum) {
+    if (shown.descent == descentRun::skipped)
         return;
-    sum.callResult = r.result;
-    sum.lexemes = lexer::lCnt - before;
-    sum.cCnt = callcheck::cCnt;
-    sum.callOutput = callOutput(sum.callResult, sum.lexemes, sum.cCnt);
-    sum.callStop = r.result != 0 ? rec.current().from : -1;
-    if (shown.calls)
+    rec.begin(pass::calls);
+    heading(out, shown.calls, shown, "Recursive descent (callcheck)\n     cCnt  depth");
+    if (shown.descent == descentRun::watched)
+        watchedRun(text, rec, sum);
+    else
+        unwatchedRun(text, sum);
+    if (shown.calls && sum.descentRan)
         out.line(shown.json ? "{\"descent\": {\"result\": " + number(sum.callResult) +
                                   ", \"lexemes\": " + number(sum.lexemes) +
                                   ", \"cCnt\": " + number(sum.cCnt) +
@@ -182,7 +206,7 @@ void verdictText(const std::string& text, const summary& sum, output& out) {
     out.line("  tablecheck prints " + jsonString(sum.tableOutput) + ": " +
              (sum.tableResult == 0 ? "All right." : "Error.") + " after " + number(sum.steps) +
              (sum.steps == 1 ? " step" : " steps") + " of the walk");
-    if (sum.stackError == 0)
+    if (sum.descentRan)
         out.line("  callcheck prints " + jsonString(sum.callOutput) + ": result " +
                  number(sum.callResult) + ", " + number(sum.lexemes) + " lexemes read, cCnt " +
                  number(sum.cCnt));
@@ -195,12 +219,20 @@ std::string stopJson(const summary& sum) {
            ", \"expected\": [" + names(sum.expected, true) + "]}";
 }
 
+// callcheck's figures are null where the descent was not run.
+std::string descentJson(const summary& sum) {
+    if (!sum.descentRan)
+        return "null";
+    return "{\"output\": " + jsonString(sum.callOutput) +
+           ", \"result\": " + number(sum.callResult) + ", \"lexemes\": " + number(sum.lexemes) +
+           ", \"cCnt\": " + number(sum.cCnt) + "}";
+}
+
 void summaryJson(const summary& sum, output& out) {
     out.line("{\"summary\": {\"text_bytes\": " + number(sum.textBytes) +
-             ", \"tablecheck\": {\"output\": " + jsonString(sum.tableOutput) + ", \"steps\": " +
-             number(sum.steps) + "}, \"callcheck\": {\"output\": " + jsonString(sum.callOutput) +
-             ", \"result\": " + number(sum.callResult) + ", \"lexemes\": " + number(sum.lexemes) +
-             ", \"cCnt\": " + number(sum.cCnt) + "}, \"stop\": " + stopJson(sum) + "}}");
+             ", \"tablecheck\": {\"output\": " + jsonString(sum.tableOutput) +
+             ", \"steps\": " + number(sum.steps) + "}, \"callcheck\": " + descentJson(sum) +
+             ", \"stop\": " + stopJson(sum) + "}}");
 }
 
 }  // namespace

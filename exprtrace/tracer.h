@@ -30,6 +30,7 @@ struct summary {
     std::string found;  // that lexeme, as the verdict names it
     std::vector<std::int32_t> expected;
     std::string why;
+    bool descentRan = false;  // callcheck's figures are here
     // The descent could not get the stack it needs: why (an errno value),
     // and how much it needed. The figures of callcheck are then missing.
     int stackError = 0;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,39 @@ TEST(trace, givesThePrintedFiguresAndOneStopForBoth) {
         EXPECT_EQ(s.callOutput, callOutput(c.callResult, c.lexemes, c.cCnt));
         EXPECT_EQ(s.walkStop, s.callStop);
         EXPECT_EQ(s.walkStop < 0, c.tableResult == 0);
+    }
+}
+
+exprtrace::summary summaryWith(const std::string& text, exprtrace::descentRun descent,
+                               std::string* lines = nullptr) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = lines != nullptr ? open_memstream(&buffer, &size) : nullptr;
+    exprtrace::output out(memory);
+    exprtrace::options verdictOnly{false, false, false, true, true, descent};
+    const exprtrace::summary s = exprtrace::trace(text, verdictOnly, out);
+    if (memory != nullptr) {
+        (void)std::fclose(memory);
+        *lines = buffer;
+        std::free(buffer);
+    }
+    return s;
+}
+
+// Where the watched descent would need too much stack, the page runs it
+// as callcheck does, or not at all: the figures it gives are the same.
+TEST(trace, runsTheDescentUnwatchedOrNotAtAllWithTheSameFigures) {
+    for (const checkCase& c : checkCases()) {
+        SCOPED_TRACE(c.meaning);
+        const exprtrace::summary unwatched = summaryWith(c.text, exprtrace::descentRun::unwatched);
+        EXPECT_TRUE(unwatched.descentRan);
+        EXPECT_EQ(unwatched.callOutput, callOutput(c.callResult, c.lexemes, c.cCnt));
+        std::string lines;
+        const exprtrace::summary skipped =
+            summaryWith(c.text, exprtrace::descentRun::skipped, &lines);
+        EXPECT_FALSE(skipped.descentRan);
+        EXPECT_EQ(skipped.tableOutput, tableOutput(c.tableResult, c.steps));
+        EXPECT_NE(lines.find(", \"callcheck\": null, \"stop\": "), std::string::npos) << lines;
     }
 }
 
