@@ -1,0 +1,680 @@
+// The page: one text, traced by the module in a worker, and both techniques
+// stepped through on their pictures. The trace is exprtrace's JSON Lines;
+// everything shown comes from its events.
+'use strict';
+
+(() => {
+
+// Texts up to this many bytes are traced to step through; longer ones get
+// their verdicts and figures.
+const traceLimit = 2048;
+// The bits of traceText's second argument.
+const bits = { lexemes: 1, walk: 2, calls: 4, verdict: 8, unwatched: 16, skipped: 32 };
+const fullTrace = bits.lexemes | bits.walk | bits.calls | bits.verdict;
+const playMillis = 350;
+const shownFrames = 60;
+
+const examples = [
+  ['x-(y+1)*2', 'x-(y+1)*2 (the README\'s)'],
+  ['a+b*c', 'a+b*c: precedence'],
+  ['(((((((((((((((((((((a)))))))))))))))))))))', 'nested 20 deep'],
+  ['a+(b', 'a+(b: "(" never closed'],
+  ['a)', 'a): ")" without "("'],
+  ['a#b', 'a#b: no character of the language'],
+  ['a*', 'a*: operand missing'],
+  ['a b', 'a b: two operands in a row'],
+  ['', 'the empty text'],
+  ['a+'.repeat(65535) + 'a', 'a+a+…+a: 131071 bytes'],
+  ['('.repeat(65535) + 'a' + ')'.repeat(65535), '(((…a…))): 131071 bytes, 65535 deep'],
+];
+
+const $ = (id) => document.getElementById(id);
+const encoder = new TextEncoder();
+const decoder = new TextDecoder('utf-8');
+
+// ---- The worker that owns the module ------------------------------------
+
+// The worker runs the module's own script, inlined in this page, so that
+// the page needs no server and no other file.
+const workerMain = `
+let tracer = null;
+const fresh = async () => { tracer = await createTracer(); };
+const call = (fn, bytes, shown) => {
+  const at = tracer._malloc(bytes.length + 1);
+  tracer.HEAPU8.set(bytes, at);
+  tracer.HEAPU8[at + bytes.length] = 0;
+  const result = tracer['_' + fn](at, shown);
+  tracer._free(at);
+  if (result === 0) throw new Error('out of memory');
+  const text = tracer.UTF8ToString(result);
+  tracer._free(result);
+  return text;
+};
+// The engine's stack ends a deep descent with an error that leaves the
+// module's own stack pointer where it was: a fresh module goes on, with the
+// next, cheaper way to run the descent.
+self.onmessage = async ({ data }) => {
+  if (!tracer) await fresh();
+  if (data.names) {
+    self.postMessage({ names: call('terminalNames', new Uint8Array(), 0) });
+    return;
+  }
+  const failures = [];
+  for (const shown of data.attempts) {
+    try {
+      self.postMessage({ id: data.id, shown, failures, lines: call('traceText', data.bytes, shown) });
+      return;
+    } catch (e) {
+      failures.push({ shown, error: String(e) });
+      await fresh();
+    }
+  }
+  self.postMessage({ id: data.id, failures, lines: null });
+};`;
+
+let worker = null;
+let asked = 0;
+let names = [];
+
+function startWorker() {
+  const source = $('tracer-module').textContent + workerMain;
+  const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+  worker = new Worker(url);
+  worker.onmessage = ({ data }) => data.names ? gotNames(data.names) : gotTrace(data);
+  worker.postMessage({ names: true });
+}
+
+// A text asked for while an earlier one is still being traced: the earlier
+// work is dropped with its worker.
+function askTrace(bytes) {
+  if (view.pending) {
+    worker.terminate();
+    startWorker();
+  }
+  asked += 1;
+  view.pending = true;
+  const tracing = bytes.length <= traceLimit;
+  const summaries = [bits.verdict | bits.unwatched, bits.verdict | bits.skipped];
+  worker.postMessage({ id: asked, bytes, attempts: tracing ? [fullTrace, ...summaries] : summaries });
+  showChecking(bytes.length);
+}
+
+function gotNames(json) {
+  names = JSON.parse(json);
+  askTrace(view.bytes);
+}
+
+function gotTrace(data) {
+  if (data.id !== asked) return;
+  view.pending = false;
+  view.run = data.lines === null ? null : readTrace(data.lines, data.shown);
+  view.failures = data.failures;
+  resetPositions();
+  render();
+  // For whoever drives the page: the bytes whose check is on show, in hex.
+  document.body.dataset.checked = Array.from(view.bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// ---- The trace, read ----------------------------------------------------
+
+function readTrace(lines, shown) {
+  const run = {
+    traced: shown === fullTrace, descentRan: (shown & bits.skipped) === 0,
+    handed: [null], steps: [], calls: [], verdict: null, summary: null,
+  };
+  let moves = [];
+  for (const line of lines.split('\n')) {
+    if (line === '') continue;
+    const event = JSON.parse(line);
+    const kind = Object.keys(event)[0];
+    const v = event[kind];
+    if (kind === 'move') moves.push(v);
+    else if (kind === 'lexeme') moves = addLexeme(run, v, moves);
+    else if (kind === 'step') run.steps.push(v);
+    else if (['enter', 'test', 'take', 'leave'].includes(kind)) run.calls.push({ kind, ...v });
+    else if (kind === 'verdict') run.verdict = v;
+    else if (kind === 'summary') run.summary = v;
+  }
+  linkCalls(run.calls);
+  linkStack(run.steps);
+  return run;
+}
+
+// A lexeme handed out takes the moves that made it and any blanks dropped
+// before it.
+function addLexeme(run, lexeme, moves) {
+  if (lexeme.dropped) {
+    run.dropped = (run.dropped || []).concat([{ ...lexeme, moves }]);
+    return [];
+  }
+  run.handed.push({ ...lexeme, moves, before: run.dropped || [] });
+  run.dropped = [];
+  return [];
+}
+
+// The descent's call stack at each event, as a chain of open entries, and
+// the lexeme at hand at each event.
+function linkCalls(calls) {
+  const open = [];
+  let lexeme = 1;
+  calls.forEach((c, i) => {
+    if (c.lexeme !== undefined) lexeme = c.lexeme;
+    c.at = lexeme;
+    if (c.kind === 'enter') {
+      c.parent = open.length ? open[open.length - 1] : -1;
+      open.push(i);
+    }
+    // A procedure that returns is still on the stack as it leaves.
+    c.innermost = open.length ? open[open.length - 1] : -1;
+    if (c.kind === 'leave') open.pop();
+  });
+}
+
+// The walk's return stack after each step, as a chain of pushed values.
+function linkStack(steps) {
+  const nodes = [];
+  let top = -1;
+  for (const s of steps) {
+    if (s.pop !== null && top >= 0) top = nodes[top].below;
+    if (s.push !== null) {
+      nodes.push({ value: s.push, below: top });
+      top = nodes.length - 1;
+    }
+    s.stackTop = top;
+  }
+  steps.nodes = nodes;
+}
+
+// ---- The text and the address -------------------------------------------
+
+const view = {
+  bytes: new Uint8Array(), run: null, failures: [], pending: false,
+  mode: 'walk', walkAt: 0, callAt: 0, lexemeAt: 1, timer: null,
+};
+
+// The address carries the text's bytes percent-encoded; a byte that is no
+// UTF-8 survives there, though the field can only show it as U+FFFD.
+function bytesFromAddress() {
+  const match = /(?:^#|&)text=([^&]*)/.exec(location.hash);
+  if (!match) return null;
+  const out = [];
+  const s = match[1];
+  for (let i = 0; i < s.length; i++) {
+    if (s[i] === '%' && /^[0-9a-fA-F]{2}$/.test(s.substr(i + 1, 2))) {
+      out.push(parseInt(s.substr(i + 1, 2), 16));
+      i += 2;
+    } else {
+      out.push(...encoder.encode(s[i]));
+    }
+  }
+  // A command line cannot carry a NUL: the text ends there, as for the programs.
+  const nul = out.indexOf(0);
+  return new Uint8Array(nul < 0 ? out : out.slice(0, nul));
+}
+
+function addressOf(bytes) {
+  let s = '';
+  for (const b of bytes) {
+    const c = String.fromCharCode(b);
+    s += b < 0x80 && /[A-Za-z0-9\-_.!~*'()]/.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
+  }
+  return '#text=' + s;
+}
+
+function setText(bytes, fromField) {
+  view.bytes = bytes;
+  if (!fromField) $('text').value = decoder.decode(bytes);
+  const exact = encoder.encode($('text').value);
+  $('text-note').textContent = exact.length === bytes.length && exact.every((b, i) => b === bytes[i])
+    ? '' : 'The text holds bytes that are no UTF-8; the field shows each as \uFFFD, the check reads the bytes.';
+  history.replaceState(null, '', addressOf(bytes));
+  if (names.length) askTrace(bytes);
+}
+
+let typing = null;
+function textEdited() {
+  clearTimeout(typing);
+  typing = setTimeout(() => setText(encoder.encode($('text').value), true), 150);
+}
+
+// ---- Positions ----------------------------------------------------------
+
+// The lexemes that either technique reached: the lexer alone reads on past
+// the stop.
+function lexemeCount() {
+  const run = view.run;
+  if (!run) return 0;
+  const reached = (most, at) => Math.max(most, at);
+  return run.calls.map((c) => c.at).concat(run.steps.map((s) => s.lexeme)).reduce(reached, 1);
+}
+
+function resetPositions() {
+  stopPlaying();
+  view.walkAt = 0;
+  view.callAt = 0;
+  view.lexemeAt = 1;
+  if (view.mode === 'both' && view.run && view.run.traced) syncToLexeme();
+}
+
+function lastAt(events, lexeme, of) {
+  let found = 0;
+  events.forEach((e, i) => { if (of(e) <= lexeme) found = i; });
+  return found;
+}
+
+// Both, by lexeme: each technique shown at its last event on that lexeme.
+function syncToLexeme() {
+  const run = view.run;
+  view.walkAt = lastAt(run.steps, view.lexemeAt, (s) => s.lexeme);
+  view.callAt = lastAt(run.calls, view.lexemeAt, (c) => c.at);
+}
+
+function limits() {
+  const run = view.run;
+  if (!run || !run.traced) return [0, 0];
+  if (view.mode === 'walk') return [view.walkAt, run.steps.length - 1];
+  if (view.mode === 'descent') return [view.callAt, run.calls.length - 1];
+  return [view.lexemeAt - 1, lexemeCount() - 1];
+}
+
+function moveTo(target) {
+  const [, last] = limits();
+  const to = Math.max(0, Math.min(last, target));
+  if (view.mode === 'walk') view.walkAt = to;
+  else if (view.mode === 'descent') view.callAt = to;
+  else {
+    view.lexemeAt = to + 1;
+    syncToLexeme();
+  }
+  render();
+}
+
+function step(delta) {
+  const [at] = limits();
+  moveTo(at + delta);
+}
+
+function stopPlaying() {
+  clearInterval(view.timer);
+  view.timer = null;
+  $('play').setAttribute('aria-pressed', 'false');
+  $('play').textContent = 'play';
+}
+
+function togglePlay() {
+  if (view.timer) return stopPlaying();
+  const [at, last] = limits();
+  if (at >= last) moveTo(0);
+  $('play').setAttribute('aria-pressed', 'true');
+  $('play').textContent = 'pause';
+  view.timer = setInterval(() => {
+    const [now, end] = limits();
+    if (now >= end) return stopPlaying();
+    step(1);
+  }, playMillis);
+}
+
+function keyDown(e) {
+  const tag = e.target.tagName;
+  if (tag === 'TEXTAREA' || tag === 'SELECT' || e.altKey || e.ctrlKey || e.metaKey) return;
+  const keys = { ArrowRight: () => step(1), ArrowDown: () => step(1), ArrowLeft: () => step(-1),
+    ArrowUp: () => step(-1), Home: () => moveTo(0), End: () => moveTo(Infinity) };
+  if (e.key === ' ' && tag !== 'BUTTON') keys[' '] = togglePlay;
+  if (!keys[e.key]) return;
+  e.preventDefault();
+  keys[e.key]();
+}
+
+// ---- Showing ------------------------------------------------------------
+
+function termName(t) {
+  return t >= 0 && t < names.length ? names[t] : 'error';
+}
+
+function setLabel(members) {
+  return '{' + members.map(termName).join(' ') + '}';
+}
+
+function showChecking(length) {
+  $('position').textContent = 'checking ' + length + (length === 1 ? ' byte…' : ' bytes…');
+}
+
+function render() {
+  const run = view.run;
+  renderPrinted(run);
+  renderTextView(run);
+  renderControls(run);
+  renderWalk(run);
+  renderDescent(run);
+  renderLexer(run);
+}
+
+function renderPrinted(run) {
+  const sum = run && run.summary;
+  $('tablecheck-output').textContent = sum ? sum.tablecheck.output : '';
+  $('callcheck-output').textContent = sum && sum.callcheck ? sum.callcheck.output : '';
+  $('verdict').textContent = sum ? verdictText(sum, run.verdict) : 'The text could not be checked here.';
+  $('verdict').dataset.stopByte = sum && sum.stop ? sum.stop.byte : '';
+  const failure = view.failures.length ? view.failures[view.failures.length - 1].error : '';
+  $('figures').textContent = sum ? figuresText(run) : failure;
+}
+
+function verdictText(sum, verdict) {
+  if (!sum.stop) return 'well-formed';
+  const at = sum.stop.byte;
+  const window = caretWindow(view.bytes, at);
+  const found = sum.stop.found === 'end of text' ? sum.stop.found : '"' + sum.stop.found + '"';
+  return 'malformed: both checks stop at byte ' + at +
+    (at === view.bytes.length ? ', the end of the text' : '') + '\n' + window +
+    '\nfound:    ' + found +
+    '\nexpected: ' + sum.stop.expected.map((n) => '"' + n + '"').join(' ') +
+    (verdict ? '\nwhy:      ' + verdict.why : '');
+}
+
+// The bytes around the stop, one column each, and a caret under it.
+function caretWindow(bytes, at) {
+  const reach = 30;
+  const from = Math.max(0, at - reach);
+  const to = Math.min(bytes.length, at + reach);
+  let line = from > 0 ? '...' : '';
+  const column = at - from + line.length;
+  for (let i = from; i < to; i++) line += bytes[i] >= 0x20 && bytes[i] < 0x7f ? String.fromCharCode(bytes[i]) : '.';
+  return '  ' + line + (to < bytes.length ? '...' : '') + '\n  ' + ' '.repeat(column) + '^';
+}
+
+function figuresText(run) {
+  const sum = run.summary;
+  let text = sum.text_bytes + (sum.text_bytes === 1 ? ' byte' : ' bytes') + ': the walk takes ' +
+    sum.tablecheck.steps + ' steps';
+  text += sum.callcheck ? '; the descent reads ' + sum.callcheck.lexemes + ' lexemes, cCnt ' + sum.callcheck.cCnt + '.' : '.';
+  if (!run.descentRan) {
+    text += ' The descent recurses deeper on this text than this browser\'s stack allows, so' +
+      ' callcheck\'s figures are missing here; the walk keeps its returns on a stack of its' +
+      ' own and has no such limit. callcheck itself checks it.';
+  } else if (!run.traced && sum.text_bytes > traceLimit) {
+    text += ' Over ' + traceLimit + ' bytes: too long to step through here; exprtrace traces it.';
+  } else if (!run.traced) {
+    text += ' The watched descent needs more stack than this browser gives, so there are no' +
+      ' steps to show; the figures come from the code callcheck runs.';
+  }
+  return text;
+}
+
+// The text, one span a lexeme: the current one marked, the stop byte too.
+function renderTextView(run) {
+  const box = $('text-view');
+  box.textContent = '';
+  const bytes = view.bytes;
+  const stop = run && run.summary && run.summary.stop ? run.summary.stop.byte : -1;
+  const current = currentLexeme(run);
+  const [from, to] = textWindow(bytes.length, stop, current);
+  const owner = lexemeOwners(run, from, to);
+  if (from > 0) addSpan(box, '…', 'gap');
+  let span = null;
+  let spanOwner;
+  for (let i = from; i < to; i++) {
+    const l = owner.get(i) || null;
+    if (span === null || l !== spanOwner) {
+      span = addSpan(box, '', l ? 'lexeme' + (l === current ? ' current' : '') : '');
+      spanOwner = l;
+    }
+    addByte(span, bytes[i], i === stop ? i : -1);
+  }
+  if (to < bytes.length) addSpan(box, '…', 'gap');
+  const atEnd = current && current.from === bytes.length;
+  if (stop === bytes.length || atEnd) addByte(addSpan(box, '', atEnd ? 'current' : ''), 0x20, stop);
+}
+
+// The handed-out lexeme that each byte of [from, to) belongs to.
+function lexemeOwners(run, from, to) {
+  const owner = new Map();
+  if (!run || !run.traced) return owner;
+  for (const l of run.handed.slice(1)) {
+    for (let i = Math.max(l.from, from); i < Math.min(l.to, to); i++) owner.set(i, l);
+  }
+  return owner;
+}
+
+// Long texts are shown around what matters: the lexeme at hand, or the stop.
+function textWindow(length, stop, current) {
+  const reach = 400;
+  const centre = current ? current.from : Math.max(stop, 0);
+  const from = Math.max(0, centre - reach);
+  return [from, Math.min(length, from + 2 * reach)];
+}
+
+function addSpan(box, text, classes) {
+  const span = document.createElement('span');
+  span.textContent = text;
+  if (classes) span.className = classes;
+  box.appendChild(span);
+  return span;
+}
+
+// One byte into span; the stop byte (stop >= 0) in a span of its own.
+function addByte(span, byte, stop) {
+  if (stop < 0) {
+    span.appendChild(document.createTextNode(shownByte(byte)));
+    return;
+  }
+  const mark = addSpan(span, shownByte(byte), 'stop');
+  mark.id = 'stop-mark';
+  mark.dataset.byte = stop;
+}
+
+function shownByte(b) {
+  if (b >= 0x20 && b < 0x7f) return String.fromCharCode(b);
+  return { 9: '\\t', 10: '\\n', 13: '\\r' }[b] || '\\x' + b.toString(16).toUpperCase().padStart(2, '0');
+}
+
+function currentLexeme(run) {
+  if (!run || !run.traced) return null;
+  const index = view.mode === 'descent' ? (run.calls[view.callAt] || {}).at
+    : view.mode === 'both' ? view.lexemeAt : (run.steps[view.walkAt] || {}).lexeme;
+  return run.handed[index] || null;
+}
+
+function renderControls(run) {
+  const [at, last] = limits();
+  const traced = run && run.traced;
+  for (const id of ['first', 'back']) $(id).disabled = !traced || at <= 0;
+  for (const id of ['forward', 'last', 'play']) $(id).disabled = !traced || at >= last;
+  if (!traced) {
+    $('position').textContent = run && run.summary ? 'no steps to show for this text' : '';
+    return;
+  }
+  const what = { walk: 'step', descent: 'event', both: 'lexeme' }[view.mode];
+  $('position').textContent = what + ' ' + (at + 1) + ' of ' + (last + 1);
+}
+
+// ---- The walk -----------------------------------------------------------
+
+function renderWalk(run) {
+  clearMarks('syntax-graph');
+  const s = run && run.traced ? run.steps[view.walkAt] : null;
+  $('walk-line').textContent = s ? walkLine(s, run.steps.length) : '';
+  renderReturnStack(run, s);
+  if (!s) return;
+  mark('state_' + s.state, 'current');
+  mark(arcOf(s), 'taken');
+  scrollToMarked('syntax-graph');
+}
+
+function walkLine(s, count) {
+  let line = 'step ' + s.n + ' of ' + count + ': state ' + s.state + ', ' + s.kind +
+    ', at ' + (s.text === 'end' ? 'the end' : '"' + s.text + '"');
+  if (s.set) line += '; tests ' + setLabel(s.set) + ': ' + (s.hit ? 'in it' : 'not in it');
+  if (s.push !== null) line += '; pushes ' + s.push;
+  if (s.pop !== null) line += '; pops ' + s.pop;
+  return line + (s.next === null ? '; the walk fails' : '; on to ' + s.next);
+}
+
+// The arc a step took, as the picture names it.
+function arcOf(s) {
+  if (s.kind.includes('return')) return 'resume_' + s.next;
+  if (s.next === null) return 'arc_' + s.state + '_fail';
+  return 'arc_' + s.state + '_' + s.next;
+}
+
+function renderReturnStack(run, s) {
+  const list = $('return-stack');
+  list.textContent = '';
+  if (!s) return;
+  const nodes = run.steps.nodes;
+  let shown = 0;
+  for (let n = s.stackTop; n >= 0; n = nodes[n].below) {
+    if (shown++ === shownFrames) {
+      addItem(list, '… ' + (s.depth - shownFrames) + ' more', 'more');
+      break;
+    }
+    addItem(list, String(nodes[n].value));
+  }
+}
+
+function addItem(list, text, classes) {
+  const item = document.createElement('li');
+  item.textContent = text;
+  if (classes) item.className = classes;
+  list.appendChild(item);
+}
+
+// ---- The descent --------------------------------------------------------
+
+function renderDescent(run) {
+  const c = run && run.traced ? run.calls[view.callAt] : null;
+  $('descent-line').textContent = c ? callLine(c, run) : '';
+  const list = $('call-stack');
+  list.textContent = '';
+  if (!c) return;
+  let shown = 0;
+  for (let e = c.innermost; e >= 0; e = run.calls[e].parent) {
+    if (shown++ === shownFrames) {
+      addItem(list, '… ' + (run.calls[e].depth + 1) + ' more', 'more');
+      break;
+    }
+    const entry = run.calls[e];
+    addItem(list, entry.proc + '  (depth ' + entry.depth + ', entered at cCnt ' + entry.cCnt + ')');
+  }
+}
+
+function callLine(c, run) {
+  const lexeme = run.handed[c.at];
+  const at = lexeme && lexeme.terminal === 0 ? 'the end' : lexeme ? '"' + lexeme.text + '"' : '';
+  const head = 'event ' + (view.callAt + 1) + ' of ' + run.calls.length + ': ';
+  if (c.kind === 'enter') return head + 'enter ' + c.proc + ' at ' + at + '; cCnt ' + c.cCnt;
+  if (c.kind === 'test') {
+    return head + c.proc + ' tests ' + c.set + ' ' + setLabel(c.members) + ' on ' + at + ': ' +
+      (c.hit ? 'in it' : 'not in it') + '; cCnt ' + c.cCnt;
+  }
+  if (c.kind === 'take') return head + 'takes "' + (c.term === 0 ? 'end' : c.text) + '"';
+  return head + c.proc + (c.result ? ' recognised its part' : ' fails') + ', returns';
+}
+
+// ---- The lexer ----------------------------------------------------------
+
+function renderLexer(run) {
+  clearMarks('lexer-automaton');
+  const lexeme = currentLexeme(run);
+  $('lexer-line').textContent = lexeme ? lexerLine(lexeme) : '';
+  if (!lexeme) return;
+  const moves = lexeme.before.flatMap((d) => d.moves).concat(lexeme.moves);
+  moves.forEach((m, i) => {
+    mark('lex_state_' + m.state, 'visited');
+    mark(lexArcs.get('s' + m.state + '->' + (m.next >= 0 ? 's' + m.next : 'final' + -m.next)), 'taken');
+    if (i === moves.length - 1) mark(m.next >= 0 ? 'lex_state_' + m.next : 'lex_final' + -m.next, 'current');
+  });
+}
+
+function lexerLine(lexeme) {
+  const what = lexeme.terminal === 0 ? 'the end of the text'
+    : lexeme.terminal < 0 ? 'a character that no arc takes' : '"' + lexeme.text + '" (' + termName(lexeme.terminal) + ')';
+  const blanks = lexeme.before.length ? ', after blanks it dropped' : '';
+  return 'lexeme ' + lexeme.index + ', bytes ' + lexeme.from + '–' + lexeme.to + ': ' + what +
+    blanks + '; code ' + lexeme.code + ', ' + lexeme.moves.length + (lexeme.moves.length === 1 ? ' move' : ' moves');
+}
+
+// ---- The pictures -------------------------------------------------------
+
+// The lexer's arcs by their ends, as graphviz titles them: "s0->s2".
+const lexArcs = new Map();
+
+function indexPictures() {
+  for (const edge of document.querySelectorAll('#lexer-automaton g.edge')) {
+    lexArcs.set(edge.querySelector('title').textContent.trim(), edge.id);
+  }
+}
+
+function mark(id, className) {
+  const element = id && document.getElementById(id);
+  if (element) element.classList.add(className);
+}
+
+function clearMarks(pictureId) {
+  for (const className of ['current', 'taken', 'visited']) {
+    for (const element of $(pictureId).querySelectorAll('.' + className)) element.classList.remove(className);
+  }
+}
+
+// Keeps the current state in sight when the picture is larger than its box.
+function scrollToMarked(pictureId) {
+  const box = $(pictureId);
+  const current = box.querySelector('.current');
+  if (!current) return;
+  const b = box.getBoundingClientRect();
+  const c = current.getBoundingClientRect();
+  if (c.left < b.left + 40 || c.right > b.right - 40) box.scrollLeft += c.left - b.left - b.width / 2 + c.width / 2;
+  if (c.top < b.top + 20 || c.bottom > b.bottom - 20) box.scrollTop += c.top - b.top - b.height / 2 + c.height / 2;
+}
+
+function zoomGraph() {
+  const box = $('syntax-graph');
+  const svg = box.querySelector('svg');
+  const zoom = $('graph-zoom').value;
+  box.classList.toggle('fit', zoom === 'fit');
+  svg.style.width = zoom === 'fit' ? '' : svg.viewBox.baseVal.width * 4 / 3 * Number(zoom) + 'px';
+  scrollToMarked('syntax-graph');
+}
+
+// ---- Start --------------------------------------------------------------
+
+function setUp() {
+  $('trace-limit').textContent = traceLimit;
+  for (const [text, label] of examples) {
+    const option = document.createElement('option');
+    option.value = text;
+    option.textContent = label;
+    $('examples').appendChild(option);
+  }
+  $('examples').addEventListener('change', (e) => {
+    if (e.target.selectedIndex > 0) setText(encoder.encode(e.target.value), false);
+    e.target.selectedIndex = 0;
+  });
+  $('text').addEventListener('input', textEdited);
+  for (const radio of document.querySelectorAll('input[name=mode]')) {
+    radio.addEventListener('change', (e) => {
+      view.mode = e.target.value;
+      stopPlaying();
+      if (view.mode === 'both' && view.run && view.run.traced) syncToLexeme();
+      render();
+    });
+  }
+  $('first').addEventListener('click', () => moveTo(0));
+  $('back').addEventListener('click', () => step(-1));
+  $('forward').addEventListener('click', () => step(1));
+  $('last').addEventListener('click', () => moveTo(Infinity));
+  $('play').addEventListener('click', togglePlay);
+  $('graph-zoom').addEventListener('change', zoomGraph);
+  document.addEventListener('keydown', keyDown);
+  window.addEventListener('hashchange', () => {
+    const bytes = bytesFromAddress();
+    if (bytes && addressOf(bytes) !== addressOf(view.bytes)) setText(bytes, false);
+  });
+  indexPictures();
+  zoomGraph();
+  setText(bytesFromAddress() || encoder.encode(examples[0][0]), false);
+  startWorker();
+}
+
+setUp();
+
+})();

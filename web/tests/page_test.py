@@ -1,0 +1,245 @@
+#!/usr/bin/python3
+"""The page in headless Chromium, opened from disk as its users open it.
+
+For every row of the shared table of cases the two outputs are what the
+programs print; stepping to step k highlights the state that exprtrace gives
+for step k; a malformed text shows the caret at the stop byte; the longest
+texts get their verdicts while the page keeps answering. Screenshots are
+written to the artifacts folder.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import time
+import urllib.parse
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print('FAILED: ' + what, flush=True)
+
+
+def arguments():
+    p = argparse.ArgumentParser()
+    p.add_argument('--page', required=True)
+    p.add_argument('--node', required=True)
+    p.add_argument('--cases', required=True, help='the table of cases, for node')
+    p.add_argument('--exprtrace', required=True, help='exprtrace, for node')
+    p.add_argument('--programs', help='a folder with the native tablecheck and callcheck')
+    p.add_argument('--artifacts', required=True)
+    return p.parse_args()
+
+
+def node_lines(args, script, *argv):
+    out = subprocess.run([args.node, script, *argv], check=True, capture_output=True).stdout
+    return [json.loads(line) for line in out.decode().splitlines() if line]
+
+
+def program_output(args, name, text):
+    path = os.path.join(args.programs or '', name)
+    if not args.programs or not os.access(path, os.X_OK):
+        return None
+    return subprocess.run([path, text], capture_output=True).stdout.decode('latin-1')
+
+
+def browser(width, height):
+    options = webdriver.ChromeOptions()
+    for flag in ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
+                 '--window-size=%d,%d' % (width, height)]:
+        options.add_argument(flag)
+    options.binary_location = '/usr/bin/chromium'
+    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+
+
+class page:
+    def __init__(self, driver, path):
+        self.driver = driver
+        self.url = 'file://' + os.path.abspath(path)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def text_of(self, element_id):
+        return self.js('return document.getElementById(arguments[0]).textContent', element_id)
+
+    def wait_checked(self, raw, seconds=60):
+        want = raw.hex()
+        end = time.time() + seconds
+        while time.time() < end:
+            if self.js('return document.body.dataset.checked') == want:
+                return True
+            time.sleep(0.05)
+        return False
+
+    # A new address on the same page: the page follows its hash.
+    def open_text(self, raw, fresh=False):
+        address = self.url + '#text=' + urllib.parse.quote(raw, safe='')
+        if fresh:
+            self.driver.get('about:blank')
+        self.driver.get(address)
+        return self.wait_checked(raw)
+
+    def keys(self, *keys):
+        self.driver.find_element(By.TAG_NAME, 'body').send_keys(*keys)
+
+    def mode(self, value):
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name=mode][value=%s]' % value).click()
+
+    def marked(self, picture, class_name):
+        return self.js('return Array.from(document.querySelectorAll(arguments[0]), e => e.id)',
+                       '#%s .%s' % (picture, class_name))
+
+
+def rows_give_the_programs_outputs(p, args):
+    rows = node_lines(args, args.cases)
+    check(len(rows) > 10, 'the table of cases is there')
+    for row in rows:
+        raw = urllib.parse.unquote_to_bytes(row['text'])
+        what = row['meaning']
+        check(p.open_text(raw), what + ': checked')
+        table, call = p.text_of('tablecheck-output'), p.text_of('callcheck-output')
+        check(table == row['tablecheck'], what + ': tablecheck %r, page %r' % (row['tablecheck'], table))
+        check(call == row['callcheck'], what + ': callcheck %r, page %r' % (row['callcheck'], call))
+        text = raw.decode('latin-1')
+        for name, shown in (('tablecheck', table), ('callcheck', call)):
+            printed = program_output(args, name, text)
+            check(printed is None or printed == shown, what + ': %s prints %r' % (name, printed))
+        stop_is_marked(p, args, raw, what)
+
+
+def stop_is_marked(p, args, raw, what):
+    summary = node_lines(args, args.exprtrace, '--json', '--verdict', '--', raw.decode('latin-1'))[-1]
+    stop = summary['summary']['stop']
+    mark = p.js('const m = document.getElementById("stop-mark"); return m && m.dataset.byte')
+    if stop is None:
+        check(mark is None, what + ': no caret on a well-formed text')
+        return
+    check(mark == str(stop['byte']), what + ': caret at byte %s, page %s' % (stop['byte'], mark))
+    verdict = p.text_of('verdict').split('\n')
+    caret = next((line for line in verdict if line.strip() == '^'), '')
+    window = verdict[verdict.index(caret) - 1] if caret in verdict else ''
+    check(caret != '' and len(window) >= caret.index('^'), what + ': caret line under the text')
+
+
+def steps_highlight_the_tracers_states(p, args, raw):
+    steps = [line['step'] for line in node_lines(args, args.exprtrace, '--json', '--walk', raw.decode())
+             if 'step' in line]
+    p.open_text(raw)
+    p.mode('walk')
+    p.keys(Keys.HOME)
+    at = 0
+    for k in [1, 2, 3, 10, 24, 50, len(steps)]:
+        p.keys(*[Keys.ARROW_RIGHT] * (k - 1 - at))
+        at = k - 1
+        current = p.marked('syntax-graph', 'current')
+        want = 'state_%d' % steps[k - 1]['state']
+        check(current == [want], 'step %d highlights %s, page %s' % (k, want, current))
+    p.keys(Keys.HOME)
+    check(p.marked('syntax-graph', 'current') == ['state_%d' % steps[0]['state']], 'Home goes to step 1')
+    p.keys(Keys.END)
+    check(p.marked('syntax-graph', 'current') == ['state_%d' % steps[-1]['state']], 'End goes to the last step')
+    p.keys(Keys.ARROW_LEFT)
+    check(p.marked('syntax-graph', 'current') == ['state_%d' % steps[-2]['state']], 'Left steps back')
+
+
+def descent_and_lockstep_follow_the_tracer(p, args, raw):
+    events = [line for line in node_lines(args, args.exprtrace, '--json', '--calls', raw.decode())
+              if set(line) & {'enter', 'test', 'take', 'leave'}]
+    p.open_text(raw)
+    p.mode('descent')
+    p.keys(Keys.HOME, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
+    innermost = p.js('return document.querySelector("#call-stack li").textContent')
+    check(innermost.startswith(events[4]['enter']['proc']), 'event 5 enters %s, page %r' %
+          (events[4]['enter']['proc'], innermost))
+    p.mode('both')
+    p.keys(Keys.HOME, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
+    current = p.js('return document.querySelector("#text-view .current").textContent')
+    check(current == '(', 'both, by lexeme: the third lexeme is "(", page %r' % current)
+    check(p.marked('lexer-automaton', 'current') == ['lex_final4'], 'the lexer ends "(" in final 4')
+
+
+def long_texts_keep_the_page_answering(p, args):
+    for label, raw in (('flat sum', b'a+' * 65535 + b'a'), ('deepest', b'(' * 65535 + b'a' + b')' * 65535)):
+        p.open_text(b'x')
+        p.js('window.gaps = []; let last = performance.now();'
+             'window.beat = setInterval(() => { const now = performance.now();'
+             ' window.gaps.push(now - last); last = now; }, 20);')
+        Select(p.driver.find_element(By.ID, 'examples')).select_by_index(
+            10 if label == 'flat sum' else 11)
+        check(p.wait_checked(raw, 120), label + ': checked')
+        gap = p.js('clearInterval(window.beat); return Math.max(...window.gaps)')
+        check(gap < 500, label + ': the page answered within %.0f ms' % gap)
+        table = p.text_of('tablecheck-output')
+        printed = program_output(args, 'tablecheck', raw.decode())
+        check(table.startswith('\nAll right.\n'), label + ': tablecheck %r' % table)
+        check(printed is None or printed == table, label + ': tablecheck prints %r' % printed)
+        figures = p.text_of('figures')
+        check('steps' in figures, label + ': the page says how many steps: %r' % figures)
+        call = p.text_of('callcheck-output')
+        if label == 'flat sum':
+            printed = program_output(args, 'callcheck', raw.decode())
+            check(call.startswith('\n0 '), label + ': callcheck %r' % call)
+            check(printed is None or printed == call, label + ': callcheck prints %r' % printed)
+        else:
+            check(call == '' or call.startswith('\n0 '), label + ': callcheck %r' % call)
+
+
+def the_issue_address_and_screenshots(args):
+    os.makedirs(args.artifacts, exist_ok=True)
+    for (width, height, name) in ((1280, 800, 'page-1280x800.png'), (390, 844, 'page-narrow.png')):
+        driver = browser(width, height)
+        try:
+            p = page(driver, args.page)
+            driver.get(p.url + '#text=x-(y%2B1)*2')
+            check(p.wait_checked(b'x-(y+1)*2'), 'the address opens the page on its text')
+            check(p.text_of('tablecheck-output') == '\nAll right.\n84', 'tablecheck-output of x-(y+1)*2')
+            check(p.text_of('callcheck-output') == '\n0 10 65', 'callcheck-output of x-(y+1)*2')
+            p.keys(*[Keys.ARROW_RIGHT] * 25)
+            driver.save_screenshot(os.path.join(args.artifacts, name))
+            editing_updates_the_address(p)
+        finally:
+            driver.quit()
+
+
+def editing_updates_the_address(p):
+    field = p.driver.find_element(By.ID, 'text')
+    field.clear()
+    field.send_keys('a+(b')
+    check(p.wait_checked(b'a+(b'), 'typing checks the new text')
+    address = p.js('return location.hash')
+    check(urllib.parse.unquote_to_bytes(address[len('#text='):]) == b'a+(b', 'the address follows: ' + address)
+
+
+def main():
+    args = arguments()
+    driver = browser(1280, 800)
+    try:
+        p = page(driver, args.page)
+        check(p.open_text(b'x', fresh=True), 'the page starts')
+        rows_give_the_programs_outputs(p, args)
+        steps_highlight_the_tracers_states(p, args, b'x-(y+1)*2')
+        descent_and_lockstep_follow_the_tracer(p, args, b'x-(y+1)*2')
+        long_texts_keep_the_page_answering(p, args)
+        errors = [entry for entry in driver.get_log('browser') if entry['level'] == 'SEVERE']
+        check(not errors, 'no errors in the console: %s' % errors)
+    finally:
+        driver.quit()
+    the_issue_address_and_screenshots(args)
+    print('%d failed' % len(failures) if failures else 'all passed')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
