@@ -142,10 +142,15 @@ for p in tablecheck callcheck; do
 done
 steps=$(tail -n 1 "$tmp/tablecheck.out")
 lexemes=$(awk 'NF { print $2 }' "$tmp/callcheck.out")
-tLex=$(inclusive "$tmp/tablecheck.cg" "tablecheck::parser::getWordIndex")
-tParse=$(inclusive "$tmp/tablecheck.cg" "tablecheck::parser::parse")
-cLex=$(inclusive "$tmp/callcheck.cg" "callcheck::parser::getWordIndex")
-cParse=$(inclusive "$tmp/callcheck.cg" "callcheck::parser::parse")
+# The programs' parsers are the templates with the silent watcher.
+parserOf() { echo "$1::parserWith<lexer::silent>"; }
+tLex=$(inclusive "$tmp/tablecheck.cg" "$(parserOf tablecheck)::getWordIndex")
+tParse=$(inclusive "$tmp/tablecheck.cg" "$(parserOf tablecheck)::parse")
+cLex=$(inclusive "$tmp/callcheck.cg" "$(parserOf callcheck)::getWordIndex")
+cParse=$(inclusive "$tmp/callcheck.cg" "$(parserOf callcheck)::parse")
+for figure in "$tLex" "$tParse" "$cLex" "$cParse"; do
+    [ -n "$figure" ] || { echo "compare.sh: a parser's functions are missing from the profile" >&2; exit 1; }
+done
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "met" : "not met") }'; }
 row() { printf '| %s | %s | %s |\n' "$1" "$2" "$3"; }
 {
@@ -162,7 +167,8 @@ row() { printf '| %s | %s | %s |\n' "$1" "$2" "$3"; }
     row "every shape, each program at most flex+bison in instructions" "worst ${wi#* } at ${wi%% *}×" "$(verdict "${wi%% *}" 1)"
     row "every shape, each program no slower than flex+bison in median time" "worst ${wt#* } at ${wt%% *}×" "$(verdict "${wt%% *}" 1)"
     v=$(echo "$tLex / $lexemes" | bc -l)
-    row "flat sum: the lexer at most 100 instructions a lexeme" "$(printf '%.1f (tablecheck), %.1f (callcheck)' "$v" "$(echo "$cLex / $lexemes" | bc -l)")" "$(verdict "$v" 100)"
+    w=$(echo "$cLex / $lexemes" | bc -l)
+    row "flat sum: the lexer at most 100 instructions a lexeme" "$(printf '%.1f (tablecheck), %.1f (callcheck)' "$v" "$w")" "$(verdict "$(echo "if ($v > $w) $v else $w" | bc -l)" 100)"
     v=$(echo "($tParse - $tLex) / $steps" | bc -l)
     row "flat sum: a step of the walk at most 10 instructions on average" "$(printf '%.1f' "$v")" "$(verdict "$v" 10)"
     v=$(echo "($cParse - $cLex) / $lexemes" | bc -l)
