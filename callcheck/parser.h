@@ -59,6 +59,13 @@ template <class watcher> class parserWith {
     // 0 when the whole text is one expression, 1 otherwise.
     int parse(lexer::lexAnalyzer* source);
 
+    // The sets in member order, as setNames names them.
+    std::array<const lexer::BitSet*, setNames.size()> memberSets() const {
+        return {firstS.get(),      firstYPlus.get(),  firstYMinus.get(), followY.get(),
+                firstX.get(),      firstZMul.get(),   firstZDiv.get(),   followZ.get(),
+                firstRParen.get(), firstRIdent.get(), firstRNumber.get()};
+    }
+
     // Y, Z and R each have one caller (S, X and X): they are kept inside it,
     // so that the recursion runs through S and X alone.
     bool S();
@@ -129,10 +136,7 @@ parserWith<watcher>::parserWith(watcher w)
       firstRNumber(makeSet({lexer::termNumber})), watch(w) {
     lexer::appendWords(words);
     wordCodes = lexer::wordLookup(words);
-    setHits = lexer::setLookup(std::array{firstS.get(), firstYPlus.get(), firstYMinus.get(),
-                                          followY.get(), firstX.get(), firstZMul.get(),
-                                          firstZDiv.get(), followZ.get(), firstRParen.get(),
-                                          firstRIdent.get(), firstRNumber.get()});
+    setHits = lexer::setLookup(memberSets());
 }
 
 // Out of line, like parse, so that a profile tells the lexer's share of the

@@ -96,18 +96,6 @@ TEST(exprtrace, endsQuietlyWhenTheReaderGoesAndSaysSoWhenTheDiskIsFull) {
     EXPECT_EQ(full.err.find('\n'), full.err.size() - 1) << "one line";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressLimitsApply = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool addressLimitsApply = false;
-#else
-constexpr bool addressLimitsApply = true;
-#endif
-#else
-constexpr bool addressLimitsApply = true;
-#endif
-
 // The deepest argument's trace is millions of lines; it streams through a
 // small address space, so memory does not grow with it.
 TEST(exprtrace, streamsTheLongestArgumentInBoundedMemory) {

@@ -123,16 +123,13 @@ TEST(terminalSets, areWhatTheGrammarSelectsEachAlternativeBy) {
     sets g = computed();
     const tablecheck::parser table;
     const callcheck::parser calls;
-    const callcheck::parser::set* descent[] = {
-        &calls.firstS,      &calls.firstYPlus,  &calls.firstYMinus, &calls.followY,
-        &calls.firstX,      &calls.firstZMul,   &calls.firstZDiv,   &calls.followZ,
-        &calls.firstRParen, &calls.firstRIdent, &calls.firstRNumber};
+    const auto descent = calls.memberSets();
     ASSERT_EQ(table.choiceSets.size(), grammar.size());
     for (std::size_t k = 0; k < grammar.size(); ++k) {
         SCOPED_TRACE(testing::Message() << "choice " << k << ", " << grammar[k].symbol);
         const terms expected = g.select(grammar[k]);
         EXPECT_EQ(members(*table.choiceSets[k]), expected);
-        EXPECT_EQ(members(**descent[k]), expected);
+        EXPECT_EQ(members(*descent[k]), expected);
     }
 }
 

@@ -15,20 +15,6 @@ using namespace testing_support;
 constexpr long KiB = 1024;
 constexpr long MiB = 1024 * KiB;
 
-// A sanitizer reserves terabytes of address space for its shadow memory: a
-// build with one cannot start under an address-space limit at all.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressLimitsApply = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool addressLimitsApply = false;
-#else
-constexpr bool addressLimitsApply = true;
-#endif
-#else
-constexpr bool addressLimitsApply = true;
-#endif
-
 std::string nesting(long levels) {
     return repeat("(", levels) + "a" + repeat(")", levels);
 }

@@ -81,15 +81,12 @@ TEST(getWordIndex, keepsTheAnalyzersCodeInTheLexeme) {
 TEST(setLookup, answersAsTheSetsOfBothParsers) {
     const tablecheck::parser table;
     const callcheck::parser calls;
-    const callcheck::parser::set* descent[] = {
-        &calls.firstS,      &calls.firstYPlus,  &calls.firstYMinus, &calls.followY,
-        &calls.firstX,      &calls.firstZMul,   &calls.firstZDiv,   &calls.followZ,
-        &calls.firstRParen, &calls.firstRIdent, &calls.firstRNumber};
+    const auto descent = calls.memberSets();
     for (std::int32_t t = -3; t < 40; ++t) {
         SCOPED_TRACE(t);
         for (std::uint32_t k = 0; k < table.choiceSets.size(); ++k) {
             EXPECT_EQ((table.choiceHits.of(t) >> k & 1U) != 0, table.choiceSets[k]->get(t));
-            EXPECT_EQ((calls.setHits.of(t) >> k & 1U) != 0, (*descent[k])->get(t));
+            EXPECT_EQ((calls.setHits.of(t) >> k & 1U) != 0, descent[k]->get(t));
         }
     }
 }

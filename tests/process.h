@@ -23,6 +23,20 @@ struct processOptions {
     std::size_t readAtMost = 0;  // then close standard output, as `| head -c` does; 0: read all
 };
 
+// A sanitizer reserves terabytes of address space for its shadow memory: a
+// build with one cannot start under an address-space limit at all.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool addressLimitsApply = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool addressLimitsApply = false;
+#else
+inline constexpr bool addressLimitsApply = true;
+#endif
+#else
+inline constexpr bool addressLimitsApply = true;
+#endif
+
 // Status of a child that could not be started at all (execve failed).
 inline constexpr int notStarted = 127;
 
