@@ -384,9 +384,9 @@ function caretWindow(bytes, at) {
 
 function figuresText(run) {
   const sum = run.summary;
-  let text = sum.text_bytes + (sum.text_bytes === 1 ? ' byte' : ' bytes') + ': the walk takes ' +
-    sum.tablecheck.steps + ' steps';
-  text += sum.callcheck ? '; the descent reads ' + sum.callcheck.lexemes + ' lexemes, cCnt ' + sum.callcheck.cCnt + '.' : '.';
+  const call = sum.callcheck;
+  let text = counted(sum.text_bytes, 'byte') + ': the walk takes ' + counted(sum.tablecheck.steps, 'step');
+  text += call ? '; the descent reads ' + counted(call.lexemes, 'lexeme') + ', cCnt ' + call.cCnt + '.' : '.';
   if (!run.descentRan) {
     text += ' The descent recurses deeper on this text than this browser\'s stack allows, so' +
       ' callcheck\'s figures are missing here; the walk keeps its returns on a stack of its' +
@@ -398,6 +398,10 @@ function figuresText(run) {
       ' steps to show; the figures come from the code callcheck runs.';
   }
   return text;
+}
+
+function counted(n, what) {
+  return n + ' ' + what + (n === 1 ? '' : 's');
 }
 
 // The text, one span a lexeme: the current one marked, the stop byte too.
