@@ -46,7 +46,7 @@ exprtrace::summary summaryWith(const std::string& text, exprtrace::descentRun de
     std::FILE* memory = lines != nullptr ? open_memstream(&buffer, &size) : nullptr;
     exprtrace::output out(memory);
     exprtrace::options verdictOnly{false, false, false, true, true, descent};
-    const exprtrace::summary s = exprtrace::trace(text, verdictOnly, out);
+    exprtrace::summary s = exprtrace::trace(text, verdictOnly, out);
     if (memory != nullptr) {
         (void)std::fclose(memory);
         *lines = buffer;
