@@ -31,6 +31,7 @@ const examples = [
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8');
+const strictDecoder = new TextDecoder('utf-8', { fatal: true });
 
 // ---- The worker that owns the module ------------------------------------
 
@@ -111,8 +112,15 @@ function gotTrace(data) {
   view.failures = data.failures;
   resetPositions();
   render();
-  // For whoever drives the page: the bytes whose check is on show, in hex.
-  document.body.dataset.checked = Array.from(view.bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+  // For whoever drives the page: which text's check is on show, as its
+  // length and its FNV-1a hash, cheap enough for the longest text.
+  document.body.dataset.checked = view.bytes.length + ':' + fnv1a(view.bytes).toString(16);
+}
+
+function fnv1a(bytes) {
+  let hash = 0x811c9dc5;
+  for (const b of bytes) hash = Math.imul(hash ^ b, 0x01000193) >>> 0;
+  return hash;
 }
 
 // ---- The trace, read ----------------------------------------------------
@@ -212,13 +220,23 @@ function bytesFromAddress() {
   return new Uint8Array(nul < 0 ? out : out.slice(0, nul));
 }
 
+// The browser's own encoder where the bytes are UTF-8: a long text is
+// encoded in a few milliseconds instead of a tenth of a second.
 function addressOf(bytes) {
+  try {
+    return '#text=' + encodeURIComponent(strictDecoder.decode(bytes));
+  } catch (e) {
+    return '#text=' + percentEncoded(bytes);
+  }
+}
+
+function percentEncoded(bytes) {
   let s = '';
   for (const b of bytes) {
     const c = String.fromCharCode(b);
     s += b < 0x80 && /[A-Za-z0-9\-_.!~*'()]/.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
   }
-  return '#text=' + s;
+  return s;
 }
 
 function setText(bytes, fromField) {
@@ -316,7 +334,8 @@ function togglePlay() {
 
 function keyDown(e) {
   const tag = e.target.tagName;
-  if (tag === 'TEXTAREA' || tag === 'SELECT' || e.altKey || e.ctrlKey || e.metaKey) return;
+  // Fields and choices keep their own keys.
+  if (['TEXTAREA', 'SELECT', 'INPUT'].includes(tag) || e.altKey || e.ctrlKey || e.metaKey) return;
   const keys = { ArrowRight: () => step(1), ArrowDown: () => step(1), ArrowLeft: () => step(-1),
     ArrowUp: () => step(-1), Home: () => moveTo(0), End: () => moveTo(Infinity) };
   if (e.key === ' ' && tag !== 'BUTTON') keys[' '] = togglePlay;
@@ -657,6 +676,7 @@ function setUp() {
   for (const radio of document.querySelectorAll('input[name=mode]')) {
     radio.addEventListener('change', (e) => {
       view.mode = e.target.value;
+      e.target.blur();  // so that the arrows step rather than choose another mode
       stopPlaying();
       if (view.mode === 'both' && view.run && view.run.traced) syncToLexeme();
       render();
