@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 namespace tablecheck {
 
@@ -155,29 +156,20 @@ inline constexpr std::array<stateRow, 36> graph{{
     act(-1),                                                      // 35 closes the table; unreached
 }};
 
+// One part of the first n rows, as an array indexed by state.
+template <auto part, std::size_t n = graph.size()>
+inline constexpr auto column = [] {
+    std::array<std::remove_cvref_t<decltype(graph[0].*part)>, n> c{};
+    for (std::size_t s = 0; s < n; ++s)
+        c[s] = graph[s].*part;
+    return c;
+}();
+
 // The parts of the rows as the walk reads them: the table st, the members of
 // choice set k, and the terminal each state requires.
-inline constexpr auto st = [] {
-    std::array<std::int32_t, graph.size()> t{};
-    std::size_t s = 0;
-    for (const stateRow& row : graph)
-        t[s++] = row.entry;
-    return t;
-}();
-inline constexpr auto choiceMembers = [] {
-    std::array<members, choiceCnt> m{};
-    std::size_t k = 0;
-    for (members& row : m)
-        row = graph[k++].choice;
-    return m;
-}();
-inline constexpr auto requiredTerm = [] {
-    std::array<std::int32_t, graph.size()> t{};
-    std::size_t s = 0;
-    for (const stateRow& row : graph)
-        t[s++] = row.required;
-    return t;
-}();
+inline constexpr auto st = column<&stateRow::entry>;
+inline constexpr auto choiceMembers = column<&stateRow::choice, choiceCnt>;
+inline constexpr auto requiredTerm = column<&stateRow::required>;
 
 // The same table as the raw entries it is documented with.
 inline constexpr std::array<std::uint32_t, 36> stEntries{
@@ -196,7 +188,8 @@ static_assert(stMatchesEntries(), "the table must encode exactly the documented 
 
 // The walk checks a required terminal where it reads, and takes every target
 // of the table to lie within it: a failed choice is the only way out. The
-// closing entry, reached by nothing, is left out of both.
+// closing entry, reached by nothing, is left out of both; being last, it
+// also keeps every call's resume state, the one after it, in the table.
 constexpr bool readingStatesRequire() {
     for (std::uint32_t s = 0; s + 1 < graph.size(); ++s)
         if ((graph[s].required != noTerm) != (!isChoice(s) && reads(graph[s].entry)))
@@ -205,12 +198,12 @@ constexpr bool readingStatesRequire() {
 }
 constexpr bool targetsInTable() {
     for (std::uint32_t s = 0; s + 1 < graph.size(); ++s)
-        if (nextOf(graph[s].entry) >= graph.size() || s + 1 >= graph.size())
+        if (nextOf(graph[s].entry) >= graph.size())
             return false;
     return true;
 }
 static_assert(readingStatesRequire(), "a state requires a terminal exactly when it reads");
-static_assert(targetsInTable(), "every next field and resume state lies in the table");
+static_assert(targetsInTable(), "every next field lies in the table");
 
 // Where a choice that fails without the alternative flag leaves the walk.
 inline constexpr std::uint32_t outside = static_cast<std::uint32_t>(-1);
