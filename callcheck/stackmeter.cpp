@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <span>
 
 // Under valgrind, stack memory below the stack pointer is no longer the
 // program's to read; the meter says that it reads memory of its own. Without
@@ -76,41 +77,41 @@ int stackMeter::run(const std::function<void()>& work) const {
     return ok() ? driver::runOnMemory(base, bytes, work) : ENOMEM;
 }
 
+// The words below the caller's own frames, from the lowest page the work
+// has touched; empty and null when the caller stands too near the bottom.
+std::span<std::uint64_t> stackMeter::touchedBelow(const void* caller) const {
+    const auto here = reinterpret_cast<std::uintptr_t>(caller);
+    const auto low = reinterpret_cast<std::uintptr_t>(base);
+    if (here < low + ownFrames)
+        return {};
+    unsigned char* end = base + ((here - ownFrames - low) & ~std::uintptr_t{7});
+    unsigned char* from = firstResident(base, static_cast<std::size_t>(end - base));
+    (void)VALGRIND_MAKE_MEM_DEFINED(from, end - from);
+    return {reinterpret_cast<std::uint64_t*>(from), static_cast<std::size_t>(end - from) / 8};
+}
+
 // The memory below the caller is the meter's own and no live frame's:
 // written and read directly, not as the stack the sanitizer watches.
 [[gnu::noinline, gnu::no_sanitize_address]] void stackMeter::reset() const {
     const char marker = 0;
-    const auto here = reinterpret_cast<std::uintptr_t>(&marker);
-    const auto low = reinterpret_cast<std::uintptr_t>(base);
-    if (here < low + ownFrames)
-        return;
-    unsigned char* end = base + ((here - ownFrames - low) & ~std::uintptr_t{7});
-    unsigned char* from = firstResident(base, static_cast<std::size_t>(end - base));
-    (void)VALGRIND_MAKE_MEM_DEFINED(from, end - from);
     // Word by word, not through memset: a sanitizer's memset would check the
-    // memory as the stack it watches. Both ends are word-aligned.
-    auto* words = reinterpret_cast<volatile std::uint64_t*>(from);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(end - from) / 8; ++i)
-        words[i] = 0;
+    // memory as the stack it watches.
+    for (volatile std::uint64_t& word : touchedBelow(&marker))
+        word = 0;
 }
 
 // The first byte from the bottom that is not zero is how far the work went
 // (a zero it wrote there is missed, a few bytes at most).
 [[gnu::noinline, gnu::no_sanitize_address]] std::size_t stackMeter::used() const {
     const char marker = 0;
-    const auto here = reinterpret_cast<std::uintptr_t>(&marker);
-    const auto low = reinterpret_cast<std::uintptr_t>(base);
-    if (here < low + ownFrames)
+    const std::span<std::uint64_t> words = touchedBelow(&marker);
+    if (words.data() == nullptr)
         return bytes;
-    unsigned char* end = base + ((here - ownFrames - low) & ~std::uintptr_t{7});
-    unsigned char* from = firstResident(base, static_cast<std::size_t>(end - base));
-    (void)VALGRIND_MAKE_MEM_DEFINED(from, end - from);
-    const auto* words = reinterpret_cast<const std::uint64_t*>(from);
-    const std::size_t count = static_cast<std::size_t>(end - from) / 8;
     std::size_t i = 0;
-    while (i < count && words[i] == 0)
+    while (i < words.size() && words[i] == 0)
         ++i;
-    const unsigned char* deepest = from + i * 8;
+    const auto* deepest = reinterpret_cast<const unsigned char*>(words.data() + i);
+    const auto* end = reinterpret_cast<const unsigned char*>(words.data() + words.size());
     while (deepest != end && *deepest == 0)
         ++deepest;
     return static_cast<std::size_t>(base + bytes - deepest);

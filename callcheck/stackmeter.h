@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <span>
 
 namespace callcheck {
 
@@ -32,6 +34,8 @@ class stackMeter {
     std::size_t used() const;
 
   private:
+    std::span<std::uint64_t> touchedBelow(const void* caller) const;
+
     unsigned char* mapping = nullptr;  // the guard page, then the stack
     unsigned char* base = nullptr;     // lowest byte of the stack
     std::size_t bytes;
