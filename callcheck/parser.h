@@ -91,6 +91,8 @@ template <class watcher> class parserWith {
         firstRIdent,
         firstRNumber,
     };
+    static_assert(static_cast<std::size_t>(sets::firstRNumber) + 1 == setNames.size(),
+                  "one name for each set");
     static set makeSet(std::initializer_list<std::int32_t> members) {
         auto s = std::make_unique<lexer::BitSet>(lexer::terminalCnt);
         for (const std::int32_t m : members)
