@@ -38,12 +38,18 @@ extern "C" void* runJob(void* arg) {
     return nullptr;
 }
 
-// Starts the thread that attr describes, waits for it and throws what the
-// work threw. Answers the errno value of a refused start, else 0.
-int startAndJoin(pthread_attr_t& attr, const std::function<void()>& work) {
+// Starts a thread whose stack setStack(attr) describes, waits for it and
+// throws what the work threw. Answers the errno value of a refused start or
+// stack, else 0.
+template <class setter> int runWith(setter setStack, const std::function<void()>& work) {
+    pthread_attr_t attr;
+    if (const int rc = pthread_attr_init(&attr); rc != 0)
+        return rc;
     job j{&work, nullptr};
     pthread_t thread{};
-    const int rc = pthread_create(&thread, &attr, runJob, &j);
+    int rc = setStack(attr);
+    if (rc == 0)
+        rc = pthread_create(&thread, &attr, runJob, &j);
     pthread_attr_destroy(&attr);
     if (rc != 0)
         return rc;
@@ -105,26 +111,17 @@ void oneArena() {
 }
 
 int runOnStack(std::size_t bytes, const std::function<void()>& work) {
-    pthread_attr_t attr;
-    if (const int rc = pthread_attr_init(&attr); rc != 0)
-        return rc;
     const auto least = static_cast<std::size_t>(sysconf(_SC_THREAD_STACK_MIN));
-    if (const int rc = pthread_attr_setstacksize(&attr, std::max(bytes, least)); rc != 0) {
-        pthread_attr_destroy(&attr);
-        return rc;
-    }
-    return startAndJoin(attr, work);
+    return runWith(
+        [&](pthread_attr_t& attr) {
+            return pthread_attr_setstacksize(&attr, std::max(bytes, least));
+        },
+        work);
 }
 
 int runOnMemory(void* low, std::size_t bytes, const std::function<void()>& work) {
-    pthread_attr_t attr;
-    if (const int rc = pthread_attr_init(&attr); rc != 0)
-        return rc;
-    if (const int rc = pthread_attr_setstack(&attr, low, bytes); rc != 0) {
-        pthread_attr_destroy(&attr);
-        return rc;
-    }
-    return startAndJoin(attr, work);
+    return runWith([&](pthread_attr_t& attr) { return pthread_attr_setstack(&attr, low, bytes); },
+                   work);
 }
 
 int withDriverStack(const std::function<int(std::size_t room)>& work) {
