@@ -11,7 +11,10 @@ int finishOutput(const char* program, int status, std::FILE* out) {
     const bool flushed = std::fflush(out) == 0;
     if (flushed && !std::ferror(out))
         return status;
-    const int err = errno != 0 ? errno : EIO;
+    return writeFailed(program, errno != 0 ? errno : EIO);
+}
+
+int writeFailed(const char* program, int err) {
     // Nothing is left to tell if standard error fails too.
     (void)std::fprintf(stderr, "%s: cannot write standard output: %s\n", program,
                        std::strerror(err));

@@ -16,6 +16,10 @@ inline constexpr int noResources = 3;
 // it, as it is by default, so this covers both.
 int finishOutput(const char* program, int status, std::FILE* out = stdout);
 
+// Writes "program: cannot write standard output: " and what err means as
+// one line on standard error; answers 1.
+int writeFailed(const char* program, int err);
+
 // Writes "program: why" as one line on standard error; answers noResources.
 int cannotCheck(const char* program, const char* why);
 

@@ -7,6 +7,7 @@
 #include "driver/flushout.h"
 #include "driver/stackroom.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -72,7 +73,18 @@ commandLine parse(int argc, char** argv) {
     return c;
 }
 
-// A reader that has gone away wanted no more: that ends the trace quietly.
+// How writing ended, err being the first error the trace met. A reader
+// that has gone away wanted no more: that ends the program quietly, whether
+// it went while the trace streamed or before the last of it was flushed.
+int finishWriting(int err) {
+    if (err == 0) {
+        errno = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+            err = errno != 0 ? errno : EIO;
+    }
+    return err == 0 || err == EPIPE ? 0 : driver::writeFailed(program, err);
+}
+
 int finish(const exprtrace::output& out, const exprtrace::summary& sum) {
     if (sum.stackError != 0) {
         const std::string why =
@@ -80,15 +92,7 @@ int finish(const exprtrace::output& out, const exprtrace::summary& sum) {
             " KiB and no thread could have it: " + std::strerror(sum.stackError);
         return driver::cannotCheck(program, why.c_str());
     }
-    if (out.errorNumber() == EPIPE)
-        return 0;
-    if (out.failed()) {
-        (void)std::fprintf(stderr, "%s: cannot write standard output: %s\n", program,
-                           std::strerror(out.errorNumber()));
-        return 1;
-    }
-    const int status = driver::finishOutput(program, 0);
-    return status == 1 && errno == EPIPE ? 0 : status;
+    return finishWriting(out.errorNumber());
 }
 
 int run(const commandLine& c) {
@@ -104,7 +108,7 @@ int main(int argc, char** argv) {
     const commandLine c = parse(argc, argv);
     if (c.help) {
         (void)std::fputs(usageText, stdout);
-        return driver::finishOutput(program, 0);
+        return finishWriting(0);
     }
     if (!c.error.empty() || c.text == nullptr) {
         if (c.error.empty())

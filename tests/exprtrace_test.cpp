@@ -85,11 +85,23 @@ TEST(exprtrace, refusesABadCommandLineInOneLineOrWithUsage) {
     }
 }
 
+// The reader may go while the trace streams, or before the little that a
+// short one writes at its end.
 TEST(exprtrace, endsQuietlyWhenTheReaderGoesAndSaysSoWhenTheDiskIsFull) {
     const std::string deep = repeat("(", 65535) + "a" + repeat(")", 65535);
-    const processResult head = runProgram(exprtracePath, {deep}, {.readAtMost = 100});
-    EXPECT_EQ(head.status, 0);
-    EXPECT_EQ(head.err, "");
+    const struct {
+        std::vector<std::string> args;
+        processOptions reader;
+    } gone[] = {
+        {{deep}, {.readAtMost = 100}},
+        {{"--verdict", "a"}, {.readerGone = true}},
+        {{"--help"}, {.readerGone = true}},
+    };
+    for (const auto& g : gone) {
+        const processResult r = runProgram(exprtracePath, g.args, g.reader);
+        EXPECT_EQ(r.status, 0) << g.args[0].substr(0, 10);
+        EXPECT_EQ(r.err, "") << g.args[0].substr(0, 10);
+    }
     const processResult full = runProgram(exprtracePath, {"a+b"}, {.stdoutFile = "/dev/full"});
     EXPECT_EQ(full.status, 1);
     EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;

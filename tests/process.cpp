@@ -43,11 +43,12 @@ void limit(int resource, long bytes) {
 }
 
 // Reads both pipes to their end without letting either fill up; standard
-// output is closed early when outLimit bytes of it have come.
+// output is closed early when outLimit bytes of it have come. A pipe
+// already closed (-1) is skipped.
 void drain(int outFd, int errFd, std::size_t outLimit, processResult& r) {
     std::array<pollfd, 2> fds{{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}}};
     std::array<std::string*, 2> sinks{&r.out, &r.err};
-    int open = 2;
+    int open = (outFd >= 0 ? 1 : 0) + (errFd >= 0 ? 1 : 0);
     std::array<char, 65536> buf{};
     while (open > 0 && poll(fds.data(), fds.size(), -1) > 0) {
         for (std::size_t i = 0; i < fds.size(); ++i) {
@@ -83,6 +84,10 @@ processResult runProgram(const std::string& path, const std::vector<std::string>
         execChild(path, args, options, out[1], err[1]);
     close(out[1]);
     close(err[1]);
+    if (options.readerGone) {
+        close(out[0]);
+        out[0] = -1;
+    }
     processResult r{"", "", -1};
     drain(out[0], err[0], options.readAtMost, r);
     int status = 0;

@@ -21,6 +21,7 @@ struct processOptions {
     bool fixedLayout = false;          // without the kernel's random stack offset
     const char* stdoutFile = nullptr;  // write standard output there instead
     std::size_t readAtMost = 0;  // then close standard output, as `| head -c` does; 0: read all
+    bool readerGone = false;     // standard output has no reader from the start
 };
 
 // A sanitizer reserves terabytes of address space for its shadow memory: a
