@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 namespace callcheck {
 
@@ -162,17 +161,6 @@ deepResult checkDeep(const char* text, std::size_t room, const std::function<int
     }
     r.error = driver::runOnStack(r.stackBytes, [&] { r.result = run(); });
     return r;
-}
-
-deepResult parseDeep(parser& p, lexer::lexAnalyzer* source, const char* text, std::size_t room) {
-    std::optional<prober<parser>> probes;
-    const auto probe = [&](const stackMeter& meter, const std::string& probeText) {
-        if (!probes)
-            probes.emplace();
-        return (*probes)(meter, probeText);
-    };
-    return checkDeep(
-        text, room, [&] { return p.parse(source); }, probe);
 }
 
 }  // namespace callcheck

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,17 +83,29 @@ struct deepResult {
     bool measured = false;       // stackBytes comes from probes, not from the generous bound
 };
 
-// p.parse(source) over text, on a stack deep enough for it; room is what
-// the caller's stack has left. A failure to get such a stack comes back as a
-// value; the parse then never ran.
-deepResult parseDeep(parser& p, lexer::lexAnalyzer* source, const char* text, std::size_t room);
-inline deepResult parseDeep(parser& p, lexer::lexAnalyzer* source, const char* text) {
-    return parseDeep(p, source, text, driver::callerRoom());
-}
-
-// The same for any check with the stack behaviour of p's: run does it, probe
-// measures a probe text when the caller's stack may be too small.
+// run() over text, on a stack deep enough for a check with the stack
+// behaviour of callcheck's parser; room is what the caller's stack has left,
+// and probe measures a probe text when that may be too little. A failure to
+// get such a stack comes back as a value; run then never ran.
 deepResult checkDeep(const char* text, std::size_t room, const std::function<int()>& run,
                      const probeCheck& probe);
+
+// p.parse(source) over text, measured with probes of p's own type: a
+// watched parser takes the stack its watching costs. The probes are set up
+// only if they run.
+template <class P>
+deepResult parseDeep(P& p, lexer::lexAnalyzer* source, const char* text, std::size_t room) {
+    std::optional<prober<P>> probes;
+    const auto probe = [&](const stackMeter& meter, const std::string& probeText) {
+        if (!probes)
+            probes.emplace();
+        return (*probes)(meter, probeText);
+    };
+    return checkDeep(
+        text, room, [&] { return p.parse(source); }, probe);
+}
+template <class P> deepResult parseDeep(P& p, lexer::lexAnalyzer* source, const char* text) {
+    return parseDeep(p, source, text, driver::callerRoom());
+}
 
 }  // namespace callcheck

@@ -27,6 +27,11 @@ class output {
     int error = 0;
 };
 
+// A count or an index as both forms write it.
+inline std::string number(std::int64_t n) {
+    return std::to_string(n);
+}
+
 // text as a JSON string, quotes included. Bytes from 0x80 up stand for the
 // characters U+0080 to U+00FF, so that any text gives valid JSON.
 std::string jsonString(std::string_view text);

@@ -18,10 +18,6 @@ namespace exprtrace {
 
 namespace {
 
-std::string number(std::int64_t n) {
-    return std::to_string(n);
-}
-
 // A field padded on the right, for the columns of the text form.
 std::string padded(std::string s, std::size_t width) {
     if (s.size() < width)

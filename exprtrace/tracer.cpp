@@ -5,7 +5,6 @@
 
 #include "callcheck/deepstack.h"
 #include "callcheck/parser.h"
-#include "driver/stackroom.h"
 #include "tablecheck/parser.h"
 
 #include "lexer/lexanalyzer.h"
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 namespace exprtrace {
 
@@ -25,10 +23,6 @@ using tracedDescent = callcheck::parserWith<watch>;
 
 constexpr std::size_t headingBytes = 60;
 constexpr std::int32_t windowBytes = 30;
-
-std::string number(std::int64_t n) {
-    return std::to_string(n);
-}
 
 void heading(output& out, bool show, const options& shown, const std::string& title) {
     if (show && !shown.json)
@@ -127,15 +121,8 @@ void watchedRun(const std::string& text, recorder& rec, summary& sum) {
     lexer::textReader reader(text.c_str());
     lexer::lexAnalyzer analyzer(reader);
     tracedDescent descent(watch{&rec});
-    std::optional<callcheck::prober<tracedDescent>> probes;
-    const auto probe = [&](const callcheck::stackMeter& meter, const std::string& probeText) {
-        if (!probes)
-            probes.emplace();
-        return (*probes)(meter, probeText);
-    };
     const std::int32_t before = lexer::lCnt;
-    const callcheck::deepResult r = callcheck::checkDeep(
-        text.c_str(), driver::callerRoom(), [&] { return descent.parse(&analyzer); }, probe);
+    const callcheck::deepResult r = callcheck::parseDeep(descent, &analyzer, text.c_str());
     descentFigures(r, lexer::lCnt - before, sum);
     if (sum.descentRan && r.result != 0)
         sum.callStop = rec.current().from;
