@@ -7,22 +7,17 @@
 
 #include "lexer/lexanalyzer.h"
 
+#include "tests/repeat.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 
 namespace {
 
 using namespace callcheck;
-
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
+using testing_support::repeat;
 
 // Stack the parse of text takes, on the meter's thread.
 std::size_t probe(const stackMeter& meter, const std::string& text) {

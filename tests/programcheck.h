@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/process.h"
+#include "tests/repeat.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,6 @@ inline void expectRun(const std::string& program, const std::vector<std::string>
     EXPECT_EQ(r.out, out);
     EXPECT_EQ(r.status, status);
     EXPECT_EQ(r.err, "");
-}
-
-inline std::string repeat(const std::string& s, long n) {
-    std::string out;
-    out.reserve(s.size() * static_cast<std::size_t>(n));
-    for (long i = 0; i < n; ++i)
-        out += s;
-    return out;
 }
 
 }  // namespace testing_support
