@@ -7,7 +7,7 @@
 
 #include "lexer/lexanalyzer.h"
 
-#include "tests/repeat.h"
+#include "tests/texts.h"
 
 #include <gtest/gtest.h>
 

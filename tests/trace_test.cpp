@@ -3,6 +3,7 @@
 // lexemes and cCnt) and both techniques stop at the same byte; for every
 // kind of failure, where they stop and what the verdict says.
 #include "tests/checkcases.h"
+#include "tests/texts.h"
 
 #include "exprtrace/explain.h"
 #include "exprtrace/tracer.h"
@@ -18,15 +19,6 @@
 namespace {
 
 using namespace testing_support;
-
-std::string tableOutput(int result, int steps) {
-    return (result == 0 ? "\nAll right.\n" : "\nError.\n") + std::to_string(steps);
-}
-
-std::string callOutput(int result, int lexemes, int count) {
-    return "\n" + std::to_string(result) + " " + std::to_string(lexemes) + " " +
-           std::to_string(count);
-}
 
 TEST(trace, givesThePrintedFiguresAndOneStopForBoth) {
     for (const checkCase& c : checkCases()) {

@@ -2,6 +2,9 @@
 // as JSON Lines, so that the browser tests hold the page to the same rows as
 // the programs' own tests.
 #include "tests/checkcases.h"
+#include "tests/texts.h"
+
+#include "exprtrace/output.h"
 
 #include <cstdio>
 #include <string>
@@ -19,31 +22,17 @@ std::string urlEncoded(const std::string& text) {
     return encoded;
 }
 
-std::string jsonEscaped(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '\n')
-            escaped += "\\n";
-        else if (c == '"' || c == '\\')
-            escaped += std::string("\\") + c;
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
 }  // namespace
 
 int main() {
-    for (const testing_support::checkCase& c : testing_support::checkCases()) {
-        const std::string table =
-            (c.tableResult == 0 ? "\nAll right.\n" : "\nError.\n") + std::to_string(c.steps);
-        const std::string call = "\n" + std::to_string(c.callResult) + " " +
-                                 std::to_string(c.lexemes) + " " + std::to_string(c.cCnt);
-        std::printf("{\"meaning\": \"%s\", \"text\": \"%s\", \"tablecheck\": \"%s\", "
-                    "\"callcheck\": \"%s\"}\n",
-                    jsonEscaped(c.meaning).c_str(), urlEncoded(c.text).c_str(),
-                    jsonEscaped(table).c_str(), jsonEscaped(call).c_str());
+    using namespace testing_support;
+    using exprtrace::jsonString;
+    for (const checkCase& c : checkCases()) {
+        const std::string table = tableOutput(c.tableResult, c.steps);
+        const std::string call = callOutput(c.callResult, c.lexemes, c.cCnt);
+        std::printf("{\"meaning\": %s, \"text\": \"%s\", \"tablecheck\": %s, \"callcheck\": %s}\n",
+                    jsonString(c.meaning).c_str(), urlEncoded(c.text).c_str(),
+                    jsonString(table).c_str(), jsonString(call).c_str());
     }
     return 0;
 }
