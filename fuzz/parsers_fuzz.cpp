@@ -6,6 +6,7 @@
 #include "fuzz/fuzztext.h"
 
 #include "exprtrace/tracer.h"
+#include "tests/texts.h"
 #include "tests/wholecheck.h"
 
 #include <cstdlib>
@@ -18,26 +19,18 @@ void require(bool holds) {
         std::abort();
 }
 
-std::string tableOutput(const testing_support::checkResult& r) {
-    return (r.result == 0 ? "\nAll right.\n" : "\nError.\n") + std::to_string(r.count);
-}
-
-std::string callOutput(const testing_support::checkResult& r) {
-    return "\n" + std::to_string(r.result) + " " + std::to_string(r.lexemes) + " " +
-           std::to_string(r.count);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = fuzzText(data, size);
-    const testing_support::checkResult byTable = testing_support::tableCheck(text);
-    const testing_support::checkResult byCalls = testing_support::callCheck(text);
+    using namespace testing_support;
+    const checkResult byTable = tableCheck(text);
+    const checkResult byCalls = callCheck(text);
     require((byTable.result == 0) == (byCalls.result == 0));
     require(byTable.lexemes == byCalls.lexemes);
     const exprtrace::summary traced = exprtrace::summarize(text);
-    require(traced.tableOutput == tableOutput(byTable));
-    require(traced.callOutput == callOutput(byCalls));
+    require(traced.tableOutput == tableOutput(byTable.result, byTable.count));
+    require(traced.callOutput == callOutput(byCalls.result, byCalls.lexemes, byCalls.count));
     require(traced.walkStop == traced.callStop);
     return 0;
 }
