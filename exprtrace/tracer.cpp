@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace exprtrace {
 
@@ -156,7 +157,7 @@ void callsRun(const std::string& text, recorder& rec, const options& shown, outp
 }
 
 // The bytes around the stop, one column each, and a caret under it.
-void caret(const std::string& text, std::int32_t at, output& out) {
+std::vector<std::string> caret(const std::string& text, std::int32_t at) {
     const auto length = static_cast<std::int32_t>(text.size());
     const std::int32_t from = std::max(0, at - windowBytes);
     const std::int32_t to = std::min(length, at + windowBytes);
@@ -166,8 +167,7 @@ void caret(const std::string& text, std::int32_t at, output& out) {
         const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
         shownBytes += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '.';
     }
-    out.line("    " + shownBytes + (to < length ? "..." : ""));
-    out.line("    " + std::string(column, ' ') + "^");
+    return {"  " + shownBytes + (to < length ? "..." : ""), "  " + std::string(column, ' ') + "^"};
 }
 
 std::string names(const std::vector<std::int32_t>& terms, bool json) {
@@ -177,19 +177,26 @@ std::string names(const std::vector<std::int32_t>& terms, bool json) {
     return list;
 }
 
+// Where and why a malformed text failed: the lines both forms write.
+std::vector<std::string> explanation(const std::string& text, const summary& sum) {
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::vector<std::string> lines{"malformed: both checks stop at byte " + number(sum.walkStop) +
+                                   (sum.walkStop == length ? ", the end of the text" : "")};
+    for (std::string& line : caret(text, sum.walkStop))
+        lines.push_back(std::move(line));
+    lines.push_back("found:    " +
+                    (sum.found == "end of text" ? sum.found : "\"" + sum.found + "\""));
+    lines.push_back("expected: " + names(sum.expected, false));
+    lines.push_back("why:      " + sum.why);
+    return lines;
+}
+
 void verdictText(const std::string& text, const summary& sum, output& out) {
-    if (sum.tableResult == 0) {
+    if (sum.tableResult == 0)
         out.line("  well-formed");
-    } else {
-        const auto length = static_cast<std::int32_t>(text.size());
-        out.line("  malformed: both checks stop at byte " + number(sum.walkStop) +
-                 (sum.walkStop == length ? ", the end of the text" : ""));
-        caret(text, sum.walkStop, out);
-        out.line("  found:    " +
-                 (sum.found == "end of text" ? sum.found : "\"" + sum.found + "\""));
-        out.line("  expected: " + names(sum.expected, false));
-        out.line("  why:      " + sum.why);
-    }
+    else
+        for (const std::string& line : explanation(text, sum))
+            out.line("  " + line);
     out.line("  tablecheck prints " + jsonString(sum.tableOutput) + ": " +
              (sum.tableResult == 0 ? "All right." : "Error.") + " after " + number(sum.steps) +
              (sum.steps == 1 ? " step" : " steps") + " of the walk");
@@ -197,6 +204,16 @@ void verdictText(const std::string& text, const summary& sum, output& out) {
         out.line("  callcheck prints " + jsonString(sum.callOutput) + ": result " +
                  number(sum.callResult) + ", " + number(sum.lexemes) + " lexemes read, cCnt " +
                  number(sum.cCnt));
+}
+
+// The explanation's lines ride along, so that a reader shows what the text
+// form shows without working it out again.
+std::string verdictJson(const std::string& text, const summary& sum) {
+    std::string lines;
+    for (const std::string& line : explanation(text, sum))
+        lines += (lines.empty() ? "" : ", ") + jsonString(line);
+    return "{\"verdict\": {\"byte\": " + number(sum.walkStop) +
+           ", \"why\": " + jsonString(sum.why) + ", \"lines\": [" + lines + "]}}";
 }
 
 std::string stopJson(const summary& sum) {
@@ -243,8 +260,7 @@ summary trace(const std::string& text, const options& shown, output& out) {
     }
     if (shown.json && sum.stackError == 0) {
         if (shown.verdict && sum.tableResult != 0)
-            out.line("{\"verdict\": {\"byte\": " + number(sum.walkStop) +
-                     ", \"why\": " + jsonString(sum.why) + "}}");
+            out.line(verdictJson(text, sum));
         summaryJson(sum, out);
     }
     return sum;

@@ -378,27 +378,11 @@ function renderPrinted(run) {
   $('figures').textContent = sum ? figuresText(run) : failure;
 }
 
+// The tracer's own explanation: where the check stopped, with a caret
+// under it, what was found, what would have been accepted and why.
 function verdictText(sum, verdict) {
   if (!sum.stop) return 'well-formed';
-  const at = sum.stop.byte;
-  const window = caretWindow(view.bytes, at);
-  const found = sum.stop.found === 'end of text' ? sum.stop.found : '"' + sum.stop.found + '"';
-  return 'malformed: both checks stop at byte ' + at +
-    (at === view.bytes.length ? ', the end of the text' : '') + '\n' + window +
-    '\nfound:    ' + found +
-    '\nexpected: ' + sum.stop.expected.map((n) => '"' + n + '"').join(' ') +
-    (verdict ? '\nwhy:      ' + verdict.why : '');
-}
-
-// The bytes around the stop, one column each, and a caret under it.
-function caretWindow(bytes, at) {
-  const reach = 30;
-  const from = Math.max(0, at - reach);
-  const to = Math.min(bytes.length, at + reach);
-  let line = from > 0 ? '...' : '';
-  const column = at - from + line.length;
-  for (let i = from; i < to; i++) line += bytes[i] >= 0x20 && bytes[i] < 0x7f ? String.fromCharCode(bytes[i]) : '.';
-  return '  ' + line + (to < bytes.length ? '...' : '') + '\n  ' + ' '.repeat(column) + '^';
+  return verdict ? verdict.lines.join('\n') : 'malformed: both checks stop at byte ' + sum.stop.byte;
 }
 
 function figuresText(run) {
