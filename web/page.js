@@ -469,9 +469,10 @@ function addByte(span, byte, stop) {
   mark.dataset.byte = stop;
 }
 
+// As the tracer shows a byte, so that the text and the verdict agree.
 function shownByte(b) {
   if (b >= 0x20 && b < 0x7f) return String.fromCharCode(b);
-  return { 9: '\\t', 10: '\\n', 13: '\\r' }[b] || '\\x' + b.toString(16).toUpperCase().padStart(2, '0');
+  return { 9: '\\t', 10: '\\n', 13: '\\r' }[b] || '\\x' + b.toString(16).padStart(2, '0');
 }
 
 function currentLexeme(run) {
