@@ -55,11 +55,29 @@ def node_lines(args, script, *argv):
     return [json.loads(line) for line in out.decode().splitlines() if line]
 
 
-def program_output(args, name, text):
+def native(args, name):
     path = os.path.join(args.programs or '', name)
-    if not args.programs or not os.access(path, os.X_OK):
+    return path if args.programs and os.access(path, os.X_OK) else None
+
+
+# The text goes to the programs as its bytes, as a shell would pass them.
+def program_output(args, name, raw):
+    path = native(args, name)
+    return subprocess.run([path, raw], capture_output=True).stdout.decode('latin-1') if path else None
+
+
+# exprtrace's JSON Lines for a text: from the native program where there is
+# one, else from exprtrace under node, which hands its script UTF-8 alone;
+# None for other bytes then.
+def trace_lines(args, raw, *options):
+    path = native(args, 'exprtrace')
+    if path:
+        out = subprocess.run([path, '--json', *options, '--', raw], check=True, capture_output=True).stdout
+        return [json.loads(line) for line in out.decode().splitlines() if line]
+    try:
+        return node_lines(args, args.exprtrace, '--json', *options, '--', raw.decode('utf-8'))
+    except UnicodeDecodeError:
         return None
-    return subprocess.run([path, text], capture_output=True).stdout.decode('latin-1')
 
 
 def browser(width, height):
@@ -120,25 +138,27 @@ def rows_give_the_programs_outputs(p, args):
         table, call = p.text_of('tablecheck-output'), p.text_of('callcheck-output')
         check(table == row['tablecheck'], what + ': tablecheck %r, page %r' % (row['tablecheck'], table))
         check(call == row['callcheck'], what + ': callcheck %r, page %r' % (row['callcheck'], call))
-        text = raw.decode('latin-1')
         for name, shown in (('tablecheck', table), ('callcheck', call)):
-            printed = program_output(args, name, text)
+            printed = program_output(args, name, raw)
             check(printed is None or printed == shown, what + ': %s prints %r' % (name, printed))
         stop_is_marked(p, args, raw, what)
 
 
 def stop_is_marked(p, args, raw, what):
-    summary = node_lines(args, args.exprtrace, '--json', '--verdict', '--', raw.decode('latin-1'))[-1]
-    stop = summary['summary']['stop']
+    lines = trace_lines(args, raw, '--verdict')
+    if lines is None:
+        return
+    stop = lines[-1]['summary']['stop']
     mark = p.js('const m = document.getElementById("stop-mark"); return m && m.dataset.byte')
     if stop is None:
         check(mark is None, what + ': no caret on a well-formed text')
         return
     check(mark == str(stop['byte']), what + ': caret at byte %s, page %s' % (stop['byte'], mark))
-    verdict = p.text_of('verdict').split('\n')
-    caret = next((line for line in verdict if line.strip() == '^'), '')
-    window = verdict[verdict.index(caret) - 1] if caret in verdict else ''
-    check(caret != '' and len(window) >= caret.index('^'), what + ': caret line under the text')
+    explained = '\n'.join(next(line['verdict']['lines'] for line in lines if 'verdict' in line))
+    verdict = p.text_of('verdict')
+    check(verdict == explained, what + ': the tracer explains %r, page %r' % (explained, verdict))
+    caret = next((line for line in verdict.split('\n') if line.strip() == '^'), '')
+    check(caret != '', what + ': a caret under the text')
 
 
 def steps_highlight_the_tracers_states(p, args, raw):
@@ -194,14 +214,14 @@ def long_texts_keep_the_page_answering(p, args):
         # laying out 128 KiB of text once, a few hundred ms on this machine.
         check(gap < 1000, label + ': the page answered within %.0f ms' % gap)
         table = p.text_of('tablecheck-output')
-        printed = program_output(args, 'tablecheck', raw.decode())
+        printed = program_output(args, 'tablecheck', raw)
         check(table.startswith('\nAll right.\n'), label + ': tablecheck %r' % table)
         check(printed is None or printed == table, label + ': tablecheck prints %r' % printed)
         figures = p.text_of('figures')
         check('steps' in figures, label + ': the page says how many steps: %r' % figures)
         call = p.text_of('callcheck-output')
         if label == 'flat sum':
-            printed = program_output(args, 'callcheck', raw.decode())
+            printed = program_output(args, 'callcheck', raw)
             check(call.startswith('\n0 '), label + ': callcheck %r' % call)
             check(printed is None or printed == call, label + ': callcheck prints %r' % printed)
         else:
