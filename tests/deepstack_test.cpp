@@ -73,8 +73,8 @@ TEST(countLevelChars, countsAsAScanDoes) {
                                  repeat("(", 15),
                                  repeat("(", 16),
                                  repeat("(", 17),
-                                 repeat("(", 255 * 16),
-                                 repeat("(", 255 * 16 + 1),
+                                 repeat("(", 255L * 16),
+                                 repeat("(", 255L * 16 + 1),
                                  repeat(mix, 7000),
                                  repeat("+-", 40000) + "(((/"};
     for (const std::string& text : texts) {
