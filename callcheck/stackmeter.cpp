@@ -96,8 +96,10 @@ std::span<std::uint64_t> stackMeter::touchedBelow(const void* caller) const {
     const char marker = 0;
     // Word by word, not through memset: a sanitizer's memset would check the
     // memory as the stack it watches.
-    for (volatile std::uint64_t& word : touchedBelow(&marker))
-        word = 0;
+    const std::span<std::uint64_t> touched = touchedBelow(&marker);
+    volatile std::uint64_t* words = touched.data();
+    for (std::size_t i = 0; i < touched.size(); ++i)
+        words[i] = 0;
 }
 
 // The first byte from the bottom that is not zero is how far the work went

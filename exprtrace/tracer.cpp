@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 
 namespace exprtrace {
 
@@ -182,8 +181,8 @@ std::vector<std::string> explanation(const std::string& text, const summary& sum
     const auto length = static_cast<std::int32_t>(text.size());
     std::vector<std::string> lines{"malformed: both checks stop at byte " + number(sum.walkStop) +
                                    (sum.walkStop == length ? ", the end of the text" : "")};
-    for (std::string& line : caret(text, sum.walkStop))
-        lines.push_back(std::move(line));
+    const std::vector<std::string> window = caret(text, sum.walkStop);
+    lines.insert(lines.end(), window.begin(), window.end());
     lines.push_back("found:    " +
                     (sum.found == "end of text" ? sum.found : "\"" + sum.found + "\""));
     lines.push_back("expected: " + names(sum.expected, false));

@@ -16,7 +16,6 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <type_traits>
 
 namespace tablecheck {
 
@@ -157,19 +156,19 @@ inline constexpr std::array<stateRow, 36> graph{{
 }};
 
 // One part of the first n rows, as an array indexed by state.
-template <auto part, std::size_t n = graph.size()>
-inline constexpr auto column = [] {
-    std::array<std::remove_cvref_t<decltype(graph[0].*part)>, n> c{};
+template <class T, std::size_t n = graph.size()>
+constexpr std::array<T, n> column(T stateRow::*part) {
+    std::array<T, n> c{};
     for (std::size_t s = 0; s < n; ++s)
         c[s] = graph[s].*part;
     return c;
-}();
+}
 
 // The parts of the rows as the walk reads them: the table st, the members of
 // choice set k, and the terminal each state requires.
-inline constexpr auto st = column<&stateRow::entry>;
-inline constexpr auto choiceMembers = column<&stateRow::choice, choiceCnt>;
-inline constexpr auto requiredTerm = column<&stateRow::required>;
+inline constexpr auto st = column(&stateRow::entry);
+inline constexpr auto choiceMembers = column<members, choiceCnt>(&stateRow::choice);
+inline constexpr auto requiredTerm = column(&stateRow::required);
 
 // The same table as the raw entries it is documented with.
 inline constexpr std::array<std::uint32_t, 36> stEntries{
