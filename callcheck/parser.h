@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +22,38 @@ namespace callcheck {
 // Procedure entries and alternative tests of the last parse.
 extern std::int32_t cCnt;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
-// The sets in member order, as the watcher of a parse names them.
-inline constexpr std::array<const char*, 11> setNames{
-    "firstS",    "firstYPlus", "firstYMinus", "followY",     "firstX",      "firstZMul",
-    "firstZDiv", "followZ",    "firstRParen", "firstRIdent", "firstRNumber"};
+// The sets the procedures test, in member order: one row a set, with the
+// procedure that tests it and its members. The names the trace gives them,
+// the members each is built with and which test is a procedure's last all
+// come from here.
+struct setRow {
+    const char* name;
+    char procedure;
+    std::array<std::int32_t, 4> members;  // unused slots hold -1
+};
+inline constexpr std::int32_t noMember = -1;
+inline constexpr std::array<setRow, 11> setTable{{
+    {"firstS", 'S', {lexer::termIdent, lexer::termNumber, lexer::termOpen, noMember}},
+    {"firstYPlus", 'Y', {lexer::termPlus, noMember, noMember, noMember}},
+    {"firstYMinus", 'Y', {lexer::termMinus, noMember, noMember, noMember}},
+    {"followY", 'Y', {lexer::termEnd, lexer::termClose, noMember, noMember}},
+    {"firstX", 'X', {lexer::termIdent, lexer::termNumber, lexer::termOpen, noMember}},
+    {"firstZMul", 'Z', {lexer::termMul, noMember, noMember, noMember}},
+    {"firstZDiv", 'Z', {lexer::termDiv, noMember, noMember, noMember}},
+    {"followZ", 'Z', {lexer::termEnd, lexer::termClose, lexer::termPlus, lexer::termMinus}},
+    {"firstRParen", 'R', {lexer::termOpen, noMember, noMember, noMember}},
+    {"firstRIdent", 'R', {lexer::termIdent, noMember, noMember, noMember}},
+    {"firstRNumber", 'R', {lexer::termNumber, noMember, noMember, noMember}},
+}};
+
+// Whether set k is the last its procedure tests: when the current terminal
+// is not in it, the procedure fails.
+constexpr bool lastTest(std::size_t k) {
+    for (std::size_t later = k + 1; later < setTable.size(); ++later)
+        if (setTable[later].procedure == setTable[k].procedure)
+            return false;
+    return true;
+}
 
 // The parser with a watcher (lexer/silent.h) that it and its lexer report
 // to; the programs' parser has the silent one.
@@ -59,8 +86,8 @@ template <class watcher> class parserWith {
     // 0 when the whole text is one expression, 1 otherwise.
     int parse(lexer::lexAnalyzer* source);
 
-    // The sets in member order, as setNames names them.
-    std::array<const lexer::BitSet*, setNames.size()> memberSets() const {
+    // The sets in member order, as setTable lists them.
+    std::array<const lexer::BitSet*, setTable.size()> memberSets() const {
         return {firstS.get(),      firstYPlus.get(),  firstYMinus.get(), followY.get(),
                 firstX.get(),      firstZMul.get(),   firstZDiv.get(),   followZ.get(),
                 firstRParen.get(), firstRIdent.get(), firstRNumber.get()};
@@ -91,17 +118,24 @@ template <class watcher> class parserWith {
         firstRIdent,
         firstRNumber,
     };
-    static_assert(static_cast<std::size_t>(sets::firstRNumber) + 1 == setNames.size(),
-                  "one name for each set");
-    static set makeSet(std::initializer_list<std::int32_t> members) {
+    static_assert(static_cast<std::size_t>(sets::firstRNumber) + 1 == setTable.size(),
+                  "one row for each set");
+    static set makeSet(sets k) {
         auto s = std::make_unique<lexer::BitSet>(lexer::terminalCnt);
-        for (const std::int32_t m : members)
+        for (const std::int32_t m : setTable[static_cast<std::size_t>(k)].members)
             s->set(m);
         return s;
     }
     bool in(char procedure, sets k) {
         const bool hit = (curHits >> static_cast<std::uint32_t>(k) & 1U) != 0;
         watch.tested(procedure, static_cast<std::uint32_t>(k), hit);
+        return hit;
+    }
+    // A terminal the grammar requires here, tested without a set: the ")"
+    // that closes R's "(" S, and the end after the whole S ('p', parse).
+    bool needs(char procedure, std::int32_t term) {
+        const bool hit = curTerm == term;
+        watch.needed(procedure, term, hit);
         return hit;
     }
     bool enter(char procedure) {
@@ -128,14 +162,12 @@ using parser = parserWith<lexer::silent>;
 
 template <class watcher>
 parserWith<watcher>::parserWith(watcher w)
-    : firstS(makeSet({lexer::termIdent, lexer::termNumber, lexer::termOpen})),
-      firstYPlus(makeSet({lexer::termPlus})), firstYMinus(makeSet({lexer::termMinus})),
-      followY(makeSet({lexer::termEnd, lexer::termClose})),
-      firstX(makeSet({lexer::termIdent, lexer::termNumber, lexer::termOpen})),
-      firstZMul(makeSet({lexer::termMul})), firstZDiv(makeSet({lexer::termDiv})),
-      followZ(makeSet({lexer::termEnd, lexer::termClose, lexer::termPlus, lexer::termMinus})),
-      firstRParen(makeSet({lexer::termOpen})), firstRIdent(makeSet({lexer::termIdent})),
-      firstRNumber(makeSet({lexer::termNumber})), watch(w) {
+    : firstS(makeSet(sets::firstS)), firstYPlus(makeSet(sets::firstYPlus)),
+      firstYMinus(makeSet(sets::firstYMinus)), followY(makeSet(sets::followY)),
+      firstX(makeSet(sets::firstX)), firstZMul(makeSet(sets::firstZMul)),
+      firstZDiv(makeSet(sets::firstZDiv)), followZ(makeSet(sets::followZ)),
+      firstRParen(makeSet(sets::firstRParen)), firstRIdent(makeSet(sets::firstRIdent)),
+      firstRNumber(makeSet(sets::firstRNumber)), watch(w) {
     lexer::appendWords(words);
     wordCodes = lexer::wordLookup(words);
     setHits = lexer::setLookup(memberSets());
@@ -153,7 +185,7 @@ template <class watcher>
     lexSource = source;
     cCnt = 0;
     read();
-    return S() && curTerm == lexer::termEnd ? 0 : 1;
+    return S() && needs('p', lexer::termEnd) ? 0 : 1;
 }
 
 // S -> X Y
@@ -207,7 +239,7 @@ template <class watcher> inline bool parserWith<watcher>::R() {
     enter('R');
     if (in('R', sets::firstRParen)) {
         next();
-        if (!S() || curTerm != lexer::termClose)
+        if (!S() || !needs('R', lexer::termClose))
             return leave('R', false);
         next();
         return leave('R', true);

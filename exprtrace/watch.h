@@ -47,6 +47,10 @@ struct watch {
         if (to)
             to->tested(procedure, set, hit);
     }
+    void needed(char procedure, std::int32_t term, bool hit) {
+        if (to)
+            to->needed(procedure, term, hit);
+    }
     void took(std::int32_t term) {
         if (to)
             to->took(term);

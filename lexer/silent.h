@@ -20,16 +20,20 @@ struct silent {
     // The analyzer hands a lexeme out, its code rewritten.
     void lexeme(const lexem& /*handed*/) {}
 
-    // The table walk: one step, and the end of the walk with its result.
-    // pushed and popped are -1 when nothing was.
+    // The table walk: one step, and the end of the walk with its result and
+    // the state whose pass decided it, which counts as no step (outside the
+    // table when the first lexeme was already an error). pushed and popped
+    // are -1 when nothing was.
     void step(std::int32_t /*number*/, std::uint32_t /*state*/, std::int32_t /*term*/, bool /*hit*/,
               std::int32_t /*pushed*/, std::int32_t /*popped*/, std::uint32_t /*next*/) {}
     void walkEnd(std::uint32_t /*state*/, int /*result*/) {}
 
     // The recursive descent: a procedure entered, a set tested (its index
-    // in the parser's member order), a terminal taken, a procedure left.
+    // in the parser's member order), a terminal required without a set (by
+    // R, or by parse, named 'p'), a terminal taken, a procedure left.
     void enter(char /*procedure*/) {}
     void tested(char /*procedure*/, std::uint32_t /*set*/, bool /*hit*/) {}
+    void needed(char /*procedure*/, std::int32_t /*term*/, bool /*hit*/) {}
     void took(std::int32_t /*term*/) {}
     void left(char /*procedure*/, bool /*recognised*/) {}
 };

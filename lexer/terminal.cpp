@@ -3,7 +3,9 @@
 namespace lexer {
 
 void appendWords(std::vector<std::string>& words) {
-    words.insert(words.end(), {"(", ")", "*", "+", "-", "/"});
+    for (const terminalRow& t : terminals)
+        if (isWord(t.code))
+            words.emplace_back(t.word);
 }
 
 wordLookup::wordLookup(const std::vector<std::string>& words) : wordLookup() {

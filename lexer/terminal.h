@@ -32,6 +32,43 @@ inline constexpr std::int32_t termLexError = faReject;
 
 inline constexpr std::int32_t firstWordCode = 3;
 
+// Each terminal once: the word whose lexemes it is (the six one-character
+// words; none for the others), the short name that tables, sets and
+// pictures give it, and the name a sentence gives it.
+struct terminalRow {
+    std::int32_t code;
+    const char* word;
+    const char* shortName;
+    const char* name;
+};
+inline constexpr std::array<terminalRow, terminalCnt> terminals{{
+    {termEnd, "", "end", "end of text"},
+    {termIdent, "", "ident", "identifier"},
+    {termNumber, "", "number", "number"},
+    {termOpen, "(", "(", "("},
+    {termClose, ")", ")", ")"},
+    {termMul, "*", "*", "*"},
+    {termPlus, "+", "+", "+"},
+    {termMinus, "-", "-", "-"},
+    {termDiv, "/", "/", "/"},
+}};
+
+// A row's code is its index, and the words stand from firstWordCode on, so
+// that word i of the list has the code i + 3.
+constexpr bool terminalsInCodeOrder() {
+    for (std::size_t i = 0; i < terminals.size(); ++i)
+        if (terminals[i].code != static_cast<std::int32_t>(i) ||
+            (terminals[i].word[0] != '\0') != (terminals[i].code >= firstWordCode))
+            return false;
+    return true;
+}
+static_assert(terminalsInCodeOrder(), "terminals listed by code, the words last");
+
+// Whether a terminal is one of the words, whose lexemes are the word itself.
+constexpr bool isWord(std::int32_t term) {
+    return term >= firstWordCode && term < terminalCnt;
+}
+
 // Fills a parser's word list: "(" ")" "*" "+" "-" "/", in this order.
 void appendWords(std::vector<std::string>& words);
 

@@ -87,7 +87,7 @@ template <class watcher>
 [[gnu::noinline]] int parserWith<watcher>::parse(lexer::lexAnalyzer* lexSource) {
     std::int32_t term = curTerm = getWordIndex(lexSource);
     if (term < 0) {
-        watch.walkEnd(0, lexicalError);
+        watch.walkEnd(outside, lexicalError);
         return lexicalError;
     }
     std::uint32_t state = 0;
