@@ -1,5 +1,6 @@
 #include "exprtrace/explain.h"
 
+#include "callcheck/parser.h"
 #include "tablecheck/syntaxgraph.h"
 
 #include "lexer/terminal.h"
@@ -10,8 +11,6 @@
 namespace exprtrace {
 
 namespace {
-
-const std::array<const char*, 6> words{"(", ")", "*", "+", "-", "/"};
 
 bool inChoice(std::uint32_t k, std::int32_t term) {
     const auto& members = tablecheck::choiceMembers[k];
@@ -49,24 +48,27 @@ bool accepts(std::int32_t term, std::uint32_t state, bool afterRead,
 }  // namespace
 
 std::string termName(std::int32_t term) {
-    switch (term) {
-    case lexer::termEnd:
-        return "end";
-    case lexer::termIdent:
-        return "ident";
-    case lexer::termNumber:
-        return "number";
-    default:
-        return term >= lexer::firstWordCode && term < lexer::terminalCnt
-                   ? words[static_cast<std::size_t>(term - lexer::firstWordCode)]
-                   : "error";
-    }
+    return term >= 0 && term < lexer::terminalCnt
+               ? lexer::terminals[static_cast<std::size_t>(term)].shortName
+               : "error";
 }
 
 std::string termLongName(std::int32_t term) {
-    if (term == lexer::termEnd)
-        return "end of text";
-    return term == lexer::termIdent ? "identifier" : termName(term);
+    return term >= 0 && term < lexer::terminalCnt
+               ? lexer::terminals[static_cast<std::size_t>(term)].name
+               : "rejected character";
+}
+
+std::string listed(const std::vector<std::int32_t>& terms) {
+    std::string out;
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        const std::string name = termLongName(terms[i]);
+        out += (i == 0                  ? ""
+                : i + 1 == terms.size() ? " or "
+                                        : ", ") +
+               (lexer::isWord(terms[i]) ? "\"" + name + "\"" : name);
+    }
+    return out;
 }
 
 std::vector<std::int32_t> choiceList(std::uint32_t k) {
@@ -77,9 +79,18 @@ std::vector<std::int32_t> choiceList(std::uint32_t k) {
     return out;
 }
 
-std::string choiceLabel(std::uint32_t k) {
+std::vector<std::int32_t> descentList(std::uint32_t k) {
+    const auto& members = callcheck::setTable[k].members;
+    std::vector<std::int32_t> out;
+    for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
+        if (std::find(members.begin(), members.end(), t) != members.end())
+            out.push_back(t);
+    return out;
+}
+
+std::string setLabel(const std::vector<std::int32_t>& members) {
     std::string out;
-    for (const std::int32_t t : choiceList(k))
+    for (const std::int32_t t : members)
         out += (out.empty() ? "" : " ") + termName(t);
     return "{" + out + "}";
 }

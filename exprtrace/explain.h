@@ -14,9 +14,14 @@ namespace exprtrace {
 std::string termName(std::int32_t term);
 // identifier, number, end of text, or the word itself: as a verdict says.
 std::string termLongName(std::int32_t term);
-// The members of choice set k as the picture writes them: {ident number (}.
-std::string choiceLabel(std::uint32_t k);
+// Terminals as a sentence lists them: classes by name, words quoted, the
+// last after "or": end of text, "*", "+" or "-".
+std::string listed(const std::vector<std::int32_t>& terms);
+// The members of a set as the picture writes them: {ident number (}.
+std::string setLabel(const std::vector<std::int32_t>& members);
+// The members of choice set k of the walk, and of set k of the descent.
 std::vector<std::int32_t> choiceList(std::uint32_t k);
+std::vector<std::int32_t> descentList(std::uint32_t k);
 // choice, call, jump, accept, accept-return or return: as the picture draws it.
 std::string kindOf(std::uint32_t state);
 

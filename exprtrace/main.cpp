@@ -22,20 +22,23 @@ constexpr int usageStatus = 2;
 
 const char* const usageText =
     "usage: exprtrace [--lexemes] [--walk] [--calls] [--verdict] [--json] [--] TEXT\n"
+    "       exprtrace -h | --help | --version\n"
     "Traces TEXT through the lexer, tablecheck's table walk and callcheck's\n"
     "recursive descent, and explains the verdict. The options choose what is\n"
     "shown (all four sections without one); --json writes the events as JSON\n"
     "Lines, ending with a summary line. A TEXT that begins with - follows --.\n";
+
+const char* const versionText = "exprtrace " EXPRCHECK_VERSION "\n";
 
 // Options set what is shown; the first argument that is no option is TEXT.
 struct commandLine {
     exprtrace::options shown{false, false, false, false, false};
     const char* text = nullptr;
     std::string error;
-    bool help = false;
+    const char* answer = nullptr;  // what --help or --version prints instead
 };
 
-bool option(std::string_view arg, exprtrace::options& shown, bool& help) {
+bool option(std::string_view arg, exprtrace::options& shown, const char*& answer) {
     if (arg == "--lexemes")
         shown.lexemes = true;
     else if (arg == "--walk")
@@ -46,11 +49,21 @@ bool option(std::string_view arg, exprtrace::options& shown, bool& help) {
         shown.verdict = true;
     else if (arg == "--json")
         shown.json = true;
-    else if (arg == "--help")
-        help = true;
+    else if (arg == "--help" || arg == "-h")
+        answer = usageText;
+    else if (arg == "--version")
+        answer = versionText;
     else
         return false;
     return true;
+}
+
+// The option is echoed as the trace spells bytes, so that no control
+// character of it reaches the terminal.
+std::string unknown(std::string_view arg) {
+    return "unknown option " + exprtrace::shownText(arg) +
+           "; a TEXT that begins with - follows --, as in: exprtrace -- '" +
+           exprtrace::shownText(arg) + "'";
 }
 
 commandLine parse(int argc, char** argv) {
@@ -61,7 +74,7 @@ commandLine parse(int argc, char** argv) {
         if (options && arg == "--")
             options = false;
         else if (options && arg.size() > 1 && arg[0] == '-')
-            c.error = option(arg, c.shown, c.help) ? "" : "unknown option " + std::string(arg);
+            c.error = option(arg, c.shown, c.answer) ? "" : unknown(arg);
         else if (c.text != nullptr)
             c.error = "more than one TEXT";
         else
@@ -106,8 +119,8 @@ int run(const commandLine& c) {
 int main(int argc, char** argv) {
     (void)std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is an error value, not an end
     const commandLine c = parse(argc, argv);
-    if (c.help) {
-        (void)std::fputs(usageText, stdout);
+    if (c.answer != nullptr && c.error.empty()) {
+        (void)std::fputs(c.answer, stdout);
         return finishWriting(0);
     }
     if (!c.error.empty() || c.text == nullptr) {

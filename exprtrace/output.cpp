@@ -14,6 +14,10 @@ void output::line(std::string_view text) {
         error = errno != 0 ? errno : EIO;
 }
 
+std::string counted(std::int64_t n, std::string_view what) {
+    return number(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
 namespace {
 
 std::string hex(unsigned char byte, const char* prefix) {
@@ -23,6 +27,8 @@ std::string hex(unsigned char byte, const char* prefix) {
 
 }  // namespace
 
+// A quote, a backslash and every control character are escaped, DEL and the
+// bytes from 0x80 up too, so that a line is plain ASCII whatever the text.
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -43,6 +49,46 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
+std::string jsonNumbers(const std::vector<std::int32_t>& items) {
+    std::string out;
+    for (const std::int32_t i : items)
+        out += (out.empty() ? "" : ", ") + number(i);
+    return "[" + out + "]";
+}
+
+jsonEvent::jsonEvent(std::string_view kind) : line("{" + jsonString(kind) + ": {"), closing("}}") {}
+
+jsonEvent& jsonEvent::key(std::string_view k) {
+    line += (first ? "" : ", ") + jsonString(k) + ": ";
+    first = false;
+    return *this;
+}
+
+jsonEvent& jsonEvent::number(std::string_view k, std::int64_t n) {
+    key(k).line += exprtrace::number(n);
+    return *this;
+}
+
+jsonEvent& jsonEvent::text(std::string_view k, std::string_view bytes) {
+    key(k).line += jsonString(bytes);
+    return *this;
+}
+
+jsonEvent& jsonEvent::flag(std::string_view k, bool b) {
+    key(k).line += b ? "true" : "false";
+    return *this;
+}
+
+jsonEvent& jsonEvent::null(std::string_view k) {
+    key(k).line += "null";
+    return *this;
+}
+
+jsonEvent& jsonEvent::json(std::string_view k, std::string_view value) {
+    key(k).line += value;
+    return *this;
+}
+
 std::string shownByte(unsigned char byte) {
     switch (byte) {
     case '\t':
@@ -57,11 +103,22 @@ std::string shownByte(unsigned char byte) {
     }
 }
 
+std::string hexByte(unsigned char byte) {
+    return hex(byte, "\\x");
+}
+
 std::string shownText(std::string_view text) {
     std::string out;
     for (const char c : text)
         out += shownByte(static_cast<unsigned char>(c));
     return out;
+}
+
+std::string cut(std::string shown, std::size_t width) {
+    constexpr std::string_view ellipsis = "...";
+    if (shown.size() > width && width > ellipsis.size())
+        shown.replace(width - ellipsis.size(), std::string::npos, ellipsis);
+    return shown;
 }
 
 }  // namespace exprtrace

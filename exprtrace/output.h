@@ -1,13 +1,14 @@
-// output: where the tracer writes, line by line, as text or as JSON. A write
-// that fails is remembered as a value, not thrown; after the first one the
-// rest of the trace is dropped, so that a reader that has gone away costs
-// nothing more.
+// output: where the tracer writes, line by line, and how it spells what it
+// writes. A write that fails is remembered as a value, not thrown; after the
+// first one the rest of the trace is dropped, so that a reader that has gone
+// away costs nothing more.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace exprtrace {
 
@@ -32,14 +33,54 @@ inline std::string number(std::int64_t n) {
     return std::to_string(n);
 }
 
-// text as a JSON string, quotes included. Bytes from 0x80 up stand for the
-// characters U+0080 to U+00FF, so that any text gives valid JSON.
+// n and what it counts, in the singular for one: "1 step", "2 steps".
+std::string counted(std::int64_t n, std::string_view what);
+
+// text as a JSON string, quotes included. Every byte stands for the code
+// point of its value, U+0000 to U+00FF, so that any text gives valid JSON
+// and encoding the string as Latin-1 gives the bytes back.
 std::string jsonString(std::string_view text);
 
-// A byte of the text as a reader sees it: itself when printable, else \xNN.
+// A list of numbers as a JSON array.
+std::string jsonNumbers(const std::vector<std::int32_t>& items);
+
+// One event as one line of JSON Lines: {"kind": {"key": value, ...}}, the
+// keys in the order they are added; or a plain object {"key": value, ...}
+// to go inside one.
+class jsonEvent {
+  public:
+    explicit jsonEvent(std::string_view kind);
+    static jsonEvent object() { return jsonEvent(); }
+
+    jsonEvent& number(std::string_view key, std::int64_t n);
+    jsonEvent& text(std::string_view key, std::string_view bytes);
+    jsonEvent& flag(std::string_view key, bool b);
+    jsonEvent& null(std::string_view key);
+    // A value written elsewhere as JSON: an array, an object.
+    jsonEvent& json(std::string_view key, std::string_view value);
+
+    std::string done() const { return line + closing; }
+
+  private:
+    jsonEvent() = default;
+    std::string line = "{";
+    std::string closing = "}";
+    bool first = true;
+    jsonEvent& key(std::string_view k);
+};
+
+// A byte of the text as a reader sees it: itself when printable ASCII, else
+// \t, \n, \r or \xNN.
 std::string shownByte(unsigned char byte);
 
-// The text with bytes outside printable ASCII shown as \xNN, \t, \n or \r.
+// A byte as \xNN, whatever it is.
+std::string hexByte(unsigned char byte);
+
+// The text with each byte as shownByte shows it.
 std::string shownText(std::string_view text);
+
+// shown cut to width columns, its end replaced by "..." where it is longer,
+// so that a column of a table never runs into the next.
+std::string cut(std::string shown, std::size_t width);
 
 }  // namespace exprtrace

@@ -1,9 +1,11 @@
 // recorder: what the tracer makes of the events of one text. It keeps what
 // a line needs (the lexeme at hand, the walk's return stack, the depth of the
 // descent) and writes one line an event, as text or as JSON, streaming: it
-// holds nothing that grows with the trace, only with the nesting.
+// holds nothing that grows with the trace, only with the nesting. The event
+// at which a technique decides that the text fails is marked as such.
 #pragma once
 
+#include "exprtrace/lexemes.h"
 #include "exprtrace/output.h"
 
 #include "lexer/lexem.h"
@@ -30,17 +32,6 @@ struct options {
     descentRun descent = descentRun::watched;
 };
 
-// A lexeme as the trace names it: its place among those handed out (0 for
-// one the analyzer dropped), its codes, its text and its bytes [from, to).
-struct lexemeInfo {
-    std::int32_t index = 0;
-    std::int32_t code = 0;  // the analyzer's
-    std::int32_t term = 0;  // the terminal code the word list makes of it
-    std::string text;
-    std::int32_t from = 0;
-    std::int32_t to = 0;
-};
-
 struct walkStep {
     std::int32_t number;
     std::uint32_t state;
@@ -58,6 +49,10 @@ class recorder {
   public:
     recorder(std::string_view source, const options& asked, output& sink);
 
+    // The heads of the walk's and the descent's tables in the text form.
+    static std::string walkHeading();
+    static std::string descentHeading();
+
     // A run begins: lexemes are counted from one again.
     void begin(pass p);
 
@@ -69,15 +64,20 @@ class recorder {
     void walkEnd(std::uint32_t state, int result);
     void enter(char procedure);
     void tested(char procedure, std::uint32_t set, bool hit);
+    void needed(char procedure, std::int32_t term, bool hit);
     void took(std::int32_t term);
     void left(char procedure, bool recognised);
 
-    // The lexeme at hand: the last one handed out.
+    // The lexeme at hand: the last one handed out, and the one before it.
     const lexemeInfo& current() const { return now; }
+    bool hasPrevious() const { return now.index > 1; }
+    const lexemeInfo& previous() const { return before; }
+    // "(" minus ")" among the lexemes before the current one, and the byte of
+    // the innermost "(" among them still open (-1: none).
+    std::int32_t openBefore() const { return open; }
+    std::int32_t innermostOpen() const { return parens.empty() ? -1 : parens.back(); }
     // The terminals that would have let the walk go on where it stopped.
     std::vector<std::int32_t> walkExpected() const;
-    // The byte of the "(" that the walk left open last, or -1.
-    std::int32_t openParen() const { return parens.empty() ? -1 : parens.back(); }
 
   private:
     std::string_view text;
@@ -86,18 +86,22 @@ class recorder {
     pass running = pass::lexemes;
     bool writing() const;
 
-    // The lexer: the automaton's lexeme under way, the last two handed out.
+    // The lexer: the automaton's lexeme under way, the last two handed out,
+    // and the parentheses before the current one.
     std::int32_t madeFrom = 0;
     lexemeInfo made;
     lexemeInfo now;
     lexemeInfo before;
     std::int32_t handed = 0;
-    void writeLexeme(const lexemeInfo& l, bool dropped);
-
-    // The walk: its return stack, the "(" it has accepted and not closed,
-    // and what it did since it last read, to go back there.
-    std::vector<std::int32_t> stack;
+    std::int32_t open = 0;
     std::vector<std::int32_t> parens;
+    void countParens(const lexemeInfo& l);
+    void writeLexeme(const lexemeInfo& l, bool dropped);
+    std::string display(const lexemeInfo& l) const;
+
+    // The walk: its return stack, and what it did since it last read, to go
+    // back there.
+    std::vector<std::int32_t> stack;
     std::uint32_t readState = 0;
     bool hasRead = false;
     std::vector<std::int32_t> sinceRead;  // pushed values, and popped ones negated, minus one
@@ -105,6 +109,10 @@ class recorder {
     int endResult = 0;
     void followStack(const walkStep& s, bool reads);
     void writeStep(const walkStep& s, const lexemeInfo& seen);
+    void writeDecision(std::uint32_t state, int result);
+    std::string stackColumn() const;
+    jsonEvent& stepFields(jsonEvent& e, const lexemeInfo& seen, std::int32_t term) const;
+    void stackFields(jsonEvent& e) const;
 
     // The descent: how deep it is.
     std::int32_t depth = 0;

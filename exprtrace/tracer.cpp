@@ -1,6 +1,7 @@
 #include "exprtrace/tracer.h"
 
 #include "exprtrace/explain.h"
+#include "exprtrace/reason.h"
 #include "exprtrace/watch.h"
 
 #include "callcheck/deepstack.h"
@@ -37,6 +38,36 @@ std::string opening(const std::string& text) {
            (text.size() > headingBytes ? " ..." : "");
 }
 
+// The first JSON event: the names of the terminal codes and of the
+// descent's sets, so that the codes in every later event can be read.
+std::string vocabulary() {
+    std::string terms;
+    for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
+        terms += jsonEvent::object()
+                     .number("code", t)
+                     .text("name", termName(t))
+                     .text("long", termLongName(t))
+                     .done() +
+                 ", ";
+    terms += jsonEvent::object()
+                 .number("code", lexer::termLexError)
+                 .text("name", termName(lexer::termLexError))
+                 .text("long", termLongName(lexer::termLexError))
+                 .done();
+    std::string sets;
+    for (std::uint32_t k = 0; k < callcheck::setTable.size(); ++k)
+        sets += (k == 0 ? "" : ", ") +
+                jsonEvent::object()
+                    .text("name", callcheck::setTable[k].name)
+                    .text("proc", std::string(1, callcheck::setTable[k].procedure))
+                    .json("members", jsonNumbers(descentList(k)))
+                    .done();
+    return jsonEvent("vocabulary")
+        .json("terminals", "[" + terms + "]")
+        .json("sets", "[" + sets + "]")
+        .done();
+}
+
 void lexemesRun(const std::string& text, recorder& rec) {
     rec.begin(pass::lexemes);
     lexer::textReader reader(text.c_str());
@@ -54,32 +85,21 @@ std::string callOutput(int result, std::int32_t lexemes, std::int32_t count) {
     return "\n" + number(result) + " " + number(lexemes) + " " + number(count);
 }
 
-// Why a walk stopped, from its result and what it met.
-std::string reason(int result, const lexemeInfo& at, std::int32_t openParen,
-                   const std::vector<std::int32_t>& expected) {
-    const bool operandExpected =
-        std::find(expected.begin(), expected.end(), lexer::termIdent) != expected.end();
-    switch (result) {
-    case tablecheck::lexicalError:
-        return "it is no character of the language";
-    case tablecheck::wrongTerminal:
-        return "the \"(\" at byte " + number(openParen) + " is never closed";
-    case tablecheck::textLeftOver:
-        return "a \")\" without \"(\"";
-    default:
-        if (at.term == lexer::termEnd)
-            return at.index == 1 ? "the text holds no expression" : "the text ends too early";
-        return operandExpected ? "an operand is missing before it"
-                               : "it cannot follow what stands before it";
-    }
+// The lexemes around the stop, as the reasons are told from them.
+stopContext contextOf(const recorder& rec) {
+    stopContext at;
+    at.found = rec.current();
+    at.hasBefore = rec.hasPrevious();
+    at.before = rec.previous();
+    at.open = rec.openBefore();
+    at.innermostOpen = rec.innermostOpen();
+    return at;
 }
 
 void walkRun(const std::string& text, recorder& rec, const options& shown, output& out,
              summary& sum) {
     rec.begin(pass::walk);
-    heading(out, shown.walk, shown,
-            "Table walk (tablecheck)\n     step  state  kind          at       action"
-            "                            stack");
+    heading(out, shown.walk, shown, "Table walk (tablecheck)\n" + recorder::walkHeading());
     lexer::textReader reader(text.c_str());
     lexer::lexAnalyzer analyzer(reader);
     tracedWalk walker(watch{&rec});
@@ -87,15 +107,14 @@ void walkRun(const std::string& text, recorder& rec, const options& shown, outpu
     sum.steps = walker.getStatistic(0);
     sum.tableOutput = tableOutput(sum.tableResult, sum.steps);
     if (sum.tableResult != 0) {
-        const lexemeInfo& at = rec.current();
-        sum.walkStop = at.from;
-        sum.found =
-            at.term == lexer::termEnd ? "end of text"
-            : at.code < 0 && at.term < 0
-                ? shownByte(static_cast<unsigned char>(text[static_cast<std::size_t>(at.from)]))
-                : at.text;
+        const stopContext at = contextOf(rec);
+        const reason r = classify(at);
+        sum.walkStop = at.found.from;
+        sum.foundLexeme = at.found;
+        sum.found = std::string(bytesOf(at.found, text));
         sum.expected = rec.walkExpected();
-        sum.why = reason(sum.tableResult, at, rec.openParen(), sum.expected);
+        sum.reason = reasonName(r);
+        sum.why = sentence(r, at, text);
     }
     if (shown.walk)
         out.line(shown.json ? "{\"walk\": {\"result\": " + number(sum.tableResult) +
@@ -142,7 +161,8 @@ void callsRun(const std::string& text, recorder& rec, const options& shown, outp
     if (shown.descent == descentRun::skipped)
         return;
     rec.begin(pass::calls);
-    heading(out, shown.calls, shown, "Recursive descent (callcheck)\n     cCnt  depth");
+    heading(out, shown.calls, shown,
+            "Recursive descent (callcheck)\n" + recorder::descentHeading());
     if (shown.descent == descentRun::watched)
         watchedRun(text, rec, sum);
     else
@@ -155,25 +175,39 @@ void callsRun(const std::string& text, recorder& rec, const options& shown, outp
                             : "  callcheck prints " + jsonString(sum.callOutput));
 }
 
-// The bytes around the stop, one column each, and a caret under it.
+// The bytes around the stop, spelt as the Text line spells them, and a
+// caret under the first column of the byte the checks stopped at.
 std::vector<std::string> caret(const std::string& text, std::int32_t at) {
     const auto length = static_cast<std::int32_t>(text.size());
     const std::int32_t from = std::max(0, at - windowBytes);
     const std::int32_t to = std::min(length, at + windowBytes);
     std::string shownBytes = from > 0 ? "..." : "";
-    const auto column = static_cast<std::size_t>(at - from) + shownBytes.size();
+    std::size_t column = shownBytes.size();
     for (std::int32_t i = from; i < to; ++i) {
-        const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-        shownBytes += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '.';
+        if (i == at)
+            column = shownBytes.size();
+        shownBytes += shownByte(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
     }
+    if (at >= to)
+        column = shownBytes.size();
     return {"  " + shownBytes + (to < length ? "..." : ""), "  " + std::string(column, ' ') + "^"};
 }
 
-std::string names(const std::vector<std::int32_t>& terms, bool json) {
+std::string names(const std::vector<std::int32_t>& terms) {
     std::string list;
     for (const std::int32_t t : terms)
-        list += (list.empty() ? "" : json ? ", " : " ") + jsonString(termLongName(t));
+        list += (list.empty() ? "" : ", ") + jsonString(termLongName(t));
     return list;
+}
+
+// The lexeme found, as a sentence names it: its kind and its bytes.
+std::string foundName(const lexemeInfo& l, const std::string& text) {
+    const std::string bytes = "\"" + shownText(bytesOf(l, text)) + "\"";
+    if (isEnd(l))
+        return "end of text";
+    if (l.term < 0)
+        return "rejected byte " + bytes;
+    return lexer::isWord(l.term) ? bytes : termLongName(l.term) + " " + bytes;
 }
 
 // Where and why a malformed text failed: the lines both forms write.
@@ -183,9 +217,9 @@ std::vector<std::string> explanation(const std::string& text, const summary& sum
                                    (sum.walkStop == length ? ", the end of the text" : "")};
     const std::vector<std::string> window = caret(text, sum.walkStop);
     lines.insert(lines.end(), window.begin(), window.end());
-    lines.push_back("found:    " +
-                    (sum.found == "end of text" ? sum.found : "\"" + sum.found + "\""));
-    lines.push_back("expected: " + names(sum.expected, false));
+    lines.push_back("found:    " + foundName(sum.foundLexeme, text));
+    lines.push_back("expected: " + listed(sum.expected));
+    lines.push_back("reason:   " + sum.reason);
     lines.push_back("why:      " + sum.why);
     return lines;
 }
@@ -197,11 +231,11 @@ void verdictText(const std::string& text, const summary& sum, output& out) {
         for (const std::string& line : explanation(text, sum))
             out.line("  " + line);
     out.line("  tablecheck prints " + jsonString(sum.tableOutput) + ": " +
-             (sum.tableResult == 0 ? "All right." : "Error.") + " after " + number(sum.steps) +
-             (sum.steps == 1 ? " step" : " steps") + " of the walk");
+             (sum.tableResult == 0 ? "All right." : "Error.") + " after " +
+             counted(sum.steps, "step") + " of the walk");
     if (sum.descentRan)
         out.line("  callcheck prints " + jsonString(sum.callOutput) + ": result " +
-                 number(sum.callResult) + ", " + number(sum.lexemes) + " lexemes read, cCnt " +
+                 number(sum.callResult) + ", " + counted(sum.lexemes, "lexeme") + " read, cCnt " +
                  number(sum.cCnt));
 }
 
@@ -211,15 +245,20 @@ std::string verdictJson(const std::string& text, const summary& sum) {
     std::string lines;
     for (const std::string& line : explanation(text, sum))
         lines += (lines.empty() ? "" : ", ") + jsonString(line);
-    return "{\"verdict\": {\"byte\": " + number(sum.walkStop) +
-           ", \"why\": " + jsonString(sum.why) + ", \"lines\": [" + lines + "]}}";
+    return jsonEvent("verdict")
+        .number("byte", sum.walkStop)
+        .text("reason", sum.reason)
+        .text("why", sum.why)
+        .json("lines", "[" + lines + "]")
+        .done();
 }
 
 std::string stopJson(const summary& sum) {
     if (sum.tableResult == 0)
         return "null";
     return "{\"byte\": " + number(sum.walkStop) + ", \"found\": " + jsonString(sum.found) +
-           ", \"expected\": [" + names(sum.expected, true) + "]}";
+           ", \"expected\": [" + names(sum.expected) + "], \"reason\": " + jsonString(sum.reason) +
+           "}";
 }
 
 // callcheck's figures are null where the descent was not run.
@@ -244,8 +283,7 @@ summary trace(const std::string& text, const options& shown, output& out) {
     summary sum;
     sum.textBytes = static_cast<std::int32_t>(text.size());
     recorder rec(text, shown, out);
-    if (!shown.json)
-        out.line(opening(text));
+    out.line(shown.json ? vocabulary() : opening(text));
     if (shown.lexemes) {
         heading(out, true, shown,
                 "Lexemes\n       #  bytes                code  terminal        text");

@@ -27,8 +27,10 @@ struct summary {
     // the lexeme it stopped at (the length of the text at its end).
     std::int32_t walkStop = -1;
     std::int32_t callStop = -1;
-    std::string found;  // that lexeme, as the verdict names it
+    lexemeInfo foundLexeme;  // that lexeme
+    std::string found;       // its bytes: empty at the end of the text
     std::vector<std::int32_t> expected;
+    std::string reason;  // one of reasonName's names
     std::string why;
     bool descentRan = false;  // callcheck's figures are here
     // The descent could not get the stack it needs: why (an errno value),

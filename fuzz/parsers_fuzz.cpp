@@ -2,10 +2,12 @@
 // steer by the same terminal sets, so they must agree on the verdict and on
 // the number of lexemes read, and stop at the same byte; any disagreement is
 // a fault in one of them. The tracer, which runs the same parsers watched,
-// must give exactly the figures the unwatched ones give.
+// must give exactly the figures the unwatched ones give, and mark where each
+// technique decides a failure, with the reason the rules give.
 #include "fuzz/fuzztext.h"
 
 #include "exprtrace/tracer.h"
+#include "tests/decisions.h"
 #include "tests/texts.h"
 #include "tests/wholecheck.h"
 
@@ -32,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(traced.tableOutput == tableOutput(byTable.result, byTable.count));
     require(traced.callOutput == callOutput(byCalls.result, byCalls.lexemes, byCalls.count));
     require(traced.walkStop == traced.callStop);
+    require(decisionFaults(text).empty());
     return 0;
 }

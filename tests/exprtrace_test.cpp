@@ -76,13 +76,32 @@ TEST(exprtrace, refusesABadCommandLineInOneLineOrWithUsage) {
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err.rfind("usage: exprtrace", 0), 0U);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--bogus", "a"}, {"a", "b"}, {"-a"}}) {
-        const processResult r = runProgram(exprtracePath, args);
-        EXPECT_EQ(r.status, 2) << args[0];
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    const struct {
+        std::vector<std::string> args;
+        std::string says;  // a part of the one line on standard error
+    } refused[] = {
+        {{"--bogus", "a"}, "unknown option --bogus"},
+        {{"a", "b"}, "more than one TEXT"},
+        {{"-a"}, "a TEXT that begins with - follows --, as in: exprtrace -- '-a'"},
+        // Control characters reach the terminal spelt out, never as themselves.
+        {{"-\x1b]0;title\a\r"}, "unknown option -\\x1b]0;title\\x07\\r;"},
+    };
+    for (const auto& r : refused) {
+        const processResult got = runProgram(exprtracePath, r.args);
+        EXPECT_EQ(got.status, 2) << r.args[0];
+        EXPECT_EQ(got.out, "");
+        EXPECT_NE(got.err.find(r.says), std::string::npos) << got.err;
+        EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << "one line: " << got.err;
     }
+}
+
+TEST(exprtrace, answersHelpAndVersion) {
+    for (const char* help : {"-h", "--help"}) {
+        const processResult r = runProgram(exprtracePath, {help});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind("usage: exprtrace", 0), 0U) << help;
+    }
+    expectRun(exprtracePath, {"--version"}, "exprtrace " EXPRCHECK_VERSION "\n", 0);
 }
 
 // The reader may go while the trace streams, or before the little that a

@@ -3,9 +3,12 @@
 // lexemes and cCnt) and both techniques stop at the same byte; for every
 // kind of failure, where they stop and what the verdict says.
 #include "tests/checkcases.h"
+#include "tests/decisions.h"
 #include "tests/texts.h"
 
 #include "exprtrace/explain.h"
+#include "exprtrace/output.h"
+#include "exprtrace/recorder.h"
 #include "exprtrace/tracer.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,14 +36,13 @@ TEST(trace, givesThePrintedFiguresAndOneStopForBoth) {
     }
 }
 
-exprtrace::summary summaryWith(const std::string& text, exprtrace::descentRun descent,
+exprtrace::summary summaryWith(const std::string& text, const exprtrace::options& shown,
                                std::string* lines = nullptr) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* memory = lines != nullptr ? open_memstream(&buffer, &size) : nullptr;
     exprtrace::output out(memory);
-    exprtrace::options verdictOnly{false, false, false, true, true, descent};
-    exprtrace::summary s = exprtrace::trace(text, verdictOnly, out);
+    exprtrace::summary s = exprtrace::trace(text, shown, out);
     if (memory != nullptr) {
         (void)std::fclose(memory);
         *lines = buffer;
@@ -47,17 +51,26 @@ exprtrace::summary summaryWith(const std::string& text, exprtrace::descentRun de
     return s;
 }
 
+exprtrace::options verdictOnly(exprtrace::descentRun descent) {
+    return {false, false, false, true, true, descent};
+}
+
+std::string shownTextFor(const std::string& text) {
+    return exprtrace::shownText(text);
+}
+
 // Where the watched descent would need too much stack, the page runs it
 // as callcheck does, or not at all: the figures it gives are the same.
 TEST(trace, runsTheDescentUnwatchedOrNotAtAllWithTheSameFigures) {
     for (const checkCase& c : checkCases()) {
         SCOPED_TRACE(c.meaning);
-        const exprtrace::summary unwatched = summaryWith(c.text, exprtrace::descentRun::unwatched);
+        const exprtrace::summary unwatched =
+            summaryWith(c.text, verdictOnly(exprtrace::descentRun::unwatched));
         EXPECT_TRUE(unwatched.descentRan);
         EXPECT_EQ(unwatched.callOutput, callOutput(c.callResult, c.lexemes, c.cCnt));
         std::string lines;
         const exprtrace::summary skipped =
-            summaryWith(c.text, exprtrace::descentRun::skipped, &lines);
+            summaryWith(c.text, verdictOnly(exprtrace::descentRun::skipped), &lines);
         EXPECT_FALSE(skipped.descentRan);
         EXPECT_EQ(skipped.tableOutput, tableOutput(c.tableResult, c.steps));
         EXPECT_NE(lines.find(", \"callcheck\": null, \"stop\": "), std::string::npos) << lines;
@@ -68,9 +81,10 @@ struct stopCase {
     const char* meaning;
     std::string text;
     std::int32_t byte;
-    std::string found;
+    std::string found;  // its bytes
     std::vector<std::string> expected;
-    std::string why;
+    std::string reason;
+    std::string why;  // a part of the sentence
 };
 
 const std::vector<std::string> operand{"identifier", "number", "("};
@@ -78,16 +92,31 @@ const std::vector<std::string> afterOperand{"end of text", "*", "+", "-", "/"};
 const std::vector<std::string> insideParens{")", "*", "+", "-", "/"};
 
 const stopCase stopCases[] = {
-    {"a ')' without '('", "a)", 1, ")", afterOperand, "a \")\" without \"(\""},
-    {"a '(' never closed", "a+(b", 4, "end of text", insideParens,
+    {"a ')' without '('", "a)", 1, ")", afterOperand, "unopened-paren", "closes no \"(\""},
+    {"a '(' never closed", "a+(b", 4, "", insideParens, "unclosed-paren",
      "the \"(\" at byte 2 is never closed"},
-    {"a character of no lexeme", "a#b", 1, "#", afterOperand, "no character of the language"},
-    {"the same, first", "#", 0, "#", operand, "no character of the language"},
-    {"a high byte", "a\xff", 1, "\\xff", afterOperand, "no character of the language"},
-    {"an operand missing at the end", "a+", 2, "end of text", operand, "ends too early"},
-    {"an operand missing before an operator", "a+*b", 2, "*", operand, "operand is missing"},
-    {"two operands in a row", "a b", 2, "b", afterOperand, "cannot follow"},
-    {"nothing", " ", 1, "end of text", operand, "holds no expression"},
+    {"two never closed", "((a", 3, "", insideParens, "unclosed-paren",
+     "2 \"(\" are never closed, the innermost at byte 1"},
+    {"a character of no lexeme", "a#b", 1, "#", afterOperand, "bad-character",
+     "the byte \\x23 (\"#\") is no character of the language, which has lower-case letters"},
+    {"an upper-case letter first", "A+b", 0, "A", operand, "bad-character", "\\x41 (\"A\")"},
+    {"a high byte", "a\xff", 1, "\xff", afterOperand, "bad-character", "\\xff (not ASCII)"},
+    {"an operand missing at the end", "a+", 2, "", operand, "missing-operand",
+     "an operand (an identifier, a number or \"(\") must follow \"+\""},
+    {"an operand missing before an operator", "a+*b", 2, "*", operand, "missing-operand",
+     "must follow \"+\""},
+    {"an operator first", "*a", 0, "*", operand, "missing-operand",
+     "the text must begin with an operand"},
+    {"letters and digits touch", "a1", 1, "1", afterOperand, "operand-after-operand",
+     "the identifier \"a\" and the number \"1\"; an operator (+ - * /) must stand between them "
+     "(an identifier is letters only, a number digits only)"},
+    {"two operands apart", "a b", 2, "b", afterOperand, "operand-after-operand",
+     "the identifier \"a\" and the identifier \"b\"; an operator (+ - * /) must stand between "
+     "them"},
+    {"two parenthesised operands", "(a)(b)", 3, "(", afterOperand, "operand-after-operand",
+     "ends with \")\" and the operand that begins with \"(\""},
+    {"nothing", "", 0, "", operand, "empty", "the text is empty"},
+    {"blanks", " ", 1, "", operand, "empty", "nothing but blanks"},
 };
 
 TEST(trace, explainsEveryKindOfFailure) {
@@ -101,7 +130,50 @@ TEST(trace, explainsEveryKindOfFailure) {
         std::transform(s.expected.begin(), s.expected.end(), expected.begin(),
                        exprtrace::termLongName);
         EXPECT_EQ(expected, c.expected);
+        EXPECT_EQ(s.reason, c.reason);
         EXPECT_NE(s.why.find(c.why), std::string::npos) << s.why;
+    }
+}
+
+// Each technique shows the one step where it decides a failure, where the
+// programs' parsers stop, with the reason the rules give.
+TEST(trace, marksTheDecidingStepOfBothTechniques) {
+    std::vector<std::string> texts{
+        "a1",       "A+b",  "(a",     "a)",   "a+*b",
+        "",         "2x",   "(a)(b)", "\xff", std::string("a+\xff") + "b",
+        "\xc3\xa9", "(a))", "a+(b",   "*a"};
+    std::transform(checkCases().begin(), checkCases().end(), std::back_inserter(texts),
+                   [](const checkCase& c) { return c.text; });
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(shownTextFor(text));
+        EXPECT_EQ(decisionFaults(text), "");
+    }
+}
+
+// However long a lexeme is, every column of the walk's table stays apart:
+// the action and the stack begin where the heading says.
+TEST(trace, keepsTheWalksColumnsApart) {
+    const std::string heading = exprtrace::recorder::walkHeading();
+    const std::size_t action = heading.find("action");
+    const std::size_t stack = heading.find("stack");
+    for (const char* text :
+         {"a+abcdefghijklmnopqrstuvwxyz", "acceleration+b", "abcdefghi)", "123456789012+(a"}) {
+        SCOPED_TRACE(text);
+        std::string lines;
+        summaryWith(text, {false, true, false, false, false}, &lines);
+        std::istringstream in(lines);
+        int rows = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.size() <= stack || line.rfind("  ", 0) != 0 ||
+                line.find("prints") != std::string::npos)
+                continue;
+            ++rows;
+            EXPECT_EQ(line[action - 1], ' ') << line;
+            EXPECT_NE(line[action], ' ') << line;
+            EXPECT_EQ(line[stack - 1], ' ') << line;
+            EXPECT_NE(line[stack], ' ') << line;
+        }
+        EXPECT_GT(rows, 10);
     }
 }
 

@@ -139,7 +139,7 @@ function readTrace(lines, shown) {
     if (kind === 'move') moves.push(v);
     else if (kind === 'lexeme') moves = addLexeme(run, v, moves);
     else if (kind === 'step') run.steps.push(v);
-    else if (['enter', 'test', 'take', 'leave'].includes(kind)) run.calls.push({ kind, ...v });
+    else if (['enter', 'test', 'need', 'take', 'leave'].includes(kind)) run.calls.push({ kind, ...v });
     else if (kind === 'verdict') run.verdict = v;
     else if (kind === 'summary') run.summary = v;
   }
@@ -500,7 +500,7 @@ function renderControls(run) {
 function renderWalk(run) {
   clearMarks('syntax-graph');
   const s = run && run.traced ? run.steps[view.walkAt] : null;
-  $('walk-line').textContent = s ? walkLine(s, run.steps.length) : '';
+  $('walk-line').textContent = s ? walkLine(s, run) : '';
   renderReturnStack(run, s);
   if (!s) return;
   mark('state_' + s.state, 'current');
@@ -508,19 +508,32 @@ function renderWalk(run) {
   scrollToMarked('syntax-graph');
 }
 
-function walkLine(s, count) {
-  let line = 'step ' + s.n + ' of ' + count + ': state ' + s.state + ', ' + s.kind +
-    ', at ' + (s.text === 'end' ? 'the end' : '"' + s.text + '"');
+// A lexeme as a line names it: its text, or the end, which has none.
+function lexemeName(lexeme) {
+  if (!lexeme) return '';
+  return lexeme.terminal === 0 ? 'the end' : '"' + shownText(lexeme.text) + '"';
+}
+
+function shownText(text) {
+  return Array.from(text, (c) => shownByte(c.charCodeAt(0))).join('');
+}
+
+function walkLine(s, run) {
+  const head = s.n === null ? 'the pass that decides (no step)' : 'step ' + s.n + ' of ' + run.summary.tablecheck.steps;
+  let line = head + ': ' + (s.state === null ? 'the first lexeme' : 'state ' + s.state + ', ' + s.kind) +
+    ', at ' + lexemeName(run.handed[s.lexeme]);
   if (s.set) line += '; tests ' + setLabel(s.set) + ': ' + (s.hit ? 'in it' : 'not in it');
   if (s.push !== null) line += '; pushes ' + s.push;
   if (s.pop !== null) line += '; pops ' + s.pop;
-  return line + (s.next === null ? '; the walk fails' : '; on to ' + s.next);
+  if (s.fails) return line + '; the walk fails here';
+  if (s.n === null) return line + '; the stack is empty and the text has ended: well-formed';
+  return line + '; on to ' + s.next;
 }
 
 // The arc a step took, as the picture names it.
 function arcOf(s) {
+  if (s.next === null) return s.set ? 'arc_' + s.state + '_fail' : null;
   if (s.kind.includes('return')) return 'resume_' + s.next;
-  if (s.next === null) return 'arc_' + s.state + '_fail';
   return 'arc_' + s.state + '_' + s.next;
 }
 
@@ -566,15 +579,18 @@ function renderDescent(run) {
 }
 
 function callLine(c, run) {
-  const lexeme = run.handed[c.at];
-  const at = lexeme && lexeme.terminal === 0 ? 'the end' : lexeme ? '"' + lexeme.text + '"' : '';
+  const at = lexemeName(run.handed[c.at]);
   const head = 'event ' + (view.callAt + 1) + ' of ' + run.calls.length + ': ';
+  const fails = c.fails ? '; the descent fails here' : '';
   if (c.kind === 'enter') return head + 'enter ' + c.proc + ' at ' + at + '; cCnt ' + c.cCnt;
   if (c.kind === 'test') {
     return head + c.proc + ' tests ' + c.set + ' ' + setLabel(c.members) + ' on ' + at + ': ' +
-      (c.hit ? 'in it' : 'not in it') + '; cCnt ' + c.cCnt;
+      (c.hit ? 'in it' : 'not in it') + '; cCnt ' + c.cCnt + fails;
   }
-  if (c.kind === 'take') return head + 'takes "' + (c.term === 0 ? 'end' : c.text) + '"';
+  if (c.kind === 'need') {
+    return head + c.proc + ' needs ' + termName(c.term) + ' and finds ' + at + ': ' + (c.hit ? 'yes' : 'no') + fails;
+  }
+  if (c.kind === 'take') return head + 'takes ' + at;
   return head + c.proc + (c.result ? ' recognised its part' : ' fails') + ', returns';
 }
 
@@ -595,7 +611,7 @@ function renderLexer(run) {
 
 function lexerLine(lexeme) {
   const what = lexeme.terminal === 0 ? 'the end of the text'
-    : lexeme.terminal < 0 ? 'a character that no arc takes' : '"' + lexeme.text + '" (' + termName(lexeme.terminal) + ')';
+    : lexeme.terminal < 0 ? 'a character that no arc takes' : '"' + shownText(lexeme.text) + '" (' + termName(lexeme.terminal) + ')';
   const blanks = lexeme.before.length ? ', after blanks it dropped' : '';
   return 'lexeme ' + lexeme.index + ', bytes ' + lexeme.from + '–' + lexeme.to + ': ' + what +
     blanks + '; code ' + lexeme.code + ', ' + lexeme.moves.length + (lexeme.moves.length === 1 ? ' move' : ' moves');

@@ -184,7 +184,7 @@ def steps_highlight_the_tracers_states(p, args, raw):
 
 def descent_and_lockstep_follow_the_tracer(p, args, raw):
     events = [line for line in node_lines(args, args.exprtrace, '--json', '--calls', raw.decode())
-              if set(line) & {'enter', 'test', 'take', 'leave'}]
+              if set(line) & {'enter', 'test', 'need', 'take', 'leave'}]
     p.open_text(raw)
     p.mode('descent')
     p.keys(Keys.HOME, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)

@@ -1,0 +1,41 @@
+// reason: why a malformed text fails, from the lexemes around the place
+// where the checks stop, as one of a fixed list of reasons with a sentence
+// a learner can act on. found is the lexeme the checks stopped at, before
+// the one handed out before it, open the "(" minus the ")" before found.
+#pragma once
+
+#include "exprtrace/lexemes.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace exprtrace {
+
+enum class reason {
+    badCharacter,         // found is a rejected character
+    empty,                // nothing before found, and found is the end
+    operandAfterOperand,  // an operand ended, and another begins
+    unopenedParen,        // an operand ended, and ")" closes nothing
+    unclosedParen,        // an operand ended, and the text ends inside "("
+    missingOperand,       // an operand was due: at the start, after an operator or "("
+};
+
+struct stopContext {
+    lexemeInfo found;
+    bool hasBefore = false;
+    lexemeInfo before;
+    std::int32_t open = 0;
+    std::int32_t innermostOpen = -1;  // the byte of the innermost "(" still open
+};
+
+reason classify(const stopContext& at);
+
+// bad-character, empty, operand-after-operand, unopened-paren,
+// unclosed-paren or missing-operand.
+const char* reasonName(reason r);
+
+// The sentence that says what is wrong and what the language wants there.
+std::string sentence(reason r, const stopContext& at, std::string_view text);
+
+}  // namespace exprtrace
