@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 
 namespace exprtrace {
 
@@ -29,12 +30,12 @@ std::string hex(unsigned char byte, const char* prefix) {
 
 // A quote, a backslash and every control character are escaped, DEL and the
 // bytes from 0x80 up too, so that a line is plain ASCII whatever the text.
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
+void appendJson(std::string& out, std::string_view text) {
+    out += '"';
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\')
-            out += std::string{'\\', c};
+            out += {'\\', c};
         else if (c == '\n')
             out += "\\n";
         else if (c == '\t')
@@ -46,7 +47,13 @@ std::string jsonString(std::string_view text) {
         else
             out += c;
     }
-    return out + "\"";
+    out += '"';
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out;
+    appendJson(out, text);
+    return out;
 }
 
 std::string jsonNumbers(const std::vector<std::int32_t>& items) {
@@ -58,19 +65,26 @@ std::string jsonNumbers(const std::vector<std::int32_t>& items) {
 
 jsonEvent::jsonEvent(std::string_view kind) : line("{" + jsonString(kind) + ": {"), closing("}}") {}
 
+// Keys are the tracer's own words, which need no escapes.
 jsonEvent& jsonEvent::key(std::string_view k) {
-    line += (first ? "" : ", ") + jsonString(k) + ": ";
+    if (!first)
+        line += ", ";
+    line += '"';
+    line += k;
+    line += "\": ";
     first = false;
     return *this;
 }
 
 jsonEvent& jsonEvent::number(std::string_view k, std::int64_t n) {
-    key(k).line += exprtrace::number(n);
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+    key(k).line.append(digits, end);
     return *this;
 }
 
 jsonEvent& jsonEvent::text(std::string_view k, std::string_view bytes) {
-    key(k).line += jsonString(bytes);
+    appendJson(key(k).line, bytes);
     return *this;
 }
 

@@ -40,6 +40,7 @@ std::string counted(std::int64_t n, std::string_view what);
 // point of its value, U+0000 to U+00FF, so that any text gives valid JSON
 // and encoding the string as Latin-1 gives the bytes back.
 std::string jsonString(std::string_view text);
+void appendJson(std::string& out, std::string_view text);
 
 // A list of numbers as a JSON array.
 std::string jsonNumbers(const std::vector<std::int32_t>& items);
@@ -62,6 +63,7 @@ class jsonEvent {
     std::string done() const { return line + closing; }
 
   private:
+    static constexpr std::size_t eventBytes = 256;
     jsonEvent() = default;
     std::string line = "{";
     std::string closing = "}";
