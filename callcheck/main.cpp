@@ -9,26 +9,20 @@
 #include "lexer/textreader.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
-#include <string>
 
 namespace {
 
 constexpr const char* program = "callcheck";
+constexpr char outOfMemory[] = "callcheck: out of memory while checking the text\n";
 
 int check(const char* text, std::size_t room) {
     lexer::textReader reader(text);
     lexer::lexAnalyzer analyzer(reader);
     callcheck::parser checker;
     const callcheck::deepResult r = callcheck::parseDeep(checker, &analyzer, text, room);
-    if (r.error != 0) {
-        const std::string why = std::string("the check needs a stack of ") +
-                                (r.measured ? "" : "up to ") +
-                                std::to_string((r.stackBytes + 1023) / 1024) +
-                                " KiB and no thread could have it: " + std::strerror(r.error);
-        return driver::cannotCheck(program, why.c_str());
-    }
+    if (r.error != 0)
+        return driver::stackRefused(program, "the check", r.stackBytes, !r.measured, r.error);
     std::printf("\n%d %d %d", r.result, lexer::lCnt, callcheck::cCnt);
     return driver::finishOutput(program, 0);
 }
@@ -36,14 +30,12 @@ int check(const char* text, std::size_t room) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    driver::writeErrorsAsValues();
+    std::set_new_handler(driver::outOfMemory<outOfMemory>);
     if (argc <= 1) {
         std::printf("\n0 0 0");
         return driver::finishOutput(program, -1);
     }
     driver::oneArena();
-    try {
-        return driver::withDriverStack([&](std::size_t room) { return check(argv[1], room); });
-    } catch (const std::bad_alloc&) {
-        return driver::cannotCheck(program, "out of memory while checking the text");
-    }
+    return driver::withDriverStack([&](std::size_t room) { return check(argv[1], room); });
 }

@@ -8,9 +8,7 @@
 #include "driver/stackroom.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -18,6 +16,7 @@
 namespace {
 
 constexpr const char* program = "exprtrace";
+constexpr char outOfMemory[] = "exprtrace: out of memory while tracing the text\n";
 constexpr int usageStatus = 2;
 
 const char* const usageText =
@@ -99,12 +98,9 @@ int finishWriting(int err) {
 }
 
 int finish(const exprtrace::output& out, const exprtrace::summary& sum) {
-    if (sum.stackError != 0) {
-        const std::string why =
-            "the descent needs a stack of " + std::to_string((sum.stackBytes + 1023) / 1024) +
-            " KiB and no thread could have it: " + std::strerror(sum.stackError);
-        return driver::cannotCheck(program, why.c_str());
-    }
+    if (sum.stackError != 0)
+        return driver::stackRefused(program, "the descent", sum.stackBytes, !sum.stackMeasured,
+                                    sum.stackError);
     return finishWriting(out.errorNumber());
 }
 
@@ -117,7 +113,8 @@ int run(const commandLine& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    (void)std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is an error value, not an end
+    driver::writeErrorsAsValues();
+    std::set_new_handler(driver::outOfMemory<outOfMemory>);
     const commandLine c = parse(argc, argv);
     if (c.answer != nullptr && c.error.empty()) {
         (void)std::fputs(c.answer, stdout);
@@ -131,9 +128,5 @@ int main(int argc, char** argv) {
         return usageStatus;
     }
     driver::oneArena();
-    try {
-        return driver::withDriverStack([&](std::size_t /*room*/) { return run(c); });
-    } catch (const std::bad_alloc&) {
-        return driver::cannotCheck(program, "out of memory while tracing the text");
-    }
+    return driver::withDriverStack([&](std::size_t /*room*/) { return run(c); });
 }

@@ -126,6 +126,7 @@ void walkRun(const std::string& text, recorder& rec, const options& shown, outpu
 void descentFigures(const callcheck::deepResult& r, std::int32_t lexemes, summary& sum) {
     sum.stackError = r.error;
     sum.stackBytes = r.stackBytes;
+    sum.stackMeasured = r.measured;
     if (r.error != 0)
         return;
     sum.descentRan = true;

@@ -37,6 +37,7 @@ struct summary {
     // and how much it needed. The figures of callcheck are then missing.
     int stackError = 0;
     std::size_t stackBytes = 0;
+    bool stackMeasured = false;  // stackBytes was measured, not bounded
 };
 
 // Traces text onto out as shown asks, and answers the figures.

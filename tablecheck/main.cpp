@@ -14,6 +14,7 @@
 namespace {
 
 constexpr const char* program = "tablecheck";
+constexpr char outOfMemory[] = "tablecheck: out of memory while checking the text\n";
 
 int check(const char* text) {
     lexer::textReader reader(text);
@@ -28,13 +29,11 @@ int check(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    driver::writeErrorsAsValues();
+    std::set_new_handler(driver::outOfMemory<outOfMemory>);
     if (argc <= 1) {
         std::printf("Not operand.");
         return driver::finishOutput(program, -1);
     }
-    try {
-        return driver::withDriverStack([&](std::size_t /*room*/) { return check(argv[1]); });
-    } catch (const std::bad_alloc&) {
-        return driver::cannotCheck(program, "out of memory while checking the text");
-    }
+    return driver::withDriverStack([&](std::size_t /*room*/) { return check(argv[1]); });
 }

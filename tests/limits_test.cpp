@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +120,102 @@ TEST(limits, justBelowWhatTheCheckNeedsTheySaySo) {
         EXPECT_EQ(r.err.rfind(c.why, 0), 0U) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
+}
+
+// Where no thread can be had, the recursion still runs on the main stack
+// when the text fits it: it is measured there, and a text of flat sums or
+// of 65000 levels fits the default 8 MiB.
+TEST(limits, withoutThreadsTheMainStackServesWhereItIsEnough) {
+    constexpr long levels = 65000;
+    const struct {
+        const char* meaning;
+        std::string text;
+        std::string out;
+    } cases[] = {
+        {"13201-byte flat sum", repeat("a+", 6600) + "a", callOutput(0, 13202, 15 + 13 * 6600)},
+        {"130001-byte flat sum", repeat("a+", 65000) + "a", callOutput(0, 130002, 15 + 13 * 65000)},
+        {"65000 levels", nesting(levels), callOutput(0, 2 * levels + 2, 15 + 14 * levels)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        const processResult r = runProgram(callcheckPath, {c.text}, {.noThreads = true});
+        if (r.status == notStarted)
+            GTEST_SKIP() << "a child cannot give up root and still run the program here";
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
+struct scanned {
+    std::string program;
+    std::vector<std::string> args;
+    std::string out;      // the verdict it prints when it gets what it needs
+    std::string refusal;  // how its one line begins when it does not
+};
+
+// Whether a run gave the exact verdict, or refused in one line with status
+// 3. The tracer writes as it goes, so a refusal may follow the first part
+// of its output; the checkers write nothing before they know.
+bool answeredOrRefused(const processResult& r, const scanned& s) {
+    const bool oneLine = !r.err.empty() && r.err.find('\n') == r.err.size() - 1;
+    const bool before = r.out.empty() || (s.program == exprtracePath && s.out.rfind(r.out, 0) == 0);
+    return (r.status == 0 && r.out == s.out && r.err.empty()) ||
+           (r.status == 3 && before && r.err.rfind(s.refusal, 0) == 0 && oneLine);
+}
+
+processOptions limited(long stack, long addressLimit) {
+    return {.stackLimit = stack,
+            .addressLimit = addressLimit,
+            .noEnvironment = true,
+            .fixedLayout = true};
+}
+
+// The least address-space limit, in steps of 16 KiB, under which the program
+// without an argument reaches its main: below it the C library cannot start
+// a program at all.
+long startFloor(const std::string& program, long stack) {
+    long low = 0;
+    long high = 64 * MiB / (16 * KiB);
+    while (high - low > 1) {
+        const long middle = (low + high) / 2;
+        const processResult r = runProgram(program, {}, limited(stack, middle * 16 * KiB));
+        (r.status == 255 || r.status == 2 ? high : low) = middle;
+    }
+    return high * 16 * KiB;
+}
+
+// From where a program can start to well beyond where the check needs
+// nothing more, every 16 KiB: memory or stack may run out in the driver's
+// thread, in an allocation, or while the refusal is written, and each must
+// end in the verdict or the one line, never in a signal. A fixed layout
+// makes each run repeatable.
+TEST(limits, everyAddressSpaceGivesTheVerdictOrSaysSo) {
+    if (!addressLimitsApply)
+        GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
+    const std::string traced = "Text (1 byte): a\n\nVerdict\n  well-formed\n"
+                               "  tablecheck prints \"\\nAll right.\\n17\": All right. after 17 "
+                               "steps of the walk\n  callcheck prints \"\\n0 2 15\": result 0, 2 "
+                               "lexemes read, cCnt 15\n";
+    const scanned programs[] = {
+        {tablecheckPath, {"a"}, tableOutput(0, 17), "tablecheck: "},
+        {callcheckPath, {"a"}, callOutput(0, 2, 15), "callcheck: "},
+        {exprtracePath, {"--verdict", "a"}, traced, "exprtrace: "},
+    };
+    constexpr long steps = 160;
+    for (const scanned& s : programs)
+        for (const long stack : {0L, 16 * KiB}) {
+            const long floor = startFloor(s.program, stack);
+            SCOPED_TRACE(testing::Message() << s.program << ", stack " << stack / KiB
+                                            << " KiB, floor " << floor / KiB << " KiB");
+            int answered = 0;
+            for (long limit = floor; limit < floor + steps * 16 * KiB; limit += 16 * KiB) {
+                const processResult r = runProgram(s.program, s.args, limited(stack, limit));
+                EXPECT_TRUE(answeredOrRefused(r, s))
+                    << limit / KiB << " KiB: status " << r.status << ", " << r.err;
+                answered += r.status == 0 ? 1 : 0;
+            }
+            EXPECT_GT(answered, steps / 2) << "the scan reaches where the check is answered";
+        }
 }
 
 }  // namespace
