@@ -72,11 +72,17 @@ levelCosts costsOf(const probeCheck& check, const stackMeter& meter) {
 
 }  // namespace
 
-// One thread for all the probes: starting one is dearer than a probe.
-int measureLevels(const probeCheck& check, levelCosts& costs) {
-    const stackMeter meter(probeStack);
+// One thread for all the probes: starting one is dearer than a probe. Where
+// no thread can be had (a limit on processes), the caller's own stack serves
+// if it has the room.
+int measureLevels(const probeCheck& check, levelCosts& costs, std::size_t room) {
     levelCosts measured;
-    const int rc = meter.run([&] { measured = costsOf(check, meter); });
+    const auto measure = [&](const stackMeter& meter) {
+        return meter.run([&] { measured = costsOf(check, meter); });
+    };
+    int rc = measure(stackMeter(probeStack));
+    if (rc != 0 && room >= probeStack + headroom)
+        rc = measure(stackMeter::onCaller(probeStack));
     if (rc == 0)
         costs = measured;
     return rc;
@@ -151,7 +157,7 @@ deepResult checkDeep(const char* text, std::size_t room, const std::function<int
     r.stackBytes = stackNeed(counts, generousCosts);
     if (r.stackBytes > room) {
         levelCosts costs;
-        r.measured = measureLevels(probe, costs) == 0;
+        r.measured = measureLevels(probe, costs, room) == 0;
         if (r.measured)
             r.stackBytes = stackNeed(counts, costs);
     }

@@ -41,9 +41,10 @@ struct levelCosts {
 using probeCheck = std::function<std::size_t(const stackMeter& meter, const std::string& text)>;
 
 // Measures the costs with probe texts of two depths, all on one thread of
-// the meter's. Answers 0, or the errno value that kept the thread from
-// starting.
-int measureLevels(const probeCheck& check, levelCosts& costs);
+// the meter's, or on the caller's stack where no thread can be had and room,
+// what that stack has left, is enough. Answers 0, or the errno value that
+// kept the thread from starting.
+int measureLevels(const probeCheck& check, levelCosts& costs, std::size_t room = 0);
 
 // How often each of levelChars stands in text, of length bytes.
 using levelCounts = std::array<std::size_t, levelChars.size()>;

@@ -68,13 +68,30 @@ stackMeter::stackMeter(std::size_t size)
     base = mapping + page;
 }
 
+// The region ends a little below the frame that makes it, so that the
+// frames of the work itself stand in it.
+stackMeter stackMeter::onCaller(std::size_t size) {
+    const char marker = 0;
+    const auto here = reinterpret_cast<std::uintptr_t>(&marker);
+    const std::uintptr_t low = (here - size) & ~(std::uintptr_t{pageSize()} - 1);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): an address within the caller's stack
+    return {reinterpret_cast<unsigned char*>(low),
+            static_cast<std::size_t>(here - low) & ~std::size_t{63}};
+}
+
 stackMeter::~stackMeter() {
     if (mapping != nullptr)
         munmap(mapping, bytes + pageSize());
 }
 
 int stackMeter::run(const std::function<void()>& work) const {
-    return ok() ? driver::runOnMemory(base, bytes, work) : ENOMEM;
+    if (!ok())
+        return ENOMEM;
+    if (mapping == nullptr) {
+        work();
+        return 0;
+    }
+    return driver::runOnMemory(base, bytes, work);
 }
 
 // The words below the caller's own frames, from the lowest page the work

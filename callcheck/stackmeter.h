@@ -15,15 +15,19 @@ class stackMeter {
   public:
     // Reserves size bytes of stack; ok() tells whether they could be had.
     explicit stackMeter(std::size_t size);
+    // The size bytes of the caller's own stack below its frame, for when no
+    // thread can be had: run then works on the caller's stack, which must
+    // have that much room.
+    static stackMeter onCaller(std::size_t size);
     stackMeter(const stackMeter&) = delete;
     stackMeter& operator=(const stackMeter&) = delete;
     ~stackMeter();
 
     bool ok() const { return base != nullptr; }
 
-    // Runs work on the meter's thread and waits for it. Answers 0, or the
-    // errno value that kept the thread from starting. An exception thrown by
-    // work is thrown here.
+    // Runs work on the meter's thread and waits for it, or on the caller's
+    // stack. Answers 0, or the errno value that kept the thread from
+    // starting. An exception thrown by work is thrown here.
     int run(const std::function<void()>& work) const;
 
     // On the meter's thread: forgets what has been touched below the caller,
@@ -34,9 +38,10 @@ class stackMeter {
     std::size_t used() const;
 
   private:
+    stackMeter(unsigned char* low, std::size_t size) : base(low), bytes(size) {}
     std::span<std::uint64_t> touchedBelow(const void* caller) const;
 
-    unsigned char* mapping = nullptr;  // the guard page, then the stack
+    unsigned char* mapping = nullptr;  // the guard page, then the stack; null on the caller's
     unsigned char* base = nullptr;     // lowest byte of the stack
     std::size_t bytes;
 };

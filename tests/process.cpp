@@ -22,14 +22,31 @@ void limit(int resource, long bytes) {
     setrlimit(resource, &l);
 }
 
+// The limit on processes binds every user but root.
+void forbidThreads() {
+    constexpr uid_t nobody = 65534;
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0)
+        _exit(notStarted);
+    if (getuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+        _exit(notStarted);
+}
+
 [[noreturn]] void execChild(const std::string& path, const std::vector<std::string>& args,
                             const processOptions& options, int outFd, int errFd) {
     limit(RLIMIT_STACK, options.stackLimit);
     limit(RLIMIT_AS, options.addressLimit);
+    if (options.fileSizeLimit >= 0) {
+        const auto bytes = static_cast<rlim_t>(options.fileSizeLimit);
+        const rlimit l{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
     if (options.fixedLayout)
         personality(ADDR_NO_RANDOMIZE);
+    if (options.noThreads)
+        forbidThreads();
     if (options.stdoutFile != nullptr)
-        outFd = open(options.stdoutFile, O_WRONLY);
+        outFd = open(options.stdoutFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
     // execv takes char* for historical reasons; it never writes through them.
@@ -77,6 +94,12 @@ processResult runProgram(const std::string& path, const std::vector<std::string>
     // a reader that closes early must leave nobody to read.
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
+    // Closed before the child starts, so that its very first write finds no
+    // reader, whichever of the two runs first.
+    if (options.readerGone) {
+        close(out[0]);
+        out[0] = -1;
+    }
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork");
@@ -84,10 +107,6 @@ processResult runProgram(const std::string& path, const std::vector<std::string>
         execChild(path, args, options, out[1], err[1]);
     close(out[1]);
     close(err[1]);
-    if (options.readerGone) {
-        close(out[0]);
-        out[0] = -1;
-    }
     processResult r{"", "", -1};
     drain(out[0], err[0], options.readAtMost, r);
     int status = 0;

@@ -22,6 +22,11 @@ struct processOptions {
     const char* stdoutFile = nullptr;  // write standard output there instead
     std::size_t readAtMost = 0;  // then close standard output, as `| head -c` does; 0: read all
     bool readerGone = false;     // standard output has no reader from the start
+    long fileSizeLimit = -1;     // bytes of RLIMIT_FSIZE for the child; -1 keeps ours
+    // No thread or process may start (RLIMIT_NPROC 0); root, whom the limit
+    // does not bind, becomes nobody first. A child that cannot drop root, or
+    // that nobody may not run, ends with notStarted.
+    bool noThreads = false;
 };
 
 // A sanitizer reserves terabytes of address space for its shadow memory: a
