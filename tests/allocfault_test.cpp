@@ -2,7 +2,9 @@
 // armed. For n = 1, 2, ... a whole check (analyzer, parser, parse) runs until
 // one completes: every failing n must end in std::bad_alloc reaching the
 // caller with nothing leaked (the sanitizer build and valgrind check that),
-// and the run that completes gives the normal result.
+// and the run that completes gives the normal result. The page's entry into
+// the tracer, built here natively, must hand out a trace cut short by a
+// fault as none at all, never as a whole one.
 #include "tests/wholecheck.h"
 
 #include "tablecheck/parser.h"
@@ -12,8 +14,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
+
+// The page's entry into the tracer (web/traceapi.cpp).
+extern "C" char* traceText(const char* text, int shown);
 
 namespace {
 
@@ -87,6 +93,50 @@ TEST(allocationFaults, endInBadAllocUntilTheCheckCompletes) {
         EXPECT_GT(calls.failures, 20);
         EXPECT_EQ(calls.result, c.callResult);
     }
+}
+
+// traceText's bits: the sections shown, then how the descent runs.
+enum : int { lexemes = 1, walk = 2, calls = 4, verdict = 8, unwatched = 16, skipped = 32 };
+
+std::string traced(const char* text, int shown) {
+    const std::unique_ptr<char, decltype(&std::free)> lines(traceText(text, shown), &std::free);
+    return lines ? lines.get() : "(none)";
+}
+
+bool has(const std::string& lines, const char* part) {
+    return lines.find(part) != std::string::npos;
+}
+
+TEST(traceText, showsWhatItsBitsAsk) {
+    const std::string all = traced("a)", lexemes | walk | calls | verdict);
+    EXPECT_TRUE(has(all, "{\"move\"") && has(all, "{\"step\"") && has(all, "{\"enter\""));
+    EXPECT_TRUE(has(all, "{\"verdict\": {\"byte\": 1, \"reason\": \"unopened-paren\""));
+    const std::string figures = traced("a)", calls | unwatched);
+    EXPECT_FALSE(has(figures, "{\"enter\"") || has(figures, "{\"verdict\""));
+    EXPECT_TRUE(has(figures, "\"callcheck\": {\"output\": \"\\n1 2 15\""));
+    EXPECT_TRUE(has(traced("a)", verdict | skipped), "\"callcheck\": null"));
+}
+
+TEST(traceText, handsOutNoTraceThatAFaultCutShort) {
+    const char* text = "x-(y+1)*2";
+    const int shown = lexemes | walk | calls | verdict;
+    const std::string whole = traced(text, shown);
+    int cut = 0;
+    for (long n = 0;; ++n) {
+        allocsLeft = n;
+        char* lines = traceText(text, shown);
+        const bool faulted = allocsLeft.load() < 0;
+        allocsLeft = -1;
+        const std::string got = lines != nullptr ? lines : "(none)";
+        std::free(lines);
+        if (!faulted) {
+            EXPECT_EQ(got, whole);
+            break;
+        }
+        EXPECT_EQ(got, "(none)") << "allocation " << n;
+        ++cut;
+    }
+    EXPECT_GT(cut, 20);
 }
 
 }  // namespace

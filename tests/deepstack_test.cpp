@@ -112,4 +112,33 @@ TEST(stackNeed, holdsTheDeepestTextsAndNotByFar) {
     EXPECT_GT(stackTaken(texts[0].text, deepest), deepest / 2);
 }
 
+// Touches 8 KiB of stack, and nothing before it.
+[[gnu::noinline]] void take8KiB() {
+    volatile char frame[8 * 1024];
+    for (std::size_t i = 0; i < sizeof frame; ++i)
+        frame[i] = 1;
+}
+
+// reset, take 8 KiB, used: from a frame depth KiB down the meter's stack.
+[[gnu::noinline]] std::size_t usedBelow(const stackMeter& meter, int depth) {
+    if (depth == 0) {
+        meter.reset();
+        take8KiB();
+        return meter.used();
+    }
+    volatile char frame[1024];
+    frame[0] = 0;
+    return usedBelow(meter, depth - 1) + static_cast<std::size_t>(frame[0]);
+}
+
+// How deep the work went counts from the top of the meter's stack, not
+// from the frame that reads it.
+TEST(stackMeter, measuresFromTheTopOfItsStack) {
+    const stackMeter meter(std::size_t{256} << 10);
+    std::size_t used = 0;
+    ASSERT_EQ(meter.run([&] { used = usedBelow(meter, 64); }), 0);
+    EXPECT_GE(used, std::size_t{72} << 10);
+    EXPECT_LE(used, std::size_t{96} << 10);
+}
+
 }  // namespace

@@ -105,7 +105,8 @@ TEST(exprtrace, answersHelpAndVersion) {
 }
 
 // The reader may go while the trace streams, or before the little that a
-// short one writes at its end.
+// short one writes at its end. A full disk or a file at its size limit is
+// an error all the same.
 TEST(exprtrace, endsQuietlyWhenTheReaderGoesAndSaysSoWhenTheDiskIsFull) {
     const std::string deep = repeat("(", 65535) + "a" + repeat(")", 65535);
     const struct {
@@ -121,10 +122,17 @@ TEST(exprtrace, endsQuietlyWhenTheReaderGoesAndSaysSoWhenTheDiskIsFull) {
         EXPECT_EQ(r.status, 0) << g.args[0].substr(0, 10);
         EXPECT_EQ(r.err, "") << g.args[0].substr(0, 10);
     }
-    const processResult full = runProgram(exprtracePath, {"a+b"}, {.stdoutFile = "/dev/full"});
-    EXPECT_EQ(full.status, 1);
-    EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
-    EXPECT_EQ(full.err.find('\n'), full.err.size() - 1) << "one line";
+    const std::string file = testing::TempDir() + "exprtrace-output.txt";
+    for (const processOptions& where :
+         {processOptions{.stdoutFile = "/dev/full"},
+          processOptions{.stdoutFile = file.c_str(), .fileSizeLimit = 5}}) {
+        const processResult full = runProgram(exprtracePath, {"a+b"}, where);
+        EXPECT_EQ(full.status, 1);
+        EXPECT_TRUE(full.err.find("No space left on device") != std::string::npos ||
+                    full.err.find("File too large") != std::string::npos)
+            << full.err;
+        EXPECT_EQ(full.err.find('\n'), full.err.size() - 1) << "one line";
+    }
 }
 
 // The deepest argument's trace is millions of lines; it streams through a

@@ -218,6 +218,11 @@ const automatCase automatCases[] = {
      "a\xe9"
      "a",
      {{faReject, "a"}, {-2, "a"}, {-1, ""}}},
+    {"a run of the class stops before a high byte it holds",
+     {{{1, "a\xe9"}}, {{-2, ""}, {1, "a\xe9"}}},
+     "aaa\xe9"
+     "a",
+     {{faReject, "aaa"}, {-2, "a"}, {-1, ""}}},
     {"an arc beyond the states rejects", {{{5, "a"}}}, "ab", {{faReject, ""}, {faReject, ""}}},
     {"a state never installed rejects", {{{1, "a"}}, {}}, "a", {{faReject, "a"}, {-1, ""}}},
 };

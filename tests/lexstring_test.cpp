@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -62,6 +64,29 @@ TEST(lexString, growsCharacterByCharacterPastTheObject) {
     EXPECT_TRUE(s.empty());
     s += shortText;
     EXPECT_EQ(s, shortText);
+}
+
+// What lies after a string in memory is never its to write: not at the
+// sixteenth character that still fits the object, nor after the string has
+// given back a long text and is filled again.
+TEST(lexString, neverWritesPastItsRoom) {
+    struct guarded {
+        lexString s;
+        std::array<char, 32> guard;
+    };
+    const auto intact = [](const guarded& g) {
+        return std::all_of(g.guard.begin(), g.guard.end(), [](char c) { return c == '#'; });
+    };
+    guarded g{};
+    g.guard.fill('#');
+    for (int i = 0; i < 17; ++i)
+        g.s.push_back('a');
+    EXPECT_TRUE(intact(g));
+    g.s.append(longText.data(), longText.size());
+    g.s = lexString("x");
+    g.s.append(longText.data(), 20);
+    EXPECT_EQ(g.s, "x" + longText.substr(0, 20));
+    EXPECT_TRUE(intact(g));
 }
 
 TEST(lexString, appendsItsOwnCharacters) {

@@ -80,14 +80,32 @@ TEST(programs, readOnlyTheFirstArgument) {
     expectRun(callcheckPath, {"a+b*c", ")"}, callOutput(0, 6, 35), 0);
 }
 
+// A full disk, a file at its size limit (`ulimit -f`), a pipe whose reader
+// has gone: each is one line and status 1, never a signal.
 TEST(programs, reportOutputThatCannotBeWritten) {
-    for (const std::string& program : {tablecheckPath, callcheckPath}) {
-        const processResult r = runProgram(program, {"a"}, {.stdoutFile = "/dev/full"});
-        EXPECT_EQ(r.status, 1) << program;
-        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.back(), '\n');
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
-    }
+    const std::string file = testing::TempDir() + "programs-output.txt";
+    const struct {
+        const char* meaning;
+        processOptions where;
+        const char* says;
+    } failures[] = {
+        {"a full disk", {.stdoutFile = "/dev/full"}, "No space left on device"},
+        {"no file at all", {.stdoutFile = file.c_str(), .fileSizeLimit = 0}, "File too large"},
+        {"a part of the verdict",
+         {.stdoutFile = file.c_str(), .fileSizeLimit = 5},
+         "File too large"},
+        {"a reader gone", {.readerGone = true}, "Broken pipe"},
+    };
+    for (const auto& f : failures)
+        for (const std::string& program : {tablecheckPath, callcheckPath}) {
+            SCOPED_TRACE(testing::Message() << f.meaning << ", " << program);
+            const processResult r = runProgram(program, {"a"}, f.where);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find(": cannot write standard output: " + std::string(f.says)),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
+        }
 }
 
 // The longest argument Linux passes is 131071 bytes. Counts per nesting level

@@ -12,6 +12,7 @@
 #include "exprtrace/tracer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -174,6 +175,78 @@ TEST(trace, keepsTheWalksColumnsApart) {
             EXPECT_NE(line[stack], ' ') << line;
         }
         EXPECT_GT(rows, 10);
+    }
+}
+
+// The JSON texts are the bytes, as Latin-1 code points.
+std::string latin1(const std::string& utf8) {
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else {
+            const auto next = static_cast<unsigned char>(utf8[++i]);
+            bytes += static_cast<char>(((c & 0x1FU) << 6U) | (next & 0x3FU));
+        }
+    }
+    return bytes;
+}
+
+std::vector<nlohmann::json> jsonLines(const std::string& text, const exprtrace::options& shown) {
+    std::string lines;
+    summaryWith(text, shown, &lines);
+    std::istringstream in(lines);
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(in, line);)
+        events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+// Every line is strict JSON whatever the bytes, and each lexeme's text, the
+// character of each move and the stop's found give those bytes back.
+TEST(trace, writesEveryTextAsItsBytesInStrictJson) {
+    const std::string text = "a\"b\x01\x7f\xff\\c";
+    for (const nlohmann::json& e : jsonLines(text, {true, true, true, true, true})) {
+        if (e.contains("lexeme")) {
+            const auto& l = e["lexeme"];
+            const auto from = l["from"].get<std::size_t>();
+            EXPECT_EQ(latin1(l["text"]), text.substr(from, l["to"].get<std::size_t>() - from));
+        }
+        if (e.contains("move") && !e["move"]["char"].is_null()) {
+            EXPECT_EQ(latin1(e["move"]["char"]), text.substr(e["move"]["byte"], 1));
+        }
+        if (e.contains("summary")) {
+            EXPECT_EQ(latin1(e["summary"]["stop"]["found"]), "\"");
+        }
+    }
+}
+
+// The lexer's moves stand at the bytes they read, the end one past the last.
+TEST(trace, placesEachMoveAtItsByte) {
+    std::vector<int> bytes;
+    for (const nlohmann::json& e : jsonLines("abc", {true, false, false, false, true}))
+        if (e.contains("move"))
+            bytes.push_back(e["move"]["byte"]);
+    EXPECT_EQ(bytes, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// The caret stands under the first character of the lexeme found, also
+// where the window begins with "..." and where bytes are spelt out.
+TEST(trace, putsTheCaretUnderTheLexemeFound) {
+    const std::string long20 = repeat("a+", 20) + "a)";
+    for (const std::string& text : {long20, std::string("a+\x01b"), std::string("(a)(b)")}) {
+        SCOPED_TRACE(exprtrace::shownText(text));
+        std::vector<std::string> lines;
+        for (const nlohmann::json& e : jsonLines(text, {false, false, false, true, true}))
+            if (e.contains("verdict"))
+                lines = e["verdict"]["lines"].get<std::vector<std::string>>();
+        ASSERT_GE(lines.size(), 3U);
+        const std::size_t column = lines[2].find('^');
+        ASSERT_LT(column, lines[1].size());
+        const exprtrace::summary s = exprtrace::summarize(text);
+        const std::string shown = exprtrace::shownByte(static_cast<unsigned char>(s.found[0]));
+        EXPECT_EQ(lines[1].substr(column, shown.size()), shown) << lines[1] << "\n" << lines[2];
     }
 }
 
