@@ -88,8 +88,14 @@ int measureLevels(const probeCheck& check, levelCosts& costs, std::size_t room) 
     return rc;
 }
 
-// A level costs a quarter more than the probes show: room for orders of
-// frames that no probe has.
+// The probes measure exactly what the levels of their own texts cost, in
+// every build there is; the two margins are for what they cannot see. The
+// quarter more a level is for an order of operators and parentheses that no
+// probe nests, should a compiler ever give its frames another size; the
+// headroom is for the frames around the levels that differ between a probe
+// and the check (a long lexeme's allocation, the thread's descriptor). No
+// build here needs either, so no test can show one missing; they cost a
+// deep text a quarter more of address space, which is reserved, not touched.
 std::size_t needFor(std::size_t levels, const levelCosts& costs) {
     return headroom + costs.base + levels * costs.perLevel / 4 * 5;
 }

@@ -132,13 +132,14 @@ TEST(stackNeed, holdsTheDeepestTextsAndNotByFar) {
 }
 
 // How deep the work went counts from the top of the meter's stack, not
-// from the frame that reads it.
+// from the frame that reads it: 64 KiB of frames and 8 KiB below them, and
+// what the thread and a sanitizer's red zones add.
 TEST(stackMeter, measuresFromTheTopOfItsStack) {
     const stackMeter meter(std::size_t{256} << 10);
     std::size_t used = 0;
     ASSERT_EQ(meter.run([&] { used = usedBelow(meter, 64); }), 0);
     EXPECT_GE(used, std::size_t{72} << 10);
-    EXPECT_LE(used, std::size_t{96} << 10);
+    EXPECT_LE(used, std::size_t{128} << 10);
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ TEST(limits, justBelowWhatTheCheckNeedsTheySaySo) {
 // when the text fits it: it is measured there, and a text of flat sums or
 // of 65000 levels fits the default 8 MiB.
 TEST(limits, withoutThreadsTheMainStackServesWhereItIsEnough) {
+    if (sanitized)
+        GTEST_SKIP() << "a sanitized build needs threads of its own to look for leaks";
     constexpr long levels = 65000;
     const struct {
         const char* meaning;

@@ -29,18 +29,29 @@ struct processOptions {
     bool noThreads = false;
 };
 
-// A sanitizer reserves terabytes of address space for its shadow memory: a
-// build with one cannot start under an address-space limit at all.
+// Whether the programs were built with the address sanitizer, whose runtime
+// reserves terabytes of address space for its shadow memory (a build with
+// it cannot start under an address-space limit at all) and starts threads
+// of its own to look for leaks.
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool addressLimitsApply = false;
+inline constexpr bool sanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-inline constexpr bool addressLimitsApply = false;
+inline constexpr bool sanitized = true;
 #else
-inline constexpr bool addressLimitsApply = true;
+inline constexpr bool sanitized = false;
 #endif
 #else
-inline constexpr bool addressLimitsApply = true;
+inline constexpr bool sanitized = false;
+#endif
+inline constexpr bool addressLimitsApply = !sanitized;
+
+// Whether the programs write coverage counts into files as they end, which
+// a limit on the size of files refuses, with lines of its own.
+#if defined(EXPRCHECK_COVERAGE_COUNTS)
+inline constexpr bool countsWrittenAtExit = true;
+#else
+inline constexpr bool countsWrittenAtExit = false;
 #endif
 
 // Status of a child that could not be started at all (execve failed).

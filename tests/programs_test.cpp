@@ -99,6 +99,8 @@ TEST(programs, reportOutputThatCannotBeWritten) {
     for (const auto& f : failures)
         for (const std::string& program : {tablecheckPath, callcheckPath}) {
             SCOPED_TRACE(testing::Message() << f.meaning << ", " << program);
+            if (countsWrittenAtExit && f.where.fileSizeLimit >= 0)
+                continue;  // the counts the program writes as it ends meet the limit too
             const processResult r = runProgram(program, {"a"}, f.where);
             EXPECT_EQ(r.status, 1);
             EXPECT_NE(r.err.find(": cannot write standard output: " + std::string(f.says)),

@@ -30,8 +30,13 @@ const examples = [
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
-const decoder = new TextDecoder('utf-8');
-const strictDecoder = new TextDecoder('utf-8', { fatal: true });
+// A byte-order mark at the start is a part of the text like any other bytes:
+// dropped, it would change the text a shared link carries.
+const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+const strictDecoder = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
+// The longest text a command line can hand the programs; a longer address
+// is said to be so, and nothing is checked.
+const argumentLimit = 131071;
 
 // ---- The worker that owns the module ------------------------------------
 
@@ -74,19 +79,23 @@ self.onmessage = async ({ data }) => {
 };`;
 
 let worker = null;
+let workerUrl = null;
 let asked = 0;
 let names = [];
 
+// One worker a text: a new one only when a text comes while the last is
+// still being traced, whose work is dropped with its worker.
 function startWorker() {
-  const source = $('tracer-module').textContent + workerMain;
-  const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-  worker = new Worker(url);
+  if (!workerUrl) {
+    const source = $('tracer-module').textContent + workerMain;
+    workerUrl = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+  }
+  worker = new Worker(workerUrl);
   worker.onmessage = ({ data }) => data.names ? gotNames(data.names) : gotTrace(data);
-  worker.postMessage({ names: true });
+  // For whoever drives the page: how many workers it has started.
+  document.body.dataset.workers = Number(document.body.dataset.workers || 0) + 1;
 }
 
-// A text asked for while an earlier one is still being traced: the earlier
-// work is dropped with its worker.
 function askTrace(bytes) {
   if (view.pending) {
     worker.terminate();
@@ -102,7 +111,7 @@ function askTrace(bytes) {
 
 function gotNames(json) {
   names = JSON.parse(json);
-  askTrace(view.bytes);
+  if (view.bytes.length <= argumentLimit) askTrace(view.bytes);
 }
 
 function gotTrace(data) {
@@ -201,23 +210,31 @@ const view = {
 };
 
 // The address carries the text's bytes percent-encoded; a byte that is no
-// UTF-8 survives there, though the field can only show it as U+FFFD.
+// UTF-8 survives there, though the field can only show it as U+FFFD. One
+// pass into a buffer of the most bytes the address can stand for, so that a
+// long address costs no more than reading it.
 function bytesFromAddress() {
   const match = /(?:^#|&)text=([^&]*)/.exec(location.hash);
   if (!match) return null;
-  const out = [];
   const s = match[1];
+  const out = new Uint8Array(s.length * 3);
+  let n = 0;
   for (let i = 0; i < s.length; i++) {
-    if (s[i] === '%' && /^[0-9a-fA-F]{2}$/.test(s.substr(i + 1, 2))) {
-      out.push(parseInt(s.substr(i + 1, 2), 16));
+    const c = s.charCodeAt(i);
+    if (c === 37 && /^[0-9a-fA-F]{2}$/.test(s.substr(i + 1, 2))) {
+      out[n++] = parseInt(s.substr(i + 1, 2), 16);
       i += 2;
+    } else if (c < 0x80) {
+      out[n++] = c;
     } else {
-      out.push(...encoder.encode(s[i]));
+      const bytes = encoder.encode(s[i]);
+      out.set(bytes, n);
+      n += bytes.length;
     }
   }
   // A command line cannot carry a NUL: the text ends there, as for the programs.
-  const nul = out.indexOf(0);
-  return new Uint8Array(nul < 0 ? out : out.slice(0, nul));
+  const nul = out.subarray(0, n).indexOf(0);
+  return out.slice(0, nul < 0 ? n : nul);
 }
 
 // The browser's own encoder where the bytes are UTF-8: a long text is
@@ -241,12 +258,33 @@ function percentEncoded(bytes) {
 
 function setText(bytes, fromField) {
   view.bytes = bytes;
+  if (bytes.length > argumentLimit) return tooLong(bytes);
   if (!fromField) $('text').value = decoder.decode(bytes);
   const exact = encoder.encode($('text').value);
   $('text-note').textContent = exact.length === bytes.length && exact.every((b, i) => b === bytes[i])
     ? '' : 'The text holds bytes that are no UTF-8; the field shows each as \uFFFD, the check reads the bytes.';
   history.replaceState(null, '', addressOf(bytes));
   if (names.length) askTrace(bytes);
+}
+
+// Longer than any argument: no program can be handed it, so nothing is
+// checked, and the field is spared laying it out.
+function tooLong(bytes) {
+  if (view.pending) {
+    worker.terminate();
+    startWorker();
+    view.pending = false;
+  }
+  asked += 1;
+  view.run = null;
+  view.failures = [];
+  $('text').value = '';
+  $('text-note').textContent = 'The address holds ' + bytes.length + ' bytes, more than the ' +
+    argumentLimit + ' a command line can hand the programs: nothing is checked.';
+  resetPositions();
+  render();
+  $('verdict').textContent = 'Not checked: the text is longer than any argument.';
+  document.body.dataset.checked = bytes.length + ':' + fnv1a(bytes).toString(16);
 }
 
 let typing = null;
@@ -696,8 +734,9 @@ function setUp() {
   });
   indexPictures();
   zoomGraph();
-  setText(bytesFromAddress() || encoder.encode(examples[0][0]), false);
   startWorker();
+  worker.postMessage({ names: true });
+  setText(bytesFromAddress() || encoder.encode(examples[0][0]), false);
 }
 
 setUp();
