@@ -4,6 +4,8 @@
 // procedure entries and alternative tests.
 #pragma once
 
+#include "callcheck/descentwatch.h"
+
 #include "lexer/bitset.h"
 #include "lexer/lexanalyzer.h"
 #include "lexer/lexem.h"
@@ -55,9 +57,9 @@ constexpr bool lastTest(std::size_t k) {
     return true;
 }
 
-// The parser with a watcher (lexer/silent.h) that it and its lexer report
+// The parser with a watcher (descentwatch.h) that it and its lexer report
 // to; the programs' parser has the silent one.
-template <class watcher> class parserWith {
+template <descentWatcher watcher> class parserWith {
   public:
     using set = std::unique_ptr<lexer::BitSet>;
 
@@ -160,7 +162,7 @@ template <class watcher> class parserWith {
 
 using parser = parserWith<lexer::silent>;
 
-template <class watcher>
+template <descentWatcher watcher>
 parserWith<watcher>::parserWith(watcher w)
     : firstS(makeSet(sets::firstS)), firstYPlus(makeSet(sets::firstYPlus)),
       firstYMinus(makeSet(sets::firstYMinus)), followY(makeSet(sets::followY)),
@@ -175,12 +177,12 @@ parserWith<watcher>::parserWith(watcher w)
 
 // Out of line, like parse, so that a profile tells the lexer's share of the
 // work from the procedures'.
-template <class watcher> [[gnu::noinline]] int parserWith<watcher>::getWordIndex() {
+template <descentWatcher watcher> [[gnu::noinline]] int parserWith<watcher>::getWordIndex() {
     curLexem = lexSource->getLexem(watch);
     return wordCodes.code(curLexem);
 }
 
-template <class watcher>
+template <descentWatcher watcher>
 [[gnu::noinline]] int parserWith<watcher>::parse(lexer::lexAnalyzer* source) {
     lexSource = source;
     cCnt = 0;
@@ -189,21 +191,21 @@ template <class watcher>
 }
 
 // S -> X Y
-template <class watcher> bool parserWith<watcher>::S() {
+template <descentWatcher watcher> bool parserWith<watcher>::S() {
     if (enter('S') && !in('S', sets::firstS))
         return leave('S', false);
     return leave('S', X() && Y());
 }
 
 // X -> R Z
-template <class watcher> bool parserWith<watcher>::X() {
+template <descentWatcher watcher> bool parserWith<watcher>::X() {
     if (enter('X') && !in('X', sets::firstX))
         return leave('X', false);
     return leave('X', R() && Z());
 }
 
 // Y -> "+" S | "-" S | empty
-template <class watcher> inline bool parserWith<watcher>::Y() {
+template <descentWatcher watcher> inline bool parserWith<watcher>::Y() {
     enter('Y');
     if (in('Y', sets::firstYPlus)) {
         next();
@@ -219,7 +221,7 @@ template <class watcher> inline bool parserWith<watcher>::Y() {
 }
 
 // Z -> "*" X | "/" X | empty
-template <class watcher> inline bool parserWith<watcher>::Z() {
+template <descentWatcher watcher> inline bool parserWith<watcher>::Z() {
     enter('Z');
     if (in('Z', sets::firstZMul)) {
         next();
@@ -235,7 +237,7 @@ template <class watcher> inline bool parserWith<watcher>::Z() {
 }
 
 // R -> "(" S ")" | identifier | number
-template <class watcher> inline bool parserWith<watcher>::R() {
+template <descentWatcher watcher> inline bool parserWith<watcher>::R() {
     enter('R');
     if (in('R', sets::firstRParen)) {
         next();

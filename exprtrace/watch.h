@@ -5,6 +5,9 @@
 
 #include "exprtrace/recorder.h"
 
+#include "callcheck/descentwatch.h"
+#include "tablecheck/walkwatch.h"
+
 #include "lexer/lexem.h"
 
 #include <cstdint>
@@ -14,51 +17,53 @@ namespace exprtrace {
 struct watch {
     recorder* to = nullptr;
 
-    void lexStart(std::int32_t byte) {
+    void lexStart(std::int32_t byte) const {
         if (to)
             to->lexStart(byte);
     }
-    void lexMove(std::int32_t state, std::int32_t value, std::int32_t next, std::int32_t byte) {
+    void lexMove(std::int32_t state, std::int32_t value, std::int32_t next,
+                 std::int32_t byte) const {
         if (to)
             to->lexMove(state, value, next, byte);
     }
-    void lexEnd(const lexer::lexem& made) {
+    void lexEnd(const lexer::lexem& made) const {
         if (to)
             to->lexEnd(made);
     }
-    void lexeme(const lexer::lexem& handed) {
+    void lexeme(const lexer::lexem& handed) const {
         if (to)
             to->lexeme(handed);
     }
-    void step(std::int32_t number, std::uint32_t from, std::int32_t term, bool hit,
-              std::int32_t pushed, std::int32_t popped, std::uint32_t onto) {
+    void step(const tablecheck::walkStep& s) const {
         if (to)
-            to->step({number, from, term, hit, pushed, popped, onto});
+            to->step(s);
     }
-    void walkEnd(std::uint32_t state, int result) {
+    void walkEnd(std::uint32_t state, int result) const {
         if (to)
             to->walkEnd(state, result);
     }
-    void enter(char procedure) {
+    void enter(char procedure) const {
         if (to)
             to->enter(procedure);
     }
-    void tested(char procedure, std::uint32_t set, bool hit) {
+    void tested(char procedure, std::uint32_t set, bool hit) const {
         if (to)
             to->tested(procedure, set, hit);
     }
-    void needed(char procedure, std::int32_t term, bool hit) {
+    void needed(char procedure, std::int32_t term, bool hit) const {
         if (to)
             to->needed(procedure, term, hit);
     }
-    void took(std::int32_t term) {
+    void took(std::int32_t term) const {
         if (to)
             to->took(term);
     }
-    void left(char procedure, bool recognised) {
+    void left(char procedure, bool recognised) const {
         if (to)
             to->left(procedure, recognised);
     }
 };
+
+static_assert(tablecheck::walkWatcher<watch> && callcheck::descentWatcher<watch>);
 
 }  // namespace exprtrace

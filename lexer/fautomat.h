@@ -32,8 +32,8 @@ class fAutomat {
         silent quiet;
         return getLexem(quiet);
     }
-    // The same, reporting each move to a watcher (silent.h).
-    template <class watcher> lexem getLexem(watcher& watch);
+    // The same, reporting each move to a watcher (lexer/silent.h).
+    template <lexWatcher watcher> lexem getLexem(watcher& watch);
 
   private:
     std::int32_t nextState(const faState* state, std::int32_t cur, std::int32_t value);
@@ -42,7 +42,7 @@ class fAutomat {
         const auto i = static_cast<std::size_t>(index);
         return index >= 0 && i < states.size() ? states[i].get() : nullptr;
     }
-    template <class watcher> void watchRun(watcher& watch, std::int32_t state, std::int32_t n);
+    template <lexWatcher watcher> void watchRun(watcher& watch, std::int32_t state, std::int32_t n);
 };
 
 // A state that was never installed acts as one without arcs: reject.
@@ -62,7 +62,7 @@ inline std::int32_t fAutomat::nextState(const faState* state, std::int32_t cur,
 
 // A run is taken only once a character has kept the automaton in its state:
 // a lexeme of one character, the most common, costs no look ahead.
-template <class watcher> lexem fAutomat::getLexem(watcher& watch) {
+template <lexWatcher watcher> lexem fAutomat::getLexem(watcher& watch) {
     std::int32_t cur = faEnd;
     std::int32_t value = endOfText;
     if (active) {
@@ -97,7 +97,7 @@ template <class watcher> lexem fAutomat::getLexem(watcher& watch) {
 }
 
 // Each character of a run is a move from the state to itself.
-template <class watcher>
+template <lexWatcher watcher>
 void fAutomat::watchRun(watcher& watch, std::int32_t state, std::int32_t n) {
     const std::int32_t from = input->at();
     for (std::int32_t i = 0; i < n; ++i)

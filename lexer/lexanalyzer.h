@@ -44,7 +44,7 @@ class lexAnalyzer {
         return getLexem(quiet);
     }
     // The same, reporting the automaton's moves and the lexeme to a watcher.
-    template <class watcher> lexem getLexem(watcher& watch);
+    template <lexWatcher watcher> lexem getLexem(watcher& watch);
 };
 
 // The end, identifiers and numbers get the codes 0, 1 and 2; every other
@@ -56,7 +56,7 @@ constexpr std::int32_t languageCode(std::int32_t code) {
                                             : code;
 }
 
-template <class watcher> lexem lexAnalyzer::getLexem(watcher& watch) {
+template <lexWatcher watcher> lexem lexAnalyzer::getLexem(watcher& watch) {
     do {
         curLexem = fa->getLexem(watch);
         again = curLexem.code == faBlanks;  // blanks are dropped: fetch again

@@ -1,41 +1,50 @@
-// silent: the watcher the programs run with. Every point at which a tracer
-// watches the lexer or one of the parsers at work is a call on a watcher
-// given to it as a template argument; this one does nothing, and its calls
-// compile to nothing, so the programs pay nothing for being watchable.
+// The watcher contract, and silent, the watcher the programs run with.
+// Every point at which a tracer watches the lexer or one of the parsers at
+// work is a call on a watcher given to it as a template argument. The
+// lexer's part of the contract is stated here; each parser states the rest
+// beside its own events (tablecheck/walkwatch.h, callcheck/descentwatch.h).
+// silent does nothing, for every part: its calls compile to nothing, so the
+// programs pay nothing for being watchable.
 #pragma once
 
 #include "lexer/lexem.h"
 
+#include <concepts>
 #include <cstdint>
 
 namespace lexer {
 
-struct silent {
-    // The automaton: a lexeme begins at byte; each value read moves it from
-    // state to next (a state, or the lexeme's code); the lexeme is made.
-    void lexStart(std::int32_t /*byte*/) {}
-    void lexMove(std::int32_t /*state*/, std::int32_t /*value*/, std::int32_t /*next*/,
-                 std::int32_t /*byte*/) {}
-    void lexEnd(const lexem& /*made*/) {}
-    // The analyzer hands a lexeme out, its code rewritten.
-    void lexeme(const lexem& /*handed*/) {}
-
-    // The table walk: one step, and the end of the walk with its result and
-    // the state whose pass decided it, which counts as no step (outside the
-    // table when the first lexeme was already an error). pushed and popped
-    // are -1 when nothing was.
-    void step(std::int32_t /*number*/, std::uint32_t /*state*/, std::int32_t /*term*/, bool /*hit*/,
-              std::int32_t /*pushed*/, std::int32_t /*popped*/, std::uint32_t /*next*/) {}
-    void walkEnd(std::uint32_t /*state*/, int /*result*/) {}
-
-    // The recursive descent: a procedure entered, a set tested (its index
-    // in the parser's member order), a terminal required without a set (by
-    // R, or by parse, named 'p'), a terminal taken, a procedure left.
-    void enter(char /*procedure*/) {}
-    void tested(char /*procedure*/, std::uint32_t /*set*/, bool /*hit*/) {}
-    void needed(char /*procedure*/, std::int32_t /*term*/, bool /*hit*/) {}
-    void took(std::int32_t /*term*/) {}
-    void left(char /*procedure*/, bool /*recognised*/) {}
+// The automaton: a lexeme begins at byte; each value read moves it from
+// state to next (a state, or the lexeme's code), the value read standing at
+// byte; the lexeme is made. The analyzer hands a lexeme out, its code
+// rewritten.
+template <class watcher>
+concept lexWatcher = requires(watcher& w, std::int32_t n, const lexem& l) {
+    w.lexStart(n);
+    w.lexMove(n, n, n, n);
+    w.lexEnd(l);
+    w.lexeme(l);
 };
+
+struct silent {
+    void lexStart(std::int32_t /*byte*/) const {}
+    void lexMove(std::int32_t /*state*/, std::int32_t /*value*/, std::int32_t /*next*/,
+                 std::int32_t /*byte*/) const {}
+    void lexEnd(const lexem& /*made*/) const {}
+    void lexeme(const lexem& /*handed*/) const {}
+
+    // The table walk's events (tablecheck/walkwatch.h).
+    void step(const auto& /*step*/) const {}
+    void walkEnd(std::uint32_t /*state*/, int /*result*/) const {}
+
+    // The recursive descent's events (callcheck/descentwatch.h).
+    void enter(char /*procedure*/) const {}
+    void tested(char /*procedure*/, std::uint32_t /*set*/, bool /*hit*/) const {}
+    void needed(char /*procedure*/, std::int32_t /*term*/, bool /*hit*/) const {}
+    void took(std::int32_t /*term*/) const {}
+    void left(char /*procedure*/, bool /*recognised*/) const {}
+};
+
+static_assert(lexWatcher<silent>);
 
 }  // namespace lexer

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tablecheck/syntaxgraph.h"
+#include "tablecheck/walkwatch.h"
 #include "tablecheck/wtstack.h"
 
 #include "lexer/bitset.h"
@@ -27,9 +28,9 @@ inline constexpr int stateOutside = static_cast<int>(0x80000002U);   // a choice
 inline constexpr int wrongTerminal = static_cast<int>(0x80000003U);  // ")" never came
 inline constexpr int textLeftOver = static_cast<int>(0x80000004U);   // ")" without "("
 
-// The parser with a watcher (lexer/silent.h) that it and its lexer report
-// to; the programs' parser has the silent one.
-template <class watcher> class parserWith {
+// The parser with a watcher (walkwatch.h) that it and its lexer report to;
+// the programs' parser has the silent one.
+template <walkWatcher watcher> class parserWith {
   public:
     lexer::lexem curLexem;
     std::int32_t stepCnt = 0;
@@ -55,7 +56,7 @@ template <class watcher> class parserWith {
 
 using parser = parserWith<lexer::silent>;
 
-template <class watcher>
+template <walkWatcher watcher>
 parserWith<watcher>::parserWith(watcher w)
     : table(st.data()), tableSize(static_cast<std::uint32_t>(st.size())), watch(w) {
     for (std::size_t k = 0; k < choiceSets.size(); ++k) {
@@ -71,7 +72,7 @@ parserWith<watcher>::parserWith(watcher w)
 
 // Out of line, like parse, so that a profile tells the lexer's share of the
 // work from the walk's.
-template <class watcher>
+template <walkWatcher watcher>
 [[gnu::noinline]] int parserWith<watcher>::getWordIndex(lexer::lexAnalyzer* lexSource) {
     curLexem = lexSource->getLexem(watch);
     return wordCodes.code(curLexem);
@@ -83,7 +84,7 @@ template <class watcher>
 // compiler load it again, and in the members once it has ended. Kept out of
 // its caller: inlined there, its loop would share registers with the set-up
 // around it and reload what it keeps in them.
-template <class watcher>
+template <walkWatcher watcher>
 [[gnu::noinline]] int parserWith<watcher>::parse(lexer::lexAnalyzer* lexSource) {
     std::int32_t term = curTerm = getWordIndex(lexSource);
     if (term < 0) {
@@ -102,6 +103,8 @@ template <class watcher>
         bool hit = false;
         std::int32_t pushed = -1;
         std::int32_t popped = -1;
+        std::int32_t required = noTerm;
+        std::int32_t read = noTerm;
         entry = entries[state];
         if (isChoice(state)) {
             hit = (hits >> state & 1U) != 0;
@@ -112,7 +115,7 @@ template <class watcher>
             } else {
                 state = outside;  // a step; the pass after it would fail
                 result = stateOutside;
-                watch.step(++steps, from, seen, false, -1, -1, outside);
+                watch.step(walkStep{++steps, from, seen, false, -1, -1, outside, noTerm, noTerm});
                 break;
             }
         } else if (flagsOf(entry) == 0) {
@@ -120,11 +123,12 @@ template <class watcher>
         } else {
             if (reads(entry)) {
                 // Only states that read require a terminal: checked where it is read.
-                if (term != requiredTerm[state]) {
+                required = requiredTerm[state];
+                if (term != required) {
                     result = wrongTerminal;
                     break;
                 }
-                term = getWordIndex(lexSource);
+                term = read = getWordIndex(lexSource);
                 if (term < 0) {
                     result = lexicalError;
                     break;
@@ -145,7 +149,7 @@ template <class watcher>
                 state = static_cast<std::uint32_t>(popped);
             }
         }
-        watch.step(++steps, from, seen, hit, pushed, popped, state);
+        watch.step(walkStep{++steps, from, seen, hit, pushed, popped, state, required, read});
     }
     curState = state;
     curEntry = entry;
