@@ -3,6 +3,7 @@
 // the procedure count.
 #include "callcheck/deepstack.h"
 #include "callcheck/parser.h"
+#include "callcheck/printout.h"
 #include "driver/flushout.h"
 #include "driver/stackroom.h"
 #include "lexer/lexanalyzer.h"
@@ -23,7 +24,7 @@ int check(const char* text, std::size_t room) {
     const callcheck::deepResult r = callcheck::parseDeep(checker, &analyzer, text, room);
     if (r.error != 0)
         return driver::stackRefused(program, "the check", r.stackBytes, !r.measured, r.error);
-    std::printf("\n%d %d %d", r.result, lexer::lCnt, callcheck::cCnt);
+    std::printf(callcheck::resultFormat, r.result, lexer::lCnt, callcheck::cCnt);
     return driver::finishOutput(program, 0);
 }
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     driver::writeErrorsAsValues();
     std::set_new_handler(driver::outOfMemory<outOfMemory>);
     if (argc <= 1) {
-        std::printf("\n0 0 0");
+        std::printf("%s", callcheck::complaint);
         return driver::finishOutput(program, -1);
     }
     driver::oneArena();

@@ -1,6 +1,7 @@
 // tablecheck: checks the expression given as the first argument by walking
 // the syntax graph table, and writes the verdict and the steps it took.
 #include "tablecheck/parser.h"
+#include "tablecheck/printout.h"
 
 #include "driver/flushout.h"
 #include "driver/stackroom.h"
@@ -21,7 +22,7 @@ int check(const char* text) {
     lexer::lexAnalyzer analyzer(reader);
     tablecheck::parser checker;
     const int result = checker.parse(&analyzer);
-    std::printf("%s", result == 0 ? "\nAll right.\n" : "\nError.\n");
+    std::printf("%s", tablecheck::verdictLine(result));
     std::cout << checker.getStatistic(0);
     return driver::finishOutput(program, 0);
 }
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     driver::writeErrorsAsValues();
     std::set_new_handler(driver::outOfMemory<outOfMemory>);
     if (argc <= 1) {
-        std::printf("Not operand.");
+        std::printf("%s", tablecheck::complaint);
         return driver::finishOutput(program, -1);
     }
     return driver::withDriverStack([&](std::size_t /*room*/) { return check(argv[1]); });
