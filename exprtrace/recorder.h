@@ -1,12 +1,17 @@
-// recorder: what the tracer makes of the events of one text. It keeps what
-// a line needs (the lexeme at hand, the walk's return stack, the depth of the
-// descent) and writes one line an event, as text or as JSON, streaming: it
+// recorder: what the tracer makes of the events of one text. It keeps the
+// model a line needs (the lexeme at hand, the walk's return stack, the depth
+// of the descent), turns each report of the lexer and the parsers into an
+// event of events.h, and has it written in the form asked for, streaming: it
 // holds nothing that grows with the trace, only with the nesting. The event
 // at which a technique decides that the text fails is marked as such.
 #pragma once
 
+#include "exprtrace/events.h"
+#include "exprtrace/forms.h"
 #include "exprtrace/lexemes.h"
 #include "exprtrace/output.h"
+
+#include "tablecheck/walkwatch.h"
 
 #include "lexer/lexem.h"
 
@@ -32,14 +37,23 @@ struct options {
     descentRun descent = descentRun::watched;
 };
 
-struct walkStep {
-    std::int32_t number;
-    std::uint32_t state;
-    std::int32_t term;
-    bool hit;
-    std::int32_t pushed;  // -1: nothing
-    std::int32_t popped;  // -1: nothing
-    std::uint32_t next;
+// Writes events in one form or the other.
+class writer {
+  public:
+    writer(std::string_view source, bool json, output& sink)
+        : inJson(json), asText(source), asJson(source), out(sink) {}
+
+    template <class event> void write(const event& e) {
+        const std::string lines = inJson ? asJson.render(e) : asText.render(e);
+        if (!lines.empty())
+            out.line(lines);
+    }
+
+  private:
+    bool inJson;
+    textForm asText;
+    jsonForm asJson;
+    output& out;
 };
 
 // The three runs over the text: the lexer alone, the walk, the descent.
@@ -47,11 +61,7 @@ enum class pass { lexemes, walk, calls };
 
 class recorder {
   public:
-    recorder(std::string_view source, const options& asked, output& sink);
-
-    // The heads of the walk's and the descent's tables in the text form.
-    static std::string walkHeading();
-    static std::string descentHeading();
+    recorder(std::string_view source, const options& asked, writer& forms);
 
     // A run begins: lexemes are counted from one again.
     void begin(pass p);
@@ -60,7 +70,7 @@ class recorder {
     void lexMove(std::int32_t state, std::int32_t value, std::int32_t next, std::int32_t byte);
     void lexEnd(const lexer::lexem& made);
     void lexeme(const lexer::lexem& handed);
-    void step(const walkStep& s);
+    void step(const tablecheck::walkStep& s);
     void walkEnd(std::uint32_t state, int result);
     void enter(char procedure);
     void tested(char procedure, std::uint32_t set, bool hit);
@@ -82,7 +92,7 @@ class recorder {
   private:
     std::string_view text;
     options shown;
-    output& out;
+    writer& forms;
     pass running = pass::lexemes;
     bool writing() const;
 
@@ -96,27 +106,21 @@ class recorder {
     std::int32_t open = 0;
     std::vector<std::int32_t> parens;
     void countParens(const lexemeInfo& l);
-    void writeLexeme(const lexemeInfo& l, bool dropped);
-    std::string display(const lexemeInfo& l) const;
 
-    // The walk: its return stack, and what it did since it last read, to go
-    // back there.
+    // The walk: its return stack, and what it did to it since it last read,
+    // so that the verdict can go back there to ask what would have fitted.
     std::vector<std::int32_t> stack;
     std::uint32_t readState = 0;
     bool hasRead = false;
     std::vector<std::int32_t> sinceRead;  // pushed values, and popped ones negated, minus one
     std::uint32_t endState = 0;
     int endResult = 0;
-    void followStack(const walkStep& s, bool reads);
-    void writeStep(const walkStep& s, const lexemeInfo& seen);
+    void followStack(const tablecheck::walkStep& s);
+    stepEvent stepAt(std::uint32_t state, const lexemeInfo& seen) const;
     void writeDecision(std::uint32_t state, int result);
-    std::string stackColumn() const;
-    jsonEvent& stepFields(jsonEvent& e, const lexemeInfo& seen, std::int32_t term) const;
-    void stackFields(jsonEvent& e) const;
 
     // The descent: how deep it is.
     std::int32_t depth = 0;
-    void writeCall(const std::string& what, const std::string& json, bool inside);
 };
 
 }  // namespace exprtrace
