@@ -4,7 +4,7 @@
 // parser, parse. Reports bytes/s and lexemes/s.
 #include "bench/shapes.h"
 
-#include "tests/wholecheck.h"
+#include "testsupport/wholecheck.h"
 
 #include "lexer/lexanalyzer.h"
 

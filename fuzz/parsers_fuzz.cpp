@@ -7,9 +7,9 @@
 #include "fuzz/fuzztext.h"
 
 #include "exprtrace/tracer.h"
-#include "tests/decisions.h"
-#include "tests/texts.h"
-#include "tests/wholecheck.h"
+#include "testsupport/decisions.h"
+#include "testsupport/texts.h"
+#include "testsupport/wholecheck.h"
 
 #include <cstdlib>
 #include <string>

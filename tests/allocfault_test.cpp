@@ -5,7 +5,7 @@
 // and the run that completes gives the normal result. The page's entry into
 // the tracer, built here natively, must hand out a trace cut short by a
 // fault as none at all, never as a whole one.
-#include "tests/wholecheck.h"
+#include "testsupport/wholecheck.h"
 
 #include "tablecheck/parser.h"
 

@@ -7,7 +7,7 @@
 
 #include "lexer/lexanalyzer.h"
 
-#include "tests/texts.h"
+#include "testsupport/texts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,13 @@
 // print, its traces are those recorded for a few short texts, and it ends
 // as a program should on a bad command line, a full disk, a reader that has
 // gone away and the longest argument.
-#include "tests/checkcases.h"
 #include "tests/programcheck.h"
+#include "testsupport/checkcases.h"
 
 #include "exprtrace/output.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,8 @@ std::string lastLine(const std::string& out) {
     return out.substr(start == std::string::npos ? 0 : start + 1, end - (start + 1));
 }
 
+// The JSON texts are the bytes as Latin-1 code points; every output here is
+// plain ASCII, so each stands for itself.
 TEST(exprtrace, summarisesExactlyWhatBothProgramsPrint) {
     for (const checkCase& c : checkCases()) {
         SCOPED_TRACE(c.meaning);
@@ -30,22 +33,15 @@ TEST(exprtrace, summarisesExactlyWhatBothProgramsPrint) {
         const processResult calls = runProgram(callcheckPath, {c.text});
         const processResult trace = runProgram(exprtracePath, {"--json", "--", c.text});
         ASSERT_EQ(trace.status, 0) << trace.err;
-        const std::string summary = lastLine(trace.out);
-        EXPECT_EQ(summary.rfind("{\"summary\": {\"text_bytes\": " + std::to_string(c.text.size()) +
-                                    ", \"tablecheck\": {\"output\": " +
-                                    exprtrace::jsonString(table.out) + ", \"steps\": ",
-                                0),
-                  0U)
-            << summary;
-        EXPECT_NE(summary.find("\"callcheck\": {\"output\": " + exprtrace::jsonString(calls.out) +
-                               ", \"result\": " + std::to_string(c.callResult) +
-                               ", \"lexemes\": " + std::to_string(c.lexemes) +
-                               ", \"cCnt\": " + std::to_string(c.cCnt) + "}"),
-                  std::string::npos)
-            << summary;
-        EXPECT_NE(summary.find(c.tableResult == 0 ? "\"stop\": null}}" : "\"stop\": {\"byte\": "),
-                  std::string::npos)
-            << summary;
+        const nlohmann::json summary = nlohmann::json::parse(lastLine(trace.out))["summary"];
+        EXPECT_EQ(summary["text_bytes"], c.text.size());
+        EXPECT_EQ(summary["tablecheck"]["output"], table.out);
+        EXPECT_EQ(summary["tablecheck"]["steps"], c.steps);
+        EXPECT_EQ(summary["callcheck"], (nlohmann::json{{"output", calls.out},
+                                                        {"result", c.callResult},
+                                                        {"lexemes", c.lexemes},
+                                                        {"cCnt", c.cCnt}}));
+        EXPECT_EQ(summary["stop"].is_null(), c.tableResult == 0) << summary;
     }
 }
 

@@ -122,9 +122,19 @@ TEST(limits, justBelowWhatTheCheckNeedsTheySaySo) {
     }
 }
 
+// What a refusal of callcheck says it needed, in KiB, when it measured it:
+// 0 for a bound ("up to") or any other line.
+long measuredNeed(const std::string& err) {
+    const std::string says = "callcheck: the check needs a stack of ";
+    if (err.rfind(says, 0) != 0 || err.compare(says.size(), 5, "up to") == 0)
+        return 0;
+    return std::stol(err.substr(says.size()));
+}
+
 // Where no thread can be had, the recursion still runs on the main stack
-// when the text fits it: it is measured there, and a text of flat sums or
-// of 65000 levels fits the default 8 MiB.
+// when the text fits it: it is measured there. A flat sum of 13201 bytes
+// fits the default 8 MiB in every build; the longest texts do where a level
+// costs little, and are otherwise refused with a measured need beyond it.
 TEST(limits, withoutThreadsTheMainStackServesWhereItIsEnough) {
     if (sanitized)
         GTEST_SKIP() << "a sanitized build needs threads of its own to look for leaks";
@@ -133,18 +143,26 @@ TEST(limits, withoutThreadsTheMainStackServesWhereItIsEnough) {
         const char* meaning;
         std::string text;
         std::string out;
+        bool fitsEverywhere;
     } cases[] = {
-        {"13201-byte flat sum", repeat("a+", 6600) + "a", callOutput(0, 13202, 15 + 13 * 6600)},
-        {"130001-byte flat sum", repeat("a+", 65000) + "a", callOutput(0, 130002, 15 + 13 * 65000)},
-        {"65000 levels", nesting(levels), callOutput(0, 2 * levels + 2, 15 + 14 * levels)},
+        {"13201-byte flat sum", repeat("a+", 6600) + "a", callOutput(0, 13202, 15 + 13 * 6600),
+         true},
+        {"130001-byte flat sum", repeat("a+", 65000) + "a", callOutput(0, 130002, 15 + 13 * 65000),
+         false},
+        {"65000 levels", nesting(levels), callOutput(0, 2 * levels + 2, 15 + 14 * levels), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meaning);
         const processResult r = runProgram(callcheckPath, {c.text}, {.noThreads = true});
         if (r.status == notStarted)
             GTEST_SKIP() << "a child cannot give up root and still run the program here";
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.status, 0) << r.err;
+        if (r.status == 0 || c.fitsEverywhere) {
+            EXPECT_EQ(r.out, c.out);
+            EXPECT_EQ(r.status, 0) << r.err;
+        } else {
+            EXPECT_EQ(r.status, 3);
+            EXPECT_GT(measuredNeed(r.err), 8 * 1024) << r.err;
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // Both parsers in process: results and counts for the shared rows, the
 // terminal codes each reads, and what only a running parser can show.
-#include "tests/checkcases.h"
-#include "tests/wholecheck.h"
+#include "testsupport/checkcases.h"
+#include "testsupport/wholecheck.h"
 
 #include "callcheck/parser.h"
 #include "tablecheck/parser.h"

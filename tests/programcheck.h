@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tests/process.h"
-#include "tests/texts.h"
+#include "testsupport/texts.h"
 
 #include <gtest/gtest.h>
 

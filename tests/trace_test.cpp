@@ -2,13 +2,13 @@
 // the programs' (the table walk's result and steps, the descent's result,
 // lexemes and cCnt) and both techniques stop at the same byte; for every
 // kind of failure, where they stop and what the verdict says.
-#include "tests/checkcases.h"
-#include "tests/decisions.h"
-#include "tests/texts.h"
+#include "testsupport/checkcases.h"
+#include "testsupport/decisions.h"
+#include "testsupport/texts.h"
 
 #include "exprtrace/explain.h"
 #include "exprtrace/output.h"
-#include "exprtrace/recorder.h"
+#include "exprtrace/forms.h"
 #include "exprtrace/tracer.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +154,7 @@ TEST(trace, marksTheDecidingStepOfBothTechniques) {
 // However long a lexeme is, every column of the walk's table stays apart:
 // the action and the stack begin where the heading says.
 TEST(trace, keepsTheWalksColumnsApart) {
-    const std::string heading = exprtrace::recorder::walkHeading();
+    const std::string heading = exprtrace::textForm::walkHeading();
     const std::size_t action = heading.find("action");
     const std::size_t stack = heading.find("stack");
     for (const char* text :

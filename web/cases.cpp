@@ -1,8 +1,8 @@
 // cases: the shared table of texts with what each program prints for them,
 // as JSON Lines, so that the browser tests hold the page to the same rows as
 // the programs' own tests.
-#include "tests/checkcases.h"
-#include "tests/texts.h"
+#include "testsupport/checkcases.h"
+#include "testsupport/texts.h"
 
 #include "exprtrace/output.h"
 

@@ -42,6 +42,8 @@ def fnv1a(raw):
 def arguments():
     p = argparse.ArgumentParser()
     p.add_argument('--page', required=True)
+    p.add_argument('--chromium', required=True)
+    p.add_argument('--chromedriver', required=True)
     p.add_argument('--node', required=True)
     p.add_argument('--cases', required=True, help='the table of cases, for node')
     p.add_argument('--exprtrace', required=True, help='exprtrace, for node')
@@ -80,13 +82,13 @@ def trace_lines(args, raw, *options):
         return None
 
 
-def browser(width, height):
+def browser(args, width, height):
     options = webdriver.ChromeOptions()
     for flag in ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
                  '--window-size=%d,%d' % (width, height)]:
         options.add_argument(flag)
-    options.binary_location = '/usr/bin/chromium'
-    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+    options.binary_location = args.chromium
+    return webdriver.Chrome(service=Service(args.chromedriver), options=options)
 
 
 class page:
@@ -282,7 +284,7 @@ def quick_changes_start_one_worker(p):
 def the_issue_address_and_screenshots(args):
     os.makedirs(args.artifacts, exist_ok=True)
     for (width, height, name) in ((1280, 800, 'page-1280x800.png'), (390, 844, 'page-narrow.png')):
-        driver = browser(width, height)
+        driver = browser(args, width, height)
         try:
             p = page(driver, args.page)
             driver.get(p.url + '#text=x-(y%2B1)*2')
@@ -307,7 +309,7 @@ def editing_updates_the_address(p):
 
 def main():
     args = arguments()
-    driver = browser(1280, 800)
+    driver = browser(args, 1280, 800)
     try:
         p = page(driver, args.page)
         check(p.open_text(b'x', fresh=True), 'the page starts')

@@ -2,7 +2,11 @@
 // and what each program prints for a result.
 #pragma once
 
+#include "callcheck/printout.h"
+#include "tablecheck/printout.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace testing_support {
@@ -16,12 +20,12 @@ inline std::string repeat(const std::string& s, long n) {
 }
 
 inline std::string tableOutput(int result, long steps) {
-    return (result == 0 ? "\nAll right.\n" : "\nError.\n") + std::to_string(steps);
+    return tablecheck::printed(result, static_cast<std::int32_t>(steps));
 }
 
 inline std::string callOutput(int result, long lexemes, long cCnt) {
-    return "\n" + std::to_string(result) + " " + std::to_string(lexemes) + " " +
-           std::to_string(cCnt);
+    return callcheck::printed(result, static_cast<std::int32_t>(lexemes),
+                              static_cast<std::int32_t>(cCnt));
 }
 
 }  // namespace testing_support

@@ -1,6 +1,6 @@
-#include "tests/decisions.h"
+#include "testsupport/decisions.h"
 
-#include "tests/wholecheck.h"
+#include "testsupport/wholecheck.h"
 
 #include "exprtrace/tracer.h"
 

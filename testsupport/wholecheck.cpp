@@ -1,4 +1,4 @@
-#include "tests/wholecheck.h"
+#include "testsupport/wholecheck.h"
 
 #include "callcheck/deepstack.h"
 #include "callcheck/parser.h"
