@@ -119,36 +119,60 @@ std::string lexerDot() {
     return out.str();
 }
 
-std::string terminalName(std::int32_t t, const std::vector<std::string>& words) {
-    if (t == lexer::termEnd)
-        return "end";
-    if (t == lexer::termIdent)
-        return "ident";
-    if (t == lexer::termNumber)
-        return "number";
-    return words[static_cast<std::size_t>(t - lexer::firstWordCode)];
+std::string terminalName(std::int32_t t) {
+    return lexer::terminals[static_cast<std::size_t>(t)].shortName;
 }
 
-std::string setLabel(const lexer::BitSet& set, const std::vector<std::string>& words) {
+std::string setLabel(const lexer::BitSet& set) {
     std::string out;
-    for (std::int32_t t = 0; t <= lexer::termDiv; ++t)
+    for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
         if (set.get(t))
-            out += (out.empty() ? "" : " ") + terminalName(t, words);
+            out += (out.empty() ? "" : " ") + terminalName(t);
     return "{" + out + "}";
 }
 
 using tablecheck::parser;
 
+// What a pass of the walk in a state can do, asked of passOf as the walk
+// asks it: with the choice's test answered as told, every read going on,
+// and a pop noted rather than made.
+struct outline {
+    bool answer;
+    std::int32_t pushed = tablecheck::noTerm;
+    bool pops = false;
+
+    bool hit(std::uint32_t /*state*/) const { return answer; }
+    static bool read(std::int32_t /*required*/) { return true; }
+    void push(std::int32_t resume) { pushed = resume; }
+    std::uint32_t pop() {
+        pops = true;
+        return tablecheck::stopped;
+    }
+};
+
+struct passes {
+    std::uint32_t onHit;
+    outline hit;
+    std::uint32_t onMiss;  // the same as onHit but for a choice
+};
+
+passes passesOf(const parser& p, std::uint32_t s) {
+    passes out{0, {true}, 0};
+    out.onHit = tablecheck::passOf(s, p.table[s], out.hit);
+    outline miss{false};
+    out.onMiss = tablecheck::passOf(s, p.table[s], miss);
+    return out;
+}
+
 std::vector<std::uint32_t> successors(const parser& p, std::uint32_t s) {
-    const std::int32_t e = p.table[s];
-    if (tablecheck::isChoice(s))
-        return tablecheck::triesNext(e) ? std::vector<std::uint32_t>{tablecheck::nextOf(e), s + 1}
-                                        : std::vector<std::uint32_t>{tablecheck::nextOf(e)};
-    if (tablecheck::returns(e))
+    const passes on = passesOf(p, s);
+    if (on.hit.pops)
         return {};
-    if (tablecheck::calls(e))
-        return {s + 1};  // the callee belongs to its own diagram
-    return {tablecheck::nextOf(e)};
+    if (on.hit.pushed != tablecheck::noTerm)  // the callee belongs to its own diagram
+        return {static_cast<std::uint32_t>(on.hit.pushed)};
+    if (on.onMiss != on.onHit && on.onMiss != tablecheck::outside)
+        return {on.onHit, on.onMiss};
+    return {on.onHit};
 }
 
 // Each state belongs to the diagram whose entry reaches it without a call;
@@ -177,20 +201,24 @@ std::string num(std::uint32_t s) {
 }
 
 std::string stateNode(const parser& p, std::uint32_t s) {
-    const std::int32_t e = p.table[s];
-    const std::int32_t required = tablecheck::requiredTerm[s];
+    using tablecheck::stateKind;
+    const stateKind kind = tablecheck::kindOf(s, p.table[s]);
     const std::string head = "    q" + num(s) + " [id=\"state_" + num(s) + "\", ";
-    if (tablecheck::isChoice(s))
+    switch (kind) {
+    case stateKind::choice:
         return head + "shape=diamond, label=\"" + num(s) + "\\nchoice\"];\n";
-    if (required != tablecheck::noTerm)
+    case stateKind::accept:
+    case stateKind::acceptReturn:
         return head + "shape=box, style=filled, fillcolor=\"#dde8ff\", label=\"" + num(s) +
-               "\\naccept " + terminalName(required, p.words) +
-               (tablecheck::returns(e) ? "\\nreturn" : "") + "\"];\n";
-    if (tablecheck::calls(e))
+               "\\naccept " + terminalName(tablecheck::requiredTerm[s]) +
+               (kind == stateKind::acceptReturn ? "\\nreturn" : "") + "\"];\n";
+    case stateKind::call:
         return head + "shape=component, label=\"" + num(s) + "\\ncall\"];\n";
-    if (tablecheck::returns(e))
+    case stateKind::ret:
         return head + "shape=doublecircle, label=\"" + num(s) + "\\nreturn\"];\n";
-    return head + "shape=circle, label=\"" + num(s) + "\\njump\"];\n";
+    default:
+        return head + "shape=circle, label=\"" + num(s) + "\\njump\"];\n";
+    }
 }
 
 // The symbol whose diagram begins in state s, else the one it belongs to.
@@ -222,25 +250,27 @@ std::string arc(const std::string& from, const std::string& to, const std::strin
 // The arcs out of state s, and the nodes they end at that are not states.
 std::string stateArcs(const parser& p, std::uint32_t s, const std::vector<char>& owner,
                       std::string& nodes) {
-    const std::int32_t e = p.table[s];
+    const passes on = passesOf(p, s);
     const std::string from = "q" + num(s);
     const std::string id = "arc_" + num(s) + "_";
-    const std::uint32_t next = tablecheck::nextOf(e);
     if (tablecheck::isChoice(s)) {
-        const std::string hit = arc(from, arcTo(s, next, owner, nodes), id + num(next),
-                                    "label=\"" + setLabel(*p.choiceSets[s], p.words) + "\"");
-        if (tablecheck::triesNext(e))
-            return hit + arc(from, "q" + num(s + 1), id + num(s + 1), "style=dashed");
+        const std::string hit = arc(from, arcTo(s, on.onHit, owner, nodes), id + num(on.onHit),
+                                    "label=\"" + setLabel(*p.choiceSets[s]) + "\"");
+        if (on.onMiss != tablecheck::outside)
+            return hit + arc(from, "q" + num(on.onMiss), id + num(on.onMiss), "style=dashed");
         nodes +=
             "    f" + num(s) + " [id=\"fail_" + num(s) + "\", shape=octagon, label=\"fail\"];\n";
         return hit + arc(from, "f" + num(s), id + "fail", "style=dashed");
     }
-    if (tablecheck::returns(e))
+    if (on.hit.pops)
         return "";
-    if (tablecheck::calls(e))
-        return arc(from, arcTo(s, next, owner, nodes), id + num(next), "color=\"#3060c0\"") +
-               arc(from, "q" + num(s + 1), "resume_" + num(s + 1), "style=dotted");
-    return arc(from, arcTo(s, next, owner, nodes), id + num(next), "");
+    if (on.hit.pushed != tablecheck::noTerm) {
+        const auto resume = static_cast<std::uint32_t>(on.hit.pushed);
+        return arc(from, arcTo(s, on.onHit, owner, nodes), id + num(on.onHit),
+                   "color=\"#3060c0\"") +
+               arc(from, "q" + num(resume), "resume_" + num(resume), "style=dotted");
+    }
+    return arc(from, arcTo(s, on.onHit, owner, nodes), id + num(on.onHit), "");
 }
 
 std::string cluster(const parser& p, char symbol, const std::vector<char>& owner) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace exprtrace {
 
@@ -17,32 +18,42 @@ bool inChoice(std::uint32_t k, std::int32_t term) {
     return std::find(members.begin(), members.end(), term) != members.end();
 }
 
-// One terminal through the table until it is read, fails or the walk ends.
+// The walk going on with one terminal, asked by passOf as the real walk is:
+// it accepts the terminal where a state reads it, or where the outermost
+// return finds the text ended. afterRead: the first state has read already
+// and goes on past its read.
+struct probe {
+    std::int32_t term;
+    bool afterRead;
+    std::vector<std::int32_t> stack;
+    bool accepted = false;
+
+    bool hit(std::uint32_t state) const { return inChoice(state, term); }
+    bool read(std::int32_t required) {
+        if (std::exchange(afterRead, false))
+            return true;
+        accepted = required == term;
+        return false;
+    }
+    void push(std::int32_t resume) { stack.push_back(resume); }
+    std::uint32_t pop() {
+        if (stack.empty()) {
+            accepted = term == lexer::termEnd;
+            return tablecheck::stopped;
+        }
+        const auto resume = static_cast<std::uint32_t>(stack.back());
+        stack.pop_back();
+        return resume;
+    }
+};
+
 // The graph has no loop that reads nothing, so a few hundred passes do.
 bool accepts(std::int32_t term, std::uint32_t state, bool afterRead,
              std::vector<std::int32_t> stack) {
-    using namespace tablecheck;
-    for (int pass = 0; pass < 1000 && state < st.size(); ++pass) {
-        const std::int32_t e = st[state];
-        if (isChoice(state)) {
-            state = inChoice(state, term) ? nextOf(e) : triesNext(e) ? state + 1 : outside;
-            continue;
-        }
-        if (reads(e) && !afterRead)
-            return requiredTerm[state] == term;
-        afterRead = false;
-        if (calls(e))
-            stack.push_back(static_cast<std::int32_t>(state) + 1);
-        if (!returns(e)) {
-            state = nextOf(e);
-        } else if (stack.empty()) {
-            return term == lexer::termEnd;
-        } else {
-            state = static_cast<std::uint32_t>(stack.back());
-            stack.pop_back();
-        }
-    }
-    return false;
+    probe walk{term, afterRead, std::move(stack)};
+    for (int pass = 0; pass < 1000 && state < tablecheck::st.size(); ++pass)
+        state = tablecheck::passOf(state, tablecheck::st[state], walk);
+    return walk.accepted;
 }
 
 }  // namespace
@@ -96,15 +107,8 @@ std::string setLabel(const std::vector<std::int32_t>& members) {
 }
 
 std::string kindOf(std::uint32_t state) {
-    using namespace tablecheck;
-    const std::int32_t e = st[state];
-    if (isChoice(state))
-        return "choice";
-    if (reads(e))
-        return returns(e) ? "accept-return" : "accept";
-    if (calls(e))
-        return "call";
-    return returns(e) ? "return" : "jump";
+    const auto kind = tablecheck::kindOf(state, tablecheck::st[state]);
+    return tablecheck::kindNames[static_cast<std::size_t>(kind)];
 }
 
 std::vector<std::int32_t> acceptable(std::uint32_t state, bool afterRead,

@@ -52,9 +52,71 @@ template <walkWatcher watcher> class parserWith {
     int parse(lexer::lexAnalyzer* lexSource);
     int getStatistic(int /*unused*/) const { return stepCnt; }
     int getWordIndex(lexer::lexAnalyzer* lexSource);
+
+  private:
+    struct walker;
 };
 
 using parser = parserWith<lexer::silent>;
+
+// What the walk does in a pass (passOf): tests the current terminal, reads,
+// pushes and pops. Where the walk stands lives here, in locals of parse,
+// while it runs, so that nothing the return stack stores can make the
+// compiler load it again.
+template <walkWatcher watcher> struct parserWith<watcher>::walker {
+    parserWith& p;
+    lexer::lexAnalyzer* source;
+    std::int32_t term;
+    std::uint32_t hits;  // the choice sets that hold term, a bit each
+    int result = 0;
+    // What the pass did, for the watcher.
+    bool hitNow = false;
+    std::int32_t pushed = -1;
+    std::int32_t popped = -1;
+    std::int32_t required = noTerm;
+    std::int32_t readNow = noTerm;
+
+    void startPass() {
+        hitNow = false;
+        pushed = popped = -1;
+        required = readNow = noTerm;
+    }
+    bool hit(std::uint32_t state) {
+        hitNow = (hits >> state & 1U) != 0;
+        return hitNow;
+    }
+    bool read(std::int32_t terminal) {
+        required = terminal;
+        if (term != terminal) {
+            result = wrongTerminal;
+            return false;
+        }
+        term = readNow = p.getWordIndex(source);
+        if (term < 0) {
+            result = lexicalError;
+            return false;
+        }
+        hits = p.choiceHits.of(term);
+        return true;
+    }
+    void push(std::int32_t resume) {
+        pushed = resume;
+        p.retStack.push(resume);
+    }
+    std::uint32_t pop() {
+        if (p.retStack.size() == 0) {
+            result = term == lexer::termEnd ? 0 : textLeftOver;
+            return stopped;
+        }
+        popped = p.retStack.pop();
+        const auto resume = static_cast<std::uint32_t>(popped);
+        // Only states of the table are pushed (every call's resume state lies
+        // in it): said, so that no test of a popped state is made for it.
+        if (resume >= stopped)
+            __builtin_unreachable();
+        return resume;
+    }
+};
 
 template <walkWatcher watcher>
 parserWith<watcher>::parserWith(watcher w)
@@ -91,66 +153,33 @@ template <walkWatcher watcher>
         watch.walkEnd(outside, lexicalError);
         return lexicalError;
     }
+    walker w{*this, lexSource, term, choiceHits.of(term)};
     std::uint32_t state = 0;
     std::int32_t entry = 0;
-    std::uint32_t hits = choiceHits.of(term);
     std::int32_t steps = stepCnt;
     const std::int32_t* const entries = table;
-    int result = 0;
     while (true) {
         const std::uint32_t from = state;
-        const std::int32_t seen = term;
-        bool hit = false;
-        std::int32_t pushed = -1;
-        std::int32_t popped = -1;
-        std::int32_t required = noTerm;
-        std::int32_t read = noTerm;
+        const std::int32_t seen = w.term;
         entry = entries[state];
-        if (isChoice(state)) {
-            hit = (hits >> state & 1U) != 0;
-            if (hit) {
-                state = nextOf(entry);
-            } else if (triesNext(entry)) {
-                ++state;
-            } else {
-                state = outside;  // a step; the pass after it would fail
-                result = stateOutside;
-                watch.step(walkStep{++steps, from, seen, false, -1, -1, outside, noTerm, noTerm});
+        w.startPass();
+        state = passOf(from, entry, w);
+        // Both ways out lie at the top of the range: one test a step.
+        if (state >= stopped) {
+            if (state == stopped) {
+                state = from;
                 break;
             }
-        } else if (flagsOf(entry) == 0) {
-            state = nextOf(entry);
-        } else {
-            if (reads(entry)) {
-                // Only states that read require a terminal: checked where it is read.
-                required = requiredTerm[state];
-                if (term != required) {
-                    result = wrongTerminal;
-                    break;
-                }
-                term = read = getWordIndex(lexSource);
-                if (term < 0) {
-                    result = lexicalError;
-                    break;
-                }
-                hits = choiceHits.of(term);
-            }
-            if (calls(entry)) {
-                pushed = static_cast<int>(state) + 1;
-                retStack.push(pushed);
-            }
-            if (!returns(entry)) {
-                state = nextOf(entry);
-            } else if (retStack.size() == 0) {
-                result = term == lexer::termEnd ? 0 : textLeftOver;
-                break;
-            } else {
-                popped = retStack.pop();
-                state = static_cast<std::uint32_t>(popped);
-            }
+            // A failed choice is a step; the pass after it would fail.
+            w.result = stateOutside;
+            watch.step(walkStep{++steps, from, seen, false, -1, -1, state, noTerm, noTerm});
+            break;
         }
-        watch.step(walkStep{++steps, from, seen, hit, pushed, popped, state, required, read});
+        watch.step(walkStep{++steps, from, seen, w.hitNow, w.pushed, w.popped, state, w.required,
+                            w.readNow});
     }
+    const int result = w.result;
+    term = w.term;
     curState = state;
     curEntry = entry;
     curTerm = term;

@@ -207,4 +207,51 @@ static_assert(targetsInTable(), "every next field lies in the table");
 // Where a choice that fails without the alternative flag leaves the walk.
 inline constexpr std::uint32_t outside = static_cast<std::uint32_t>(-1);
 
+// Where a pass leaves the walk when it cannot go on: a state that reads met
+// another terminal or a rejected character, or a return found the stack
+// empty. What that means is the walker's to say.
+inline constexpr std::uint32_t stopped = outside - 1;
+
+// One pass of the walk in state, whose entry is entry: the one place where
+// the meaning of an entry is read, by the walk itself, by the tracer that
+// asks what would have fitted, and by the picture. Answers the next state,
+// outside after a failed choice, or stopped. The walker w is asked
+//   w.hit(state): is the current terminal in choice set state?
+//   w.read(required): the state requires that terminal and reads past it;
+//     false when the walk cannot go on;
+//   w.push(resume): push the state to resume at;
+//   w.pop(): the state popped, or stopped when the stack is empty.
+// Laid out as the walk runs fastest: a choice tests one bit, and a jump, the
+// commonest of the rest, goes on without looking at its flags one by one.
+template <class walker>
+constexpr std::uint32_t passOf(std::uint32_t state, std::int32_t entry, walker& w) {
+    if (isChoice(state)) {
+        if (w.hit(state))
+            return nextOf(entry);
+        return triesNext(entry) ? state + 1 : outside;
+    }
+    if (flagsOf(entry) == 0)
+        return nextOf(entry);
+    if (reads(entry) && !w.read(requiredTerm[state]))
+        return stopped;
+    if (calls(entry))
+        w.push(static_cast<std::int32_t>(state) + 1);
+    return returns(entry) ? w.pop() : nextOf(entry);
+}
+
+// The kinds of state, as the picture draws them and the trace names them.
+enum class stateKind : std::uint8_t { choice, call, jump, accept, acceptReturn, ret };
+inline constexpr std::array<const char*, 6> kindNames{"choice", "call",          "jump",
+                                                      "accept", "accept-return", "return"};
+
+constexpr stateKind kindOf(std::uint32_t state, std::int32_t entry) {
+    if (isChoice(state))
+        return stateKind::choice;
+    if (reads(entry))
+        return returns(entry) ? stateKind::acceptReturn : stateKind::accept;
+    if (calls(entry))
+        return stateKind::call;
+    return returns(entry) ? stateKind::ret : stateKind::jump;
+}
+
 }  // namespace tablecheck
