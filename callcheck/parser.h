@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace callcheck {
@@ -47,6 +48,15 @@ inline constexpr std::array<setRow, 11> setTable{{
     {"firstRIdent", 'R', {lexer::termIdent, noMember, noMember, noMember}},
     {"firstRNumber", 'R', {lexer::termNumber, noMember, noMember, noMember}},
 }};
+
+// The index of the set of that name in setTable, for the procedures' tests;
+// a name that no row has does not compile.
+consteval std::uint32_t setNamed(std::string_view name) {
+    for (std::uint32_t k = 0; k < setTable.size(); ++k)
+        if (std::string_view(setTable[k].name) == name)
+            return k;
+    throw "no set of that name";
+}
 
 // Whether set k is the last its procedure tests: when the current terminal
 // is not in it, the procedure fails.
@@ -105,32 +115,16 @@ template <descentWatcher watcher> class parserWith {
     int getWordIndex();
 
   private:
-    // The sets in member order, named for the membership tests: curTerm is
-    // in set k when bit k of curHits is set.
-    enum class sets : std::uint32_t {
-        firstS,
-        firstYPlus,
-        firstYMinus,
-        followY,
-        firstX,
-        firstZMul,
-        firstZDiv,
-        followZ,
-        firstRParen,
-        firstRIdent,
-        firstRNumber,
-    };
-    static_assert(static_cast<std::size_t>(sets::firstRNumber) + 1 == setTable.size(),
-                  "one row for each set");
-    static set makeSet(sets k) {
+    static set makeSet(std::uint32_t k) {
         auto s = std::make_unique<lexer::BitSet>(lexer::terminalCnt);
-        for (const std::int32_t m : setTable[static_cast<std::size_t>(k)].members)
+        for (const std::int32_t m : setTable[k].members)
             s->set(m);
         return s;
     }
-    bool in(char procedure, sets k) {
-        const bool hit = (curHits >> static_cast<std::uint32_t>(k) & 1U) != 0;
-        watch.tested(procedure, static_cast<std::uint32_t>(k), hit);
+    // curTerm is in set k when bit k of curHits is set.
+    bool in(char procedure, std::uint32_t k) {
+        const bool hit = (curHits >> k & 1U) != 0;
+        watch.tested(procedure, k, hit);
         return hit;
     }
     // A terminal the grammar requires here, tested without a set: the ")"
@@ -164,12 +158,12 @@ using parser = parserWith<lexer::silent>;
 
 template <descentWatcher watcher>
 parserWith<watcher>::parserWith(watcher w)
-    : firstS(makeSet(sets::firstS)), firstYPlus(makeSet(sets::firstYPlus)),
-      firstYMinus(makeSet(sets::firstYMinus)), followY(makeSet(sets::followY)),
-      firstX(makeSet(sets::firstX)), firstZMul(makeSet(sets::firstZMul)),
-      firstZDiv(makeSet(sets::firstZDiv)), followZ(makeSet(sets::followZ)),
-      firstRParen(makeSet(sets::firstRParen)), firstRIdent(makeSet(sets::firstRIdent)),
-      firstRNumber(makeSet(sets::firstRNumber)), watch(w) {
+    : firstS(makeSet(setNamed("firstS"))), firstYPlus(makeSet(setNamed("firstYPlus"))),
+      firstYMinus(makeSet(setNamed("firstYMinus"))), followY(makeSet(setNamed("followY"))),
+      firstX(makeSet(setNamed("firstX"))), firstZMul(makeSet(setNamed("firstZMul"))),
+      firstZDiv(makeSet(setNamed("firstZDiv"))), followZ(makeSet(setNamed("followZ"))),
+      firstRParen(makeSet(setNamed("firstRParen"))), firstRIdent(makeSet(setNamed("firstRIdent"))),
+      firstRNumber(makeSet(setNamed("firstRNumber"))), watch(w) {
     lexer::appendWords(words);
     wordCodes = lexer::wordLookup(words);
     setHits = lexer::setLookup(memberSets());
@@ -192,14 +186,14 @@ template <descentWatcher watcher>
 
 // S -> X Y
 template <descentWatcher watcher> bool parserWith<watcher>::S() {
-    if (enter('S') && !in('S', sets::firstS))
+    if (enter('S') && !in('S', setNamed("firstS")))
         return leave('S', false);
     return leave('S', X() && Y());
 }
 
 // X -> R Z
 template <descentWatcher watcher> bool parserWith<watcher>::X() {
-    if (enter('X') && !in('X', sets::firstX))
+    if (enter('X') && !in('X', setNamed("firstX")))
         return leave('X', false);
     return leave('X', R() && Z());
 }
@@ -207,39 +201,39 @@ template <descentWatcher watcher> bool parserWith<watcher>::X() {
 // Y -> "+" S | "-" S | empty
 template <descentWatcher watcher> inline bool parserWith<watcher>::Y() {
     enter('Y');
-    if (in('Y', sets::firstYPlus)) {
+    if (in('Y', setNamed("firstYPlus"))) {
         next();
         return leave('Y', S());
     }
     cCnt += 1;
-    if (in('Y', sets::firstYMinus)) {
+    if (in('Y', setNamed("firstYMinus"))) {
         next();
         return leave('Y', S());
     }
     cCnt += 1;
-    return leave('Y', in('Y', sets::followY));
+    return leave('Y', in('Y', setNamed("followY")));
 }
 
 // Z -> "*" X | "/" X | empty
 template <descentWatcher watcher> inline bool parserWith<watcher>::Z() {
     enter('Z');
-    if (in('Z', sets::firstZMul)) {
+    if (in('Z', setNamed("firstZMul"))) {
         next();
         return leave('Z', X());
     }
     cCnt += 1;
-    if (in('Z', sets::firstZDiv)) {
+    if (in('Z', setNamed("firstZDiv"))) {
         next();
         return leave('Z', X());
     }
     cCnt += 1;
-    return leave('Z', in('Z', sets::followZ));
+    return leave('Z', in('Z', setNamed("followZ")));
 }
 
 // R -> "(" S ")" | identifier | number
 template <descentWatcher watcher> inline bool parserWith<watcher>::R() {
     enter('R');
-    if (in('R', sets::firstRParen)) {
+    if (in('R', setNamed("firstRParen"))) {
         next();
         if (!S() || !needs('R', lexer::termClose))
             return leave('R', false);
@@ -247,12 +241,12 @@ template <descentWatcher watcher> inline bool parserWith<watcher>::R() {
         return leave('R', true);
     }
     cCnt += 1;
-    if (in('R', sets::firstRIdent)) {
+    if (in('R', setNamed("firstRIdent"))) {
         next();
         return leave('R', true);
     }
     cCnt += 1;
-    if (in('R', sets::firstRNumber)) {
+    if (in('R', setNamed("firstRNumber"))) {
         next();
         return leave('R', true);
     }
