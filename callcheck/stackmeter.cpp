@@ -73,7 +73,8 @@ stackMeter::stackMeter(std::size_t size)
 stackMeter stackMeter::onCaller(std::size_t size) {
     const char marker = 0;
     const auto here = reinterpret_cast<std::uintptr_t>(&marker);
-    const std::uintptr_t low = (here - size) & ~(std::uintptr_t{pageSize()} - 1);
+    const std::uintptr_t pageMask = pageSize() - 1;
+    const std::uintptr_t low = (here - size) & ~pageMask;
     // NOLINTNEXTLINE(performance-no-int-to-ptr): an address within the caller's stack
     return {reinterpret_cast<unsigned char*>(low),
             static_cast<std::size_t>(here - low) & ~std::size_t{63}};

@@ -39,7 +39,7 @@ class message {
     }
 
   private:
-    char buf[512];
+    char buf[512]{};
     std::size_t used = 0;
     std::size_t room() const { return sizeof buf - 1 - used; }
 };

@@ -16,7 +16,7 @@ class textForm {
     explicit textForm(std::string_view source) : text(source) {}
 
     std::string render(const openingEvent& e) const;
-    std::string render(const headingEvent& e) const;
+    static std::string render(const headingEvent& e);
     static std::string render(const moveEvent& /*e*/) { return {}; }
     std::string render(const lexemeEvent& e) const;
     std::string render(const stepEvent& e) const;

@@ -100,7 +100,7 @@ std::string textForm::render(const openingEvent& /*e*/) const {
            (text.size() > headingBytes ? " ..." : "");
 }
 
-std::string textForm::render(const headingEvent& e) const {
+std::string textForm::render(const headingEvent& e) {
     switch (e.which) {
     case part::lexemes:
         return "\nLexemes\n       #  bytes                code  terminal        text";

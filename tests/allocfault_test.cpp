@@ -10,13 +10,17 @@
 #include "tablecheck/parser.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
+#include <vector>
 
 // The page's entry into the tracer (web/traceapi.cpp).
 extern "C" char* traceText(const char* text, int shown);
@@ -103,18 +107,27 @@ std::string traced(const char* text, int shown) {
     return lines ? lines.get() : "(none)";
 }
 
-bool has(const std::string& lines, const char* part) {
-    return lines.find(part) != std::string::npos;
+// The kinds of the events of a trace, and the events by kind, parsed.
+std::map<std::string, std::vector<nlohmann::json>> byKind(const std::string& lines) {
+    std::map<std::string, std::vector<nlohmann::json>> kinds;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        kinds[e.begin().key()].push_back(e.begin().value());
+    }
+    return kinds;
 }
 
 TEST(traceText, showsWhatItsBitsAsk) {
-    const std::string all = traced("a)", lexemes | walk | calls | verdict);
-    EXPECT_TRUE(has(all, "{\"move\"") && has(all, "{\"step\"") && has(all, "{\"enter\""));
-    EXPECT_TRUE(has(all, "{\"verdict\": {\"byte\": 1, \"reason\": \"unopened-paren\""));
-    const std::string figures = traced("a)", calls | unwatched);
-    EXPECT_FALSE(has(figures, "{\"enter\"") || has(figures, "{\"verdict\""));
-    EXPECT_TRUE(has(figures, "\"callcheck\": {\"output\": \"\\n1 2 15\""));
-    EXPECT_TRUE(has(traced("a)", verdict | skipped), "\"callcheck\": null"));
+    auto all = byKind(traced("a)", lexemes | walk | calls | verdict));
+    EXPECT_TRUE(all.count("move") && all.count("step") && all.count("enter"));
+    ASSERT_EQ(all["verdict"].size(), 1U);
+    EXPECT_EQ(all["verdict"][0]["reason"], "unopened-paren");
+    auto figures = byKind(traced("a)", calls | unwatched));
+    EXPECT_FALSE(figures.count("enter") || figures.count("verdict"));
+    EXPECT_EQ(figures["summary"][0]["callcheck"]["output"], "\n1 2 15");
+    auto skippedRun = byKind(traced("a)", verdict | skipped));
+    EXPECT_TRUE(skippedRun["summary"][0]["callcheck"].is_null());
 }
 
 TEST(traceText, handsOutNoTraceThatAFaultCutShort) {

@@ -1,8 +1,8 @@
 // Both programs as processes: standard output byte for byte and the exit
 // status, for the shared rows, the command line itself, the deepest texts of
 // the longest argument, and output that cannot be written.
-#include "testsupport/checkcases.h"
 #include "tests/programcheck.h"
+#include "testsupport/checkcases.h"
 
 #include <gtest/gtest.h>
 

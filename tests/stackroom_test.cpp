@@ -54,7 +54,7 @@ TEST(callerRoom, isWhatTheStackLimitLeavesBelowTheCaller) {
               0);
     EXPECT_GT(inThread, stack / 2);
     EXPECT_LE(inThread, stack);
-    EXPECT_LE(deeper, inThread - 256 * 1024);
+    EXPECT_LE(deeper, inThread - (std::size_t{256} << 10));
 }
 
 // Touches the stack down to the given address, a frame at a time.
@@ -72,7 +72,7 @@ TEST(callerRoom, canAllBeTakenOnTheMainStack) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const rlimit small{256 * 1024, 256 * 1024};
+        const rlimit small{rlim_t{256} << 10, rlim_t{256} << 10};
         if (setrlimit(RLIMIT_STACK, &small) != 0)
             _exit(2);
         const char marker = 0;

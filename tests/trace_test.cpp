@@ -7,8 +7,8 @@
 #include "testsupport/texts.h"
 
 #include "exprtrace/explain.h"
-#include "exprtrace/output.h"
 #include "exprtrace/forms.h"
+#include "exprtrace/output.h"
 #include "exprtrace/tracer.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,8 @@ TEST(trace, runsTheDescentUnwatchedOrNotAtAllWithTheSameFigures) {
             summaryWith(c.text, verdictOnly(exprtrace::descentRun::skipped), &lines);
         EXPECT_FALSE(skipped.descentRan);
         EXPECT_EQ(skipped.tableOutput, tableOutput(c.tableResult, c.steps));
-        EXPECT_NE(lines.find(", \"callcheck\": null, \"stop\": "), std::string::npos) << lines;
+        const std::string last = lines.substr(lines.rfind('\n', lines.size() - 2) + 1);
+        EXPECT_TRUE(nlohmann::json::parse(last)["summary"]["callcheck"].is_null()) << last;
     }
 }
 
