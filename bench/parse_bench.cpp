@@ -1,7 +1,7 @@
-// The lexer alone, the table walk and the recursive descent, each over every
-// text shape at 64 B, 1 KiB, 16 KiB and the longest argument, 131071 B. Each
-// iteration is one whole check as a program runs it: reader, analyzer,
-// parser, parse. Reports bytes/s and lexemes/s.
+// The lexer alone, the table walk, the recursive descent and the shift-reduce
+// parse, each over every text shape at 64 B, 1 KiB, 16 KiB and the longest
+// argument, 131071 B. Each iteration is one whole check as a program runs
+// it: reader, analyzer, parser, parse. Reports bytes/s and lexemes/s.
 #include "bench/shapes.h"
 
 #include "testsupport/wholecheck.h"
@@ -30,6 +30,10 @@ int callCheck(const std::string& text) {
     return testing_support::callCheck(text).result;
 }
 
+int shiftCheck(const std::string& text) {
+    return testing_support::shiftCheck(text).result;
+}
+
 template <int (*check)(const std::string&)>
 void run(benchmark::State& state, const std::string& shape) {
     const std::string text = bench::makeShape(shape, static_cast<std::size_t>(state.range(0)));
@@ -52,6 +56,8 @@ void registerAll() {
         benchmark::RegisterBenchmark(("tablecheck/" + shape).c_str(), run<tableCheck>, shape)
             ->Apply(sizes);
         benchmark::RegisterBenchmark(("callcheck/" + shape).c_str(), run<callCheck>, shape)
+            ->Apply(sizes);
+        benchmark::RegisterBenchmark(("shiftcheck/" + shape).c_str(), run<shiftCheck>, shape)
             ->Apply(sizes);
     }
 }

@@ -1,7 +1,9 @@
-// Fuzz target: both parsers on the same text. The grammar is LL(1) and both
-// steer by the same terminal sets, so they must agree on the verdict and on
-// the number of lexemes read, and stop at the same byte; any disagreement is
-// a fault in one of them. The tracer, which runs the same parsers watched,
+// Fuzz target: the three parsers on the same text. The grammar is LL(1) and
+// both top-down parsers steer by the same terminal sets, so they must agree
+// on the verdict and on the number of lexemes read, and stop at the same
+// byte; the bottom-up one, whose SLR(1) tables detect an error on the
+// lookahead where no action stands, must agree with them too. Any
+// disagreement is a fault in one of them. The tracer, which runs the same parsers watched,
 // must give exactly the figures the unwatched ones give, and mark where each
 // technique decides a failure, with the reason the rules give.
 #include "fuzz/fuzztext.h"
@@ -30,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const checkResult byCalls = callCheck(text);
     require((byTable.result == 0) == (byCalls.result == 0));
     require(byTable.lexemes == byCalls.lexemes);
+    // Bottom up, with these tables, the error is found at the same lexeme.
+    const checkResult byShifts = shiftCheck(text);
+    require(byShifts.result == byCalls.result);
+    require(byShifts.lexemes == byCalls.lexemes);
     const exprtrace::summary traced = exprtrace::summarize(text);
     require(traced.tableOutput == tableOutput(byTable.result, byTable.count));
     require(traced.callOutput == callOutput(byCalls.result, byCalls.lexemes, byCalls.count));

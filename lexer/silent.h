@@ -2,7 +2,8 @@
 // Every point at which a tracer watches the lexer or one of the parsers at
 // work is a call on a watcher given to it as a template argument. The
 // lexer's part of the contract is stated here; each parser states the rest
-// beside its own events (tablecheck/walkwatch.h, callcheck/descentwatch.h).
+// beside its own events (tablecheck/walkwatch.h, callcheck/descentwatch.h,
+// shiftcheck/shiftwatch.h).
 // silent does nothing, for every part: its calls compile to nothing, so the
 // programs pay nothing for being watchable.
 #pragma once
@@ -43,6 +44,9 @@ struct silent {
     void needed(char /*procedure*/, std::int32_t /*term*/, bool /*hit*/) const {}
     void took(std::int32_t /*term*/) const {}
     void left(char /*procedure*/, bool /*recognised*/) const {}
+
+    // The shift-reduce parse's events (shiftcheck/shiftwatch.h).
+    void moved(const auto& /*step*/) const {}
 };
 
 static_assert(lexWatcher<silent>);

@@ -219,6 +219,7 @@ TEST(limits, everyAddressSpaceGivesTheVerdictOrSaysSo) {
     const scanned programs[] = {
         {tablecheckPath, {"a"}, tableOutput(0, 17), "tablecheck: "},
         {callcheckPath, {"a"}, callOutput(0, 2, 15), "callcheck: "},
+        {shiftcheckPath, {"a"}, shiftOutput(0, 6), "shiftcheck: "},
         {exprtracePath, {"--verdict", "a"}, traced, "exprtrace: "},
     };
     constexpr long steps = 160;

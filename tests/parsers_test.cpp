@@ -26,6 +26,10 @@ TEST(parsers, giveTheDocumentedResultsAndCounts) {
         EXPECT_EQ(calls.result, c.callResult);
         EXPECT_EQ(calls.lexemes, c.lexemes);
         EXPECT_EQ(calls.count, c.cCnt);
+        const checkResult shifts = shiftCheck(c.text);
+        EXPECT_EQ(shifts.result, c.callResult);
+        EXPECT_EQ(shifts.lexemes, c.lexemes);
+        EXPECT_EQ(shifts.count, c.moves);
     }
 }
 

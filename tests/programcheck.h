@@ -15,6 +15,7 @@ namespace testing_support {
 inline const std::string tablecheckPath = TABLECHECK_PATH;
 inline const std::string callcheckPath = CALLCHECK_PATH;
 inline const std::string exprtracePath = EXPRTRACE_PATH;
+inline const std::string shiftcheckPath = SHIFTCHECK_PATH;
 
 inline void expectRun(const std::string& program, const std::vector<std::string>& args,
                       const std::string& out, int status, const processOptions& options = {}) {

@@ -18,6 +18,7 @@ TEST(programs, writeExactlyTheVerdictAndCounts) {
         SCOPED_TRACE(c.meaning);
         expectRun(tablecheckPath, {c.text}, tableOutput(c.tableResult, c.steps), 0);
         expectRun(callcheckPath, {c.text}, callOutput(c.callResult, c.lexemes, c.cCnt), 0);
+        expectRun(shiftcheckPath, {c.text}, shiftOutput(c.callResult, c.moves), 0);
     }
 }
 
@@ -72,6 +73,7 @@ TEST(programs, readEveryByteAfterAnIdentifier) {
 
 TEST(programs, withoutAnArgumentComplainAndFail) {
     expectRun(tablecheckPath, {}, "Not operand.", 255);
+    expectRun(shiftcheckPath, {}, "Not operand.", 255);
     expectRun(callcheckPath, {}, "\n0 0 0", 255);
 }
 
@@ -97,7 +99,7 @@ TEST(programs, reportOutputThatCannotBeWritten) {
         {"a reader gone", {.readerGone = true}, "Broken pipe"},
     };
     for (const auto& f : failures)
-        for (const std::string& program : {tablecheckPath, callcheckPath}) {
+        for (const std::string& program : {tablecheckPath, callcheckPath, shiftcheckPath}) {
             SCOPED_TRACE(testing::Message() << f.meaning << ", " << program);
             if (countsWrittenAtExit && f.where.fileSizeLimit >= 0)
                 continue;  // the counts the program writes as it ends meet the limit too
@@ -152,6 +154,10 @@ TEST(programs, checkTheLargestArgumentsOnASmallStack) {
         const int tableResult = c.result == 0 ? 0 : 1;
         expectRun(tablecheckPath, {c.text}, tableOutput(tableResult, c.steps), 0, smallStack);
         expectRun(callcheckPath, {c.text}, callOutput(c.result, c.lexemes, c.cCnt), 0, smallStack);
+        // Bottom up, the stack of states lives on the heap: the verdict is the others'.
+        const processResult shifts = runProgram(shiftcheckPath, {c.text}, smallStack);
+        EXPECT_EQ(shifts.status, 0) << shifts.err;
+        EXPECT_EQ(shifts.out.rfind(shiftcheck::verdictLine(c.result), 0), 0U) << shifts.out;
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "callcheck/printout.h"
+#include "shiftcheck/printout.h"
 #include "tablecheck/printout.h"
 
 #include <cstddef>
@@ -21,6 +22,10 @@ inline std::string repeat(const std::string& s, long n) {
 
 inline std::string tableOutput(int result, long steps) {
     return tablecheck::printed(result, static_cast<std::int32_t>(steps));
+}
+
+inline std::string shiftOutput(int result, long moves) {
+    return shiftcheck::printed(result, static_cast<std::int32_t>(moves));
 }
 
 inline std::string callOutput(int result, long lexemes, long cCnt) {

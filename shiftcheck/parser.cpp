@@ -1,0 +1,7 @@
+#include "shiftcheck/parser.h"
+
+namespace shiftcheck {
+
+template class parserWith<lexer::silent>;
+
+}  // namespace shiftcheck
