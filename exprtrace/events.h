@@ -23,10 +23,14 @@ struct summary {
     std::int32_t lexemes = 0;
     std::int32_t cCnt = 0;
     std::string callOutput;  // exactly what callcheck prints
+    int shiftResult = 0;
+    std::int32_t moves = 0;
+    std::string shiftOutput;  // exactly what shiftcheck prints
     // Where each technique stopped, for a malformed text: the first byte of
     // the lexeme it stopped at (the length of the text at its end).
     std::int32_t walkStop = -1;
     std::int32_t callStop = -1;
+    std::int32_t shiftStop = -1;
     lexemeInfo foundLexeme;  // that lexeme
     std::string found;       // its bytes: empty at the end of the text
     std::vector<std::int32_t> expected;
@@ -44,7 +48,7 @@ struct summary {
 struct openingEvent {};
 
 // A part of the trace begins: the text form heads its table.
-enum class part { lexemes, walk, descent, verdict };
+enum class part { lexemes, walk, descent, shifts, verdict };
 struct headingEvent {
     part which;
 };
@@ -130,6 +134,26 @@ struct descentEndEvent {
     int result;
     std::int32_t lexemes;
     std::int32_t cCnt;
+    std::string output;
+};
+
+// An action of the shift-reduce parse in a state on a lookahead: a shift,
+// a reduction and its goto, the accept, or the error that ends it.
+struct shiftEvent {
+    std::optional<std::int32_t> number;  // none: the accept or the error, no moves
+    std::int32_t state;
+    lexemeInfo lookahead;
+    std::int32_t kind;    // shiftcheck::actionKind, as a number
+    std::int32_t target;  // the state shifted to, or the production reduced by
+    std::int32_t next;    // the state on top after it
+    std::size_t depth;    // the stack of states after it
+    std::string top;      // its top, states and symbols in turn
+    bool fails;
+};
+
+struct shiftEndEvent {
+    int result;
+    std::int32_t moves;
     std::string output;
 };
 

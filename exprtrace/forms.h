@@ -27,6 +27,8 @@ class textForm {
     std::string render(const takeEvent& e) const;
     static std::string render(const leaveEvent& e);
     static std::string render(const descentEndEvent& e);
+    std::string render(const shiftEvent& e) const;
+    static std::string render(const shiftEndEvent& e);
     std::string render(const verdictEvent& e) const;
     static std::string render(const summaryEvent& /*e*/) { return {}; }
 
@@ -54,6 +56,8 @@ class jsonForm {
     std::string render(const takeEvent& e) const;
     static std::string render(const leaveEvent& e);
     static std::string render(const descentEndEvent& e);
+    std::string render(const shiftEvent& e) const;
+    static std::string render(const shiftEndEvent& e);
     std::string render(const verdictEvent& e) const;
     static std::string render(const summaryEvent& e);
 

@@ -5,6 +5,7 @@
 #include "exprtrace/verdict.h"
 
 #include "callcheck/parser.h"
+#include "shiftcheck/slr.h"
 
 #include "lexer/terminal.h"
 #include "lexer/textreader.h"
@@ -188,6 +189,40 @@ std::string jsonForm::render(const descentEndEvent& e) {
         .done();
 }
 
+std::string jsonForm::render(const shiftEvent& e) const {
+    jsonEvent act("act");
+    optional(act, "n", e.number);
+    act.number("state", e.state).number("lexeme", e.lookahead.index);
+    act.number("term", e.lookahead.term).text("text", bytesOf(e.lookahead, text));
+    switch (static_cast<shiftcheck::actionKind>(e.kind)) {
+    case shiftcheck::actionKind::shift:
+        act.text("action", "shift").number("to", e.next);
+        break;
+    case shiftcheck::actionKind::reduce:
+        act.text("action", "reduce").number("rule", e.target);
+        act.text("production", shiftcheck::productions[static_cast<std::size_t>(e.target)].text);
+        act.number("goto", e.next);
+        break;
+    case shiftcheck::actionKind::accept:
+        act.text("action", "accept");
+        break;
+    default:
+        act.text("action", "error");
+    }
+    act.number("depth", static_cast<std::int64_t>(e.depth)).text("top", e.top);
+    if (e.fails)
+        act.flag("fails", true);
+    return act.done();
+}
+
+std::string jsonForm::render(const shiftEndEvent& e) {
+    return jsonEvent("shifts")
+        .number("result", e.result)
+        .number("moves", e.moves)
+        .text("output", e.output)
+        .done();
+}
+
 // The explanation's lines ride along, so that a reader shows what the text
 // form shows without working it out again.
 std::string jsonForm::render(const verdictEvent& e) const {
@@ -213,6 +248,8 @@ std::string jsonForm::render(const summaryEvent& e) {
         .number("text_bytes", sum.textBytes)
         .json("tablecheck", table)
         .json("callcheck", descentFigures(sum))
+        .json("shiftcheck",
+              jsonEvent::object().text("output", sum.shiftOutput).number("moves", sum.moves).done())
         .json("stop", stop(sum))
         .done();
 }

@@ -20,11 +20,12 @@ constexpr char outOfMemory[] = "exprtrace: out of memory while tracing the text\
 constexpr int usageStatus = 2;
 
 const char* const usageText =
-    "usage: exprtrace [--lexemes] [--walk] [--calls] [--verdict] [--json] [--] TEXT\n"
+    "usage: exprtrace [--lexemes] [--walk] [--calls] [--shifts] [--verdict] [--json] [--] TEXT\n"
     "       exprtrace -h | --help | --version\n"
-    "Traces TEXT through the lexer, tablecheck's table walk and callcheck's\n"
-    "recursive descent, and explains the verdict. The options choose what is\n"
-    "shown (all four sections without one); --json writes the events as JSON\n"
+    "Traces TEXT through the lexer, tablecheck's table walk, callcheck's\n"
+    "recursive descent and shiftcheck's shift-reduce parse, and explains the\n"
+    "verdict. The options choose what is shown (all five sections without\n"
+    "one); --json writes the events as JSON\n"
     "Lines, ending with a summary line. A TEXT that begins with - follows --.\n";
 
 const char* const versionText = "exprtrace " EXPRCHECK_VERSION "\n";
@@ -44,6 +45,8 @@ bool option(std::string_view arg, exprtrace::options& shown, const char*& answer
         shown.walk = true;
     else if (arg == "--calls")
         shown.calls = true;
+    else if (arg == "--shifts")
+        shown.shifts = true;
     else if (arg == "--verdict")
         shown.verdict = true;
     else if (arg == "--json")
@@ -80,8 +83,8 @@ commandLine parse(int argc, char** argv) {
             c.text = argv[i];
     }
     exprtrace::options& s = c.shown;
-    if (!s.lexemes && !s.walk && !s.calls && !s.verdict)
-        s.lexemes = s.walk = s.calls = s.verdict = true;
+    if (!s.lexemes && !s.walk && !s.calls && !s.shifts && !s.verdict)
+        s.lexemes = s.walk = s.calls = s.shifts = s.verdict = true;
     return c;
 }
 

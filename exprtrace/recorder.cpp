@@ -27,6 +27,8 @@ void recorder::begin(pass p) {
     endState = 0;
     endResult = 0;
     depth = 0;
+    shiftStates.assign(1, 0);
+    shiftSymbols.clear();
 }
 
 bool recorder::writing() const {
@@ -35,6 +37,8 @@ bool recorder::writing() const {
         return shown.lexemes;
     case pass::walk:
         return shown.walk;
+    case pass::shifts:
+        return shown.shifts;
     default:
         return shown.calls;
     }
@@ -230,6 +234,61 @@ void recorder::left(char procedure, bool recognised) {
     --depth;
     if (writing())
         forms.write(leaveEvent{procedure, depth, recognised, callcheck::cCnt});
+}
+
+}  // namespace exprtrace
+
+namespace exprtrace {
+
+// --- the shift-reduce parse ----------------------------------------------
+
+namespace {
+
+// How many entries of the stack a line shows, from the top.
+constexpr std::size_t shownStates = 6;
+
+std::string symbolName(shiftcheck::symbol x) {
+    return shiftcheck::isTerminal(x)
+               ? termName(x)
+               : shiftcheck::nonterminalNames[static_cast<std::size_t>(x - shiftcheck::symAccept)];
+}
+
+}  // namespace
+
+// A shift pushes the state and the terminal it shifted; a reduction pops
+// its right side and pushes the goto on its left.
+void recorder::followShifts(const shiftcheck::shiftStep& s) {
+    if (s.taken.kind == shiftcheck::actionKind::shift) {
+        shiftStates.push_back(s.next);
+        shiftSymbols.push_back(s.term);
+    } else if (s.taken.kind == shiftcheck::actionKind::reduce) {
+        const auto& p = shiftcheck::productions[static_cast<std::size_t>(s.taken.target)];
+        const auto keep = shiftSymbols.size() - static_cast<std::size_t>(p.length);
+        shiftStates.resize(keep + 1);
+        shiftSymbols.resize(keep);
+        shiftStates.push_back(s.next);
+        shiftSymbols.push_back(p.lhs);
+    }
+}
+
+// The lookahead of a shift is the lexeme before the one it read.
+void recorder::moved(const shiftcheck::shiftStep& s) {
+    const bool shifted = s.taken.kind == shiftcheck::actionKind::shift;
+    followShifts(s);
+    if (!writing())
+        return;
+    std::string top;
+    const std::size_t from =
+        shiftStates.size() > shownStates ? shiftStates.size() - shownStates : 0;
+    for (std::size_t k = from; k < shiftStates.size(); ++k)
+        top += (k == from ? "" : " ") + (k == 0 ? "" : symbolName(shiftSymbols[k - 1]) + " ") +
+               number(shiftStates[k]);
+    const bool ends = s.number == 0;
+    forms.write(shiftEvent{ends ? std::nullopt : std::optional<std::int32_t>(s.number), s.state,
+                           shifted ? before : now, static_cast<std::int32_t>(s.taken.kind),
+                           s.taken.target, s.next, shiftStates.size(),
+                           (from > 0 ? "... " : "") + top,
+                           s.taken.kind == shiftcheck::actionKind::error});
 }
 
 }  // namespace exprtrace

@@ -11,6 +11,7 @@
 #include "exprtrace/lexemes.h"
 #include "exprtrace/output.h"
 
+#include "shiftcheck/shiftwatch.h"
 #include "tablecheck/walkwatch.h"
 
 #include "lexer/lexem.h"
@@ -35,6 +36,7 @@ struct options {
     bool verdict = true;
     bool json = false;
     descentRun descent = descentRun::watched;
+    bool shifts = false;  // shiftcheck's moves; its figures are always had
 };
 
 // Writes events in one form or the other.
@@ -56,8 +58,9 @@ class writer {
     output& out;
 };
 
-// The three runs over the text: the lexer alone, the walk, the descent.
-enum class pass { lexemes, walk, calls };
+// The runs over the text: the lexer alone, the walk, the descent, the
+// shift-reduce parse.
+enum class pass { lexemes, walk, calls, shifts };
 
 class recorder {
   public:
@@ -77,6 +80,7 @@ class recorder {
     void needed(char procedure, std::int32_t term, bool hit);
     void took(std::int32_t term);
     void left(char procedure, bool recognised);
+    void moved(const shiftcheck::shiftStep& s);
 
     // The lexeme at hand: the last one handed out, and the one before it.
     const lexemeInfo& current() const { return now; }
@@ -121,6 +125,12 @@ class recorder {
 
     // The descent: how deep it is.
     std::int32_t depth = 0;
+
+    // The shift-reduce parse: its stack of states, and the symbol each
+    // state but the first was reached on.
+    std::vector<std::int32_t> shiftStates;
+    std::vector<std::int32_t> shiftSymbols;
+    void followShifts(const shiftcheck::shiftStep& s);
 };
 
 }  // namespace exprtrace

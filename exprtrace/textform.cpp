@@ -5,6 +5,7 @@
 #include "exprtrace/verdict.h"
 
 #include "callcheck/parser.h"
+#include "shiftcheck/slr.h"
 #include "tablecheck/parser.h"
 
 #include <algorithm>
@@ -41,6 +42,28 @@ std::string walkRow(const std::string& step, const std::string& state, const std
     std::string row = "  " + right(step, 7) + "  " + right(state, 5) + "  " + padded(kind, 14) +
                       padded(at, lexemeWidth + 1) + padded(action, 40);
     return note.empty() ? row + stack : row + padded(stack, 12) + note;
+}
+
+// One line of the shift-reduce parse's table.
+std::string shiftRow(const std::string& move, const std::string& state, const std::string& at,
+                     const std::string& action, const std::string& stack) {
+    return "  " + right(move, 7) + "  " + right(state, 5) + "  " + padded(at, lexemeWidth + 1) +
+           padded(action, 36) + stack;
+}
+
+std::string shiftAction(const shiftEvent& e) {
+    switch (static_cast<shiftcheck::actionKind>(e.kind)) {
+    case shiftcheck::actionKind::shift:
+        return "shift " + number(e.next);
+    case shiftcheck::actionKind::reduce:
+        return "reduce " +
+               std::string(shiftcheck::productions[static_cast<std::size_t>(e.target)].text) +
+               ", goto " + number(e.next);
+    case shiftcheck::actionKind::accept:
+        return "accept";
+    default:
+        return "no action: error";
+    }
 }
 
 std::string stackColumn(const stepEvent& e) {
@@ -108,6 +131,9 @@ std::string textForm::render(const headingEvent& e) {
         return "\nTable walk (tablecheck)\n" + walkHeading();
     case part::descent:
         return "\nRecursive descent (callcheck)\n     cCnt  depth";
+    case part::shifts:
+        return "\nShift-reduce parse (shiftcheck)\n" +
+               shiftRow("move", "state", "at", "action", "stack");
     default:
         return "\nVerdict";
     }
@@ -167,6 +193,15 @@ std::string textForm::render(const descentEndEvent& e) {
     return "  callcheck prints " + jsonString(e.output);
 }
 
+std::string textForm::render(const shiftEvent& e) const {
+    return shiftRow(e.number ? number(*e.number) : "-", number(e.state), shown(e.lookahead),
+                    shiftAction(e), e.top + (e.fails ? "  " + std::string(failsHere) : ""));
+}
+
+std::string textForm::render(const shiftEndEvent& e) {
+    return "  shiftcheck prints " + jsonString(e.output);
+}
+
 std::string textForm::render(const verdictEvent& e) const {
     const summary& sum = e.figures;
     std::string lines;
@@ -182,6 +217,9 @@ std::string textForm::render(const verdictEvent& e) const {
         lines += "\n  callcheck prints " + jsonString(sum.callOutput) + ": result " +
                  number(sum.callResult) + ", " + counted(sum.lexemes, "lexeme") + " read, cCnt " +
                  number(sum.cCnt);
+    lines += "\n  shiftcheck prints " + jsonString(sum.shiftOutput) + ": " +
+             (sum.shiftResult == 0 ? "All right." : "Error.") + " after " +
+             counted(sum.moves, "move");
     return lines;
 }
 

@@ -6,6 +6,8 @@
 #include "callcheck/deepstack.h"
 #include "callcheck/parser.h"
 #include "callcheck/printout.h"
+#include "shiftcheck/parser.h"
+#include "shiftcheck/printout.h"
 #include "tablecheck/parser.h"
 #include "tablecheck/printout.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 using tracedWalk = tablecheck::parserWith<watch>;
 using tracedDescent = callcheck::parserWith<watch>;
+using tracedShifts = shiftcheck::parserWith<watch>;
 
 void lexemesRun(const std::string& text, recorder& rec) {
     rec.begin(pass::lexemes);
@@ -117,6 +120,25 @@ void callsRun(const std::string& text, recorder& rec, writer& forms, const optio
         forms.write(descentEndEvent{sum.callResult, sum.lexemes, sum.cCnt, sum.callOutput});
 }
 
+// Its figures are always in the summary, and where it stopped: the parse is
+// watched whether or not its moves are shown.
+void shiftsRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
+               summary& sum) {
+    rec.begin(pass::shifts);
+    if (shown.shifts)
+        forms.write(headingEvent{part::shifts});
+    lexer::textReader reader(text.c_str());
+    lexer::lexAnalyzer analyzer(reader);
+    tracedShifts parser(watch{&rec});
+    sum.shiftResult = parser.parse(&analyzer);
+    sum.moves = parser.getStatistic(0);
+    sum.shiftOutput = shiftcheck::printed(sum.shiftResult, sum.moves);
+    if (sum.shiftResult != 0)
+        sum.shiftStop = rec.current().from;
+    if (shown.shifts)
+        forms.write(shiftEndEvent{sum.shiftResult, sum.moves, sum.shiftOutput});
+}
+
 }  // namespace
 
 summary trace(const std::string& text, const options& shown, output& out) {
@@ -131,6 +153,7 @@ summary trace(const std::string& text, const options& shown, output& out) {
     }
     walkRun(text, rec, forms, shown, sum);
     callsRun(text, rec, forms, shown, sum);
+    shiftsRun(text, rec, forms, shown, sum);
     if (sum.stackError != 0)
         return sum;
     if (shown.verdict) {

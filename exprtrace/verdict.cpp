@@ -45,7 +45,7 @@ std::string foundName(const lexemeInfo& l, std::string_view text) {
 
 std::vector<std::string> explanation(std::string_view text, const summary& figures) {
     const auto length = static_cast<std::int32_t>(text.size());
-    std::vector<std::string> lines{"malformed: both checks stop at byte " +
+    std::vector<std::string> lines{"malformed: all three checks stop at byte " +
                                    number(figures.walkStop) +
                                    (figures.walkStop == length ? ", the end of the text" : "")};
     const std::vector<std::string> window = caret(text, figures.walkStop);

@@ -6,6 +6,7 @@
 #include "exprtrace/recorder.h"
 
 #include "callcheck/descentwatch.h"
+#include "shiftcheck/shiftwatch.h"
 #include "tablecheck/walkwatch.h"
 
 #include "lexer/lexem.h"
@@ -62,8 +63,13 @@ struct watch {
         if (to)
             to->left(procedure, recognised);
     }
+    void moved(const shiftcheck::shiftStep& s) const {
+        if (to)
+            to->moved(s);
+    }
 };
 
-static_assert(tablecheck::walkWatcher<watch> && callcheck::descentWatcher<watch>);
+static_assert(tablecheck::walkWatcher<watch> && callcheck::descentWatcher<watch> &&
+              shiftcheck::shiftWatcher<watch>);
 
 }  // namespace exprtrace

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const exprtrace::summary traced = exprtrace::summarize(text);
     require(traced.tableOutput == tableOutput(byTable.result, byTable.count));
     require(traced.callOutput == callOutput(byCalls.result, byCalls.lexemes, byCalls.count));
-    require(traced.walkStop == traced.callStop);
+    require(traced.shiftOutput == shiftOutput(byShifts.result, byShifts.count));
+    require(traced.walkStop == traced.callStop && traced.walkStop == traced.shiftStop);
     require(decisionFaults(text).empty());
     return 0;
 }

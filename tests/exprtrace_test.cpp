@@ -31,6 +31,7 @@ TEST(exprtrace, summarisesExactlyWhatBothProgramsPrint) {
         SCOPED_TRACE(c.meaning);
         const processResult table = runProgram(tablecheckPath, {c.text});
         const processResult calls = runProgram(callcheckPath, {c.text});
+        const processResult shifts = runProgram(shiftcheckPath, {c.text});
         const processResult trace = runProgram(exprtracePath, {"--json", "--", c.text});
         ASSERT_EQ(trace.status, 0) << trace.err;
         const nlohmann::json summary = nlohmann::json::parse(lastLine(trace.out))["summary"];
@@ -41,6 +42,8 @@ TEST(exprtrace, summarisesExactlyWhatBothProgramsPrint) {
                                                         {"result", c.callResult},
                                                         {"lexemes", c.lexemes},
                                                         {"cCnt", c.cCnt}}));
+        EXPECT_EQ(summary["shiftcheck"],
+                  (nlohmann::json{{"output", shifts.out}, {"moves", c.moves}}));
         EXPECT_EQ(summary["stop"].is_null(), c.tableResult == 0) << summary;
     }
 }

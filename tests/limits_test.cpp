@@ -212,10 +212,8 @@ long startFloor(const std::string& program, long stack) {
 TEST(limits, everyAddressSpaceGivesTheVerdictOrSaysSo) {
     if (!addressLimitsApply)
         GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
-    const std::string traced = "Text (1 byte): a\n\nVerdict\n  well-formed\n"
-                               "  tablecheck prints \"\\nAll right.\\n17\": All right. after 17 "
-                               "steps of the walk\n  callcheck prints \"\\n0 2 15\": result 0, 2 "
-                               "lexemes read, cCnt 15\n";
+    // What the tracer writes when nothing limits it.
+    const std::string traced = runProgram(exprtracePath, {"--verdict", "a"}).out;
     const scanned programs[] = {
         {tablecheckPath, {"a"}, tableOutput(0, 17), "tablecheck: "},
         {callcheckPath, {"a"}, callOutput(0, 2, 15), "callcheck: "},

@@ -26,13 +26,15 @@ namespace {
 
 using namespace testing_support;
 
-TEST(trace, givesThePrintedFiguresAndOneStopForBoth) {
+TEST(trace, givesThePrintedFiguresAndOneStopForAllThree) {
     for (const checkCase& c : checkCases()) {
         SCOPED_TRACE(c.meaning);
         const exprtrace::summary s = exprtrace::summarize(c.text);
         EXPECT_EQ(s.tableOutput, tableOutput(c.tableResult, c.steps));
         EXPECT_EQ(s.callOutput, callOutput(c.callResult, c.lexemes, c.cCnt));
+        EXPECT_EQ(s.shiftOutput, shiftOutput(c.callResult, c.moves));
         EXPECT_EQ(s.walkStop, s.callStop);
+        EXPECT_EQ(s.walkStop, s.shiftStop);
         EXPECT_EQ(s.walkStop < 0, c.tableResult == 0);
     }
 }

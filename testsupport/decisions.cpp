@@ -53,7 +53,9 @@ std::vector<json> traceEvents(const std::string& text) {
     std::size_t size = 0;
     std::FILE* memory = open_memstream(&buffer, &size);
     exprtrace::output out(memory);
-    (void)exprtrace::trace(text, exprtrace::options{false, true, true, true, true}, out);
+    exprtrace::options all{false, true, true, true, true};
+    all.shifts = true;
+    (void)exprtrace::trace(text, all, out);
     (void)std::fclose(memory);
     std::istringstream lines(std::string(buffer, size));
     std::free(buffer);
@@ -132,6 +134,20 @@ std::string descentFaults(const std::vector<json>& events, const checkResult& ca
                      "): " + decided[0].dump();
 }
 
+// The error that ends the shift-reduce parse is its one failing action, on
+// the lookahead where shiftcheck stopped.
+std::string shiftFaults(const std::vector<json>& events, const checkResult& shifts) {
+    const std::vector<json> decided = failing(events, {"act"});
+    if (shifts.result == 0)
+        return decided.empty() ? "" : "a well-formed parse has a failing action";
+    if (decided.size() != 1)
+        return "the shift-reduce parse has " + std::to_string(decided.size()) + " failing actions";
+    return decided[0]["lexeme"] == shifts.lexemes && decided[0]["action"] == "error"
+               ? ""
+               : "not the lexeme shiftcheck stopped at (" + std::to_string(shifts.lexemes) +
+                     "): " + decided[0].dump();
+}
+
 std::string reasonFaults(const std::string& text, const std::vector<json>& events,
                          const checkResult& calls) {
     const json& stop = events.back()["summary"]["stop"];
@@ -175,9 +191,10 @@ std::string decisionFaults(const std::string& text) {
     const std::vector<json> events = traceEvents(text);
     const walkEnd walk = tableWalk(text);
     const checkResult calls = callCheck(text);
+    const checkResult shifts = shiftCheck(text);
     std::string faults;
     for (const std::string& f : {walkFaults(events, walk), descentFaults(events, calls),
-                                 reasonFaults(text, events, calls)})
+                                 shiftFaults(events, shifts), reasonFaults(text, events, calls)})
         faults += f.empty() ? "" : f + "\n";
     return faults;
 }

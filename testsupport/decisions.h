@@ -2,8 +2,9 @@
 // shows it, held to what the programs' own parsers did: exactly one failing
 // event of the walk, at the state where tablecheck's walk stopped, and one of
 // the descent, at the lexeme where callcheck stopped; none for a well-formed
-// text. The reason the verdict gives must be the one the rules give, worked
-// out here from the lexer's lexemes alone.
+// text; and of the shift-reduce parse, at the lexeme where shiftcheck
+// stopped. The reason the verdict gives must be the one the rules give,
+// worked out here from the lexer's lexemes alone.
 #pragma once
 
 #include <string>
