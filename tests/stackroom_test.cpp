@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+// Under valgrind the main stack is valgrind's own, of a size it fixes at
+// the start; the limits the kernel sets on it are not what it honours.
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#endif
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +77,8 @@ TEST(callerRoom, isWhatTheStackLimitLeavesBelowTheCaller) {
 // All the room callerRoom answers can be taken: with its top rounded the
 // wrong way, the main stack's room would reach a page past its limit.
 TEST(callerRoom, canAllBeTakenOnTheMainStack) {
+    if (RUNNING_ON_VALGRIND)
+        GTEST_SKIP() << "valgrind keeps a main stack of its own";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
