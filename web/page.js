@@ -111,6 +111,7 @@ function askTrace(bytes) {
 
 function gotNames(json) {
   names = JSON.parse(json);
+  document.body.classList.remove('loading');
   if (view.bytes.length <= argumentLimit) askTrace(view.bytes);
 }
 
@@ -120,6 +121,7 @@ function gotTrace(data) {
   view.run = data.lines === null ? null : readTrace(data.lines, data.shown);
   view.failures = data.failures;
   resetPositions();
+  applyMoment(momentFromAddress());
   render();
   // For whoever drives the page: which text's check is on show, as its
   // length and its FNV-1a hash, cheap enough for the longest text.
@@ -237,6 +239,27 @@ function bytesFromAddress() {
   return out.slice(0, nul < 0 ? n : nul);
 }
 
+// The moment an address names besides its text: the mode and the step
+// (counted from 1, or "last"), as a teacher's link shows it.
+function momentFromAddress() {
+  const mode = /(?:^#|&)mode=(walk|descent|both)(?:&|$)/.exec(location.hash);
+  const step = /(?:^#|&)step=(\d+|last)(?:&|$)/.exec(location.hash);
+  return { mode: mode ? mode[1] : null, step: step ? step[1] : null };
+}
+
+function applyMoment(moment) {
+  if (moment.mode && moment.mode !== view.mode) chooseMode(moment.mode);
+  if (moment.step === 'last') moveTo(Infinity, false);
+  else if (moment.step) moveTo(Number(moment.step) - 1, false);
+}
+
+// The address follows the moment on show, so that a link shows it again.
+function followInAddress() {
+  if (!view.run || !view.run.traced || view.bytes.length > argumentLimit) return;
+  const [at] = limits();
+  history.replaceState(null, '', addressOf(view.bytes) + '&mode=' + view.mode + '&step=' + (at + 1));
+}
+
 // The browser's own encoder where the bytes are UTF-8: a long text is
 // encoded in a few milliseconds instead of a tenth of a second.
 function addressOf(bytes) {
@@ -259,7 +282,10 @@ function percentEncoded(bytes) {
 function setText(bytes, fromField) {
   view.bytes = bytes;
   if (bytes.length > argumentLimit) return tooLong(bytes);
-  if (!fromField) $('text').value = decoder.decode(bytes);
+  if (!fromField) {
+    $('text').value = decoder.decode(bytes);
+    fitField();
+  }
   const exact = encoder.encode($('text').value);
   $('text-note').textContent = exact.length === bytes.length && exact.every((b, i) => b === bytes[i])
     ? '' : 'The text holds bytes that are no UTF-8; the field shows each as \uFFFD, the check reads the bytes.';
@@ -287,8 +313,23 @@ function tooLong(bytes) {
   document.body.dataset.checked = bytes.length + ':' + fnv1a(bytes).toString(16);
 }
 
+// Enter leaves the field, as Escape does, so that the arrows step at once;
+// Shift+Enter types a line feed, and the field grows to show its lines.
+function fieldKey(e) {
+  if ((e.key === 'Enter' && !e.shiftKey) || e.key === 'Escape') {
+    e.preventDefault();
+    e.target.blur();
+  }
+}
+
+function fitField() {
+  const lines = $('text').value.split('\n').length;
+  $('text').rows = Math.min(Math.max(lines, 1), 6);
+}
+
 let typing = null;
 function textEdited() {
+  fitField();
   clearTimeout(typing);
   typing = setTimeout(() => setText(encoder.encode($('text').value), true), 150);
 }
@@ -333,7 +374,7 @@ function limits() {
   return [view.lexemeAt - 1, lexemeCount() - 1];
 }
 
-function moveTo(target) {
+function moveTo(target, show = true) {
   const [, last] = limits();
   const to = Math.max(0, Math.min(last, target));
   if (view.mode === 'walk') view.walkAt = to;
@@ -342,12 +383,19 @@ function moveTo(target) {
     view.lexemeAt = to + 1;
     syncToLexeme();
   }
-  render();
+  if (show) render();
 }
 
 function step(delta) {
   const [at] = limits();
   moveTo(at + delta);
+}
+
+function chooseMode(mode) {
+  view.mode = mode;
+  for (const radio of document.querySelectorAll('input[name=mode]')) radio.checked = radio.value === mode;
+  stopPlaying();
+  if (view.mode === 'both' && view.run && view.run.traced) syncToLexeme();
 }
 
 function stopPlaying() {
@@ -398,12 +446,27 @@ function showChecking(length) {
 
 function render() {
   const run = view.run;
+  if (run && run.traced && view.mode !== 'both') followOther(run);
   renderPrinted(run);
   renderTextView(run);
   renderControls(run);
   renderWalk(run);
   renderDescent(run);
   renderLexer(run);
+  renderHistory(run);
+  followInAddress();
+}
+
+// Both techniques stay in view: the one not stepped is shown at its last
+// event on the lexeme the stepped one is at.
+function followOther(run) {
+  if (view.mode === 'walk') {
+    const lexeme = (run.steps[view.walkAt] || {}).lexeme || 1;
+    view.callAt = lastAt(run.calls, lexeme, (c) => c.at);
+  } else {
+    const lexeme = (run.calls[view.callAt] || {}).at || 1;
+    view.walkAt = lastAt(run.steps, lexeme, (s) => s.lexeme);
+  }
 }
 
 function renderPrinted(run) {
@@ -529,21 +592,34 @@ function renderControls(run) {
     $('position').textContent = run && run.summary ? 'no steps to show for this text' : '';
     return;
   }
-  const what = { walk: 'step', descent: 'event', both: 'lexeme' }[view.mode];
+  const what = { walk: 'pass', descent: 'event', both: 'lexeme' }[view.mode];
   $('position').textContent = what + ' ' + (at + 1) + ' of ' + (last + 1);
 }
 
 // ---- The walk -----------------------------------------------------------
 
+// The panel carries where it stands, for whoever drives the page: the step
+// (from 1), its state, and whether the walk fails there.
 function renderWalk(run) {
   clearMarks('syntax-graph');
   const s = run && run.traced ? run.steps[view.walkAt] : null;
-  $('walk-line').textContent = s ? walkLine(s, run) : '';
+  const panel = $('walk');
+  panel.dataset.step = s ? view.walkAt + 1 : '';
+  panel.dataset.state = s && s.state !== null ? s.state : '';
+  if (s && s.fails) panel.dataset.fails = 'true';
+  else delete panel.dataset.fails;
+  $('walk-line').textContent = s ? sameLexeme('walk') + walkLine(s, run) : '';
   renderReturnStack(run, s);
   if (!s) return;
-  mark('state_' + s.state, 'current');
+  mark('state_' + s.state, s.fails ? 'fails' : 'current');
   mark(arcOf(s), 'taken');
   scrollToMarked('syntax-graph');
+}
+
+// A panel that is not stepped says that it follows the other.
+function sameLexeme(panel) {
+  const stepped = view.mode === 'both' || view.mode === panel;
+  return stepped ? '' : '(at the same lexeme) ';
 }
 
 // A lexeme as a line names it: its text, or the end, which has none.
@@ -601,7 +677,12 @@ function addItem(list, text, classes) {
 
 function renderDescent(run) {
   const c = run && run.traced ? run.calls[view.callAt] : null;
-  $('descent-line').textContent = c ? callLine(c, run) : '';
+  const panel = $('descent');
+  panel.dataset.step = c ? view.callAt + 1 : '';
+  panel.dataset.proc = c ? (c.proc || (run.calls[c.innermost] || {}).proc || '') : '';
+  if (c && c.fails) panel.dataset.fails = 'true';
+  else delete panel.dataset.fails;
+  $('descent-line').textContent = c ? sameLexeme('descent') + callLine(c, run) : '';
   const list = $('call-stack');
   list.textContent = '';
   if (!c) return;
@@ -616,9 +697,9 @@ function renderDescent(run) {
   }
 }
 
-function callLine(c, run) {
+function callLine(c, run, index = view.callAt) {
   const at = lexemeName(run.handed[c.at]);
-  const head = 'event ' + (view.callAt + 1) + ' of ' + run.calls.length + ': ';
+  const head = 'event ' + (index + 1) + ' of ' + run.calls.length + ': ';
   const fails = c.fails ? '; the descent fails here' : '';
   if (c.kind === 'enter') return head + 'enter ' + c.proc + ' at ' + at + '; cCnt ' + c.cCnt;
   if (c.kind === 'test') {
@@ -630,6 +711,33 @@ function callLine(c, run) {
   }
   if (c.kind === 'take') return head + 'takes ' + at;
   return head + c.proc + (c.result ? ' recognised its part' : ' fails') + ', returns';
+}
+
+// ---- History -------------------------------------------------------------
+
+// The events that led to the one on show, a line each; a click goes back to
+// one. In lockstep, the walk's.
+const historyLines = 12;
+
+function renderHistory(run) {
+  const list = $('history');
+  list.textContent = '';
+  if (!run || !run.traced) return;
+  const descent = view.mode === 'descent';
+  const events = descent ? run.calls : run.steps;
+  const at = descent ? view.callAt : view.walkAt;
+  for (let i = Math.max(0, at - historyLines + 1); i <= at; i++) {
+    const line = descent ? callLine(events[i], run, i) : walkLine(events[i], run);
+    const item = document.createElement('li');
+    item.textContent = line;
+    if (i === at) item.className = 'current';
+    if (events[i].fails) item.classList.add('fails');
+    item.addEventListener('click', () => {
+      if (view.mode === 'both') chooseMode(descent ? 'descent' : 'walk');
+      moveTo(i);
+    });
+    list.appendChild(item);
+  }
 }
 
 // ---- The lexer ----------------------------------------------------------
@@ -672,7 +780,7 @@ function mark(id, className) {
 }
 
 function clearMarks(pictureId) {
-  for (const className of ['current', 'taken', 'visited']) {
+  for (const className of ['current', 'taken', 'visited', 'fails']) {
     for (const element of $(pictureId).querySelectorAll('.' + className)) element.classList.remove(className);
   }
 }
@@ -712,12 +820,11 @@ function setUp() {
     e.target.selectedIndex = 0;
   });
   $('text').addEventListener('input', textEdited);
+  $('text').addEventListener('keydown', fieldKey);
   for (const radio of document.querySelectorAll('input[name=mode]')) {
     radio.addEventListener('change', (e) => {
-      view.mode = e.target.value;
+      chooseMode(e.target.value);
       e.target.blur();  // so that the arrows step rather than choose another mode
-      stopPlaying();
-      if (view.mode === 'both' && view.run && view.run.traced) syncToLexeme();
       render();
     });
   }
@@ -731,9 +838,14 @@ function setUp() {
   window.addEventListener('hashchange', () => {
     const bytes = bytesFromAddress();
     if (bytes && addressOf(bytes) !== addressOf(view.bytes)) setText(bytes, false);
+    else if (view.run && view.run.traced) {
+      applyMoment(momentFromAddress());
+      render();
+    }
   });
   indexPictures();
   zoomGraph();
+  document.body.classList.add('loading');
   startWorker();
   worker.postMessage({ names: true });
   setText(bytesFromAddress() || encoder.encode(examples[0][0]), false);

@@ -144,6 +144,37 @@ def rows_give_the_programs_outputs(p, args):
             printed = program_output(args, name, raw)
             check(printed is None or printed == shown, what + ': %s prints %r' % (name, printed))
         stop_is_marked(p, args, raw, what)
+        the_deciding_steps_are_marked(p, args, raw, what)
+
+
+def the_deciding_steps_are_marked(p, args, raw, what):
+    """A link to the last step of the walk, and to the descent's deciding
+    event, shows each technique where it decides, as the tracer says."""
+    lines = trace_lines(args, raw, '--walk', '--calls')
+    if lines is None:
+        return
+    steps = [line['step'] for line in lines if 'step' in line]
+    calls = [line for line in lines if set(line) & {'enter', 'test', 'need', 'take', 'leave'}]
+    encoded = urllib.parse.quote(raw, safe='')
+    p.driver.get(p.url + '#text=' + encoded + '&mode=walk&step=last')
+    p.wait_checked(raw)
+    walk = p.js('return Object.assign({}, document.getElementById("walk").dataset)')
+    failing = steps[-1].get('fails', False)
+    check(walk.get('step') == str(len(steps)), what + ': step=last is step %d, page %s' % (len(steps), walk))
+    check((walk.get('fails') == 'true') == failing, what + ': the walk fails at its last step: %s' % walk)
+    state = '' if steps[-1]['state'] is None else str(steps[-1]['state'])
+    check(walk.get('state') == state, what + ': the walk decides in state %r, page %s' % (state, walk))
+    if failing and steps[-1]['state'] is not None:
+        check(p.marked('syntax-graph', 'fails') == ['state_' + state], what + ': the state is marked')
+    decided = [i for i, e in enumerate(calls) if e[next(iter(e))].get('fails')]
+    if decided:
+        event = calls[decided[0]][next(iter(calls[decided[0]]))]
+        p.driver.get(p.url + '#text=' + encoded + '&mode=descent&step=%d' % (decided[0] + 1))
+        p.wait_checked(raw)
+        descent = p.js('return Object.assign({}, document.getElementById("descent").dataset)')
+        check(descent.get('fails') == 'true' and descent.get('proc') == event['proc'],
+              what + ': the descent decides in %s, page %s' % (event['proc'], descent))
+    p.driver.get('about:blank')
 
 
 def stop_is_marked(p, args, raw, what):
@@ -261,7 +292,7 @@ def a_leading_byte_order_mark_is_kept(p):
     raw = b'\xef\xbb\xbfa'
     check(p.open_text(raw), 'EF BB BF a: checked')
     check(p.text_of('tablecheck-output') == '\nError.\n0', 'EF BB BF a: its own verdict')
-    address = p.js('return location.hash')
+    address = p.js('return location.hash').split('&')[0]
     check(urllib.parse.unquote_to_bytes(address[len('#text='):]) == raw, 'EF BB BF a: the address keeps it: ' + address)
     check(p.text_of('text-note') == '', 'EF BB BF a: no note about bytes that are no UTF-8')
     p.js('location.hash = "#text=a"')
@@ -294,8 +325,24 @@ def the_issue_address_and_screenshots(args):
             p.keys(*[Keys.ARROW_RIGHT] * 25)
             driver.save_screenshot(os.path.join(args.artifacts, name))
             editing_updates_the_address(p)
+            keys_leave_the_field_and_step(p)
         finally:
             driver.quit()
+
+
+def keys_leave_the_field_and_step(p):
+    field = p.driver.find_element(By.ID, 'text')
+    field.clear()
+    field.send_keys('a+b', Keys.ENTER)
+    check(p.wait_checked(b'a+b'), 'Enter: the text is checked, without a line feed in it')
+    check(p.js('return document.activeElement.id') != 'text', 'Enter leaves the field')
+    p.keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
+    check(p.js('return document.getElementById("walk").dataset.step') == '3', 'the arrows step right after')
+    address = p.js('return location.hash')
+    check(address.endswith('&mode=walk&step=3'), 'the address follows the step: ' + address)
+    field.click()
+    field.send_keys(Keys.ESCAPE)
+    check(p.js('return document.activeElement.id') != 'text', 'Escape leaves the field')
 
 
 def editing_updates_the_address(p):
@@ -303,7 +350,7 @@ def editing_updates_the_address(p):
     field.clear()
     field.send_keys('a+(b')
     check(p.wait_checked(b'a+(b'), 'typing checks the new text')
-    address = p.js('return location.hash')
+    address = p.js('return location.hash').split('&')[0]
     check(urllib.parse.unquote_to_bytes(address[len('#text='):]) == b'a+(b', 'the address follows: ' + address)
 
 
