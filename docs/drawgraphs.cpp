@@ -135,67 +135,23 @@ std::string setLabel(const lexer::BitSet& set) {
 
 using tablecheck::parser;
 
-// What a pass of the walk in a state can do, asked of passOf as the walk
-// asks it: with the choice's test answered as told, every read going on,
-// and a pop noted rather than made.
-struct outline {
-    bool answer;
-    std::int32_t pushed = tablecheck::noTerm;
-    bool pops = false;
-
-    bool hit(std::uint32_t /*state*/) const { return answer; }
-    static bool read(std::int32_t /*required*/) { return true; }
-    void push(std::int32_t resume) { pushed = resume; }
-    std::uint32_t pop() {
-        pops = true;
-        return tablecheck::stopped;
-    }
-};
-
 struct passes {
     std::uint32_t onHit;
-    outline hit;
+    tablecheck::outline hit;
     std::uint32_t onMiss;  // the same as onHit but for a choice
 };
 
 passes passesOf(const parser& p, std::uint32_t s) {
     passes out{0, {true}, 0};
     out.onHit = tablecheck::passOf(s, p.table[s], out.hit);
-    outline miss{false};
+    tablecheck::outline miss{false};
     out.onMiss = tablecheck::passOf(s, p.table[s], miss);
     return out;
 }
 
-std::vector<std::uint32_t> successors(const parser& p, std::uint32_t s) {
-    const passes on = passesOf(p, s);
-    if (on.hit.pops)
-        return {};
-    if (on.hit.pushed != tablecheck::noTerm)  // the callee belongs to its own diagram
-        return {static_cast<std::uint32_t>(on.hit.pushed)};
-    if (on.onMiss != on.onHit && on.onMiss != tablecheck::outside)
-        return {on.onHit, on.onMiss};
-    return {on.onHit};
-}
-
-// Each state belongs to the diagram whose entry reaches it without a call;
-// a state no diagram reaches belongs to none.
+// The diagram each state belongs to, as the walk's tables say.
 std::vector<char> diagramOf(const parser& p) {
-    std::vector<char> owner(p.tableSize, '\0');
-    for (const auto& entry : tablecheck::entryStates)
-        owner[static_cast<std::size_t>(entry.state)] = entry.symbol;
-    for (const auto& entry : tablecheck::entryStates) {
-        std::vector<std::uint32_t> todo{static_cast<std::uint32_t>(entry.state)};
-        while (!todo.empty()) {
-            const std::uint32_t s = todo.back();
-            todo.pop_back();
-            for (const std::uint32_t n : successors(p, s))
-                if (n < p.tableSize && owner[n] == '\0') {
-                    owner[n] = entry.symbol;
-                    todo.push_back(n);
-                }
-        }
-    }
-    return owner;
+    return {tablecheck::diagramOf.begin(), tablecheck::diagramOf.begin() + p.tableSize};
 }
 
 std::string num(std::uint32_t s) {

@@ -71,6 +71,7 @@ struct stepEvent {
     std::optional<std::int32_t> number;  // none: the pass that decides
     std::optional<std::uint32_t> state;  // none: the first lexeme is no terminal
     std::string kind;
+    char diagram = '\0';             // the grammar symbol whose diagram the state is in
     lexemeInfo seen;                 // the lexeme the step looks at
     std::optional<lexemeInfo> read;  // what a reading step read
     bool choice = false;

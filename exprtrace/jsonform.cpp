@@ -111,9 +111,9 @@ std::string jsonForm::render(const stepEvent& e) const {
     optional(step, "n", e.number);
     optional(step, "state", e.state);
     if (e.state)
-        step.text("kind", e.kind);
+        step.text("kind", e.kind).text("diagram", std::string(1, e.diagram));
     else
-        step.null("kind");
+        step.null("kind").null("diagram");
     step.number("lexeme", e.seen.index).number("term", e.seen.term);
     step.text("text", bytesOf(e.seen, text));
     step.json("set", e.choice ? jsonNumbers(e.set) : "null");

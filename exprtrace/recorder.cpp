@@ -148,6 +148,7 @@ stepEvent recorder::stepAt(std::uint32_t state, const lexemeInfo& seen) const {
     if (state != tablecheck::outside) {
         e.state = state;
         e.kind = kindOf(state);
+        e.diagram = tablecheck::diagramOf[state];
         e.choice = tablecheck::isChoice(state);
     }
     e.seen = seen;

@@ -239,6 +239,66 @@ constexpr std::uint32_t passOf(std::uint32_t state, std::int32_t entry, walker& 
     return returns(entry) ? w.pop() : nextOf(entry);
 }
 
+// What a pass in a state can do, asked of passOf with the choice's test
+// answered as told, every read going on, and a pop noted rather than made.
+struct outline {
+    bool answer;
+    std::int32_t pushed = noTerm;
+    bool pops = false;
+
+    constexpr bool hit(std::uint32_t /*state*/) const { return answer; }
+    static constexpr bool read(std::int32_t /*required*/) { return true; }
+    constexpr void push(std::int32_t resume) { pushed = resume; }
+    constexpr std::uint32_t pop() {
+        pops = true;
+        return stopped;
+    }
+};
+
+// The states a pass in s goes on to within its own diagram: a choice's two
+// ways, a call's resume state (the callee is a diagram of its own), the
+// next state of the rest; none after a return.
+struct onward {
+    std::array<std::uint32_t, 2> to;
+    std::size_t count;
+};
+constexpr onward onwardFrom(std::uint32_t s) {
+    outline hit{true};
+    outline miss{false};
+    const std::uint32_t onHit = passOf(s, st[s], hit);
+    const std::uint32_t onMiss = passOf(s, st[s], miss);
+    if (hit.pops)
+        return {{}, 0};
+    if (hit.pushed != noTerm)
+        return {{static_cast<std::uint32_t>(hit.pushed)}, 1};
+    if (onMiss != onHit && onMiss != outside)
+        return {{onHit, onMiss}, 2};
+    return {{onHit}, 1};
+}
+
+// The diagram each state belongs to: the symbol whose entry state reaches
+// it without a call; none ('\0') for a state no diagram reaches.
+constexpr std::array<char, graph.size()> diagrams() {
+    std::array<char, graph.size()> owner{};
+    for (const entryState& e : entryStates)
+        owner[static_cast<std::size_t>(e.state)] = e.symbol;
+    for (const entryState& e : entryStates) {
+        std::array<std::uint32_t, graph.size()> todo{static_cast<std::uint32_t>(e.state)};
+        std::size_t pending = 1;
+        while (pending > 0) {
+            const onward next = onwardFrom(todo[--pending]);
+            for (std::size_t k = 0; k < next.count; ++k)
+                if (next.to[k] < graph.size() && owner[next.to[k]] == '\0') {
+                    owner[next.to[k]] = e.symbol;
+                    todo[pending++] = next.to[k];
+                }
+        }
+    }
+    return owner;
+}
+inline constexpr auto diagramOf = diagrams();
+static_assert(diagramOf[13] == 'Y' && diagramOf[30] == 'R' && diagramOf[35] == '\0');
+
 // The kinds of state, as the picture draws them and the trace names them.
 enum class stateKind : std::uint8_t { choice, call, jump, accept, acceptReturn, ret };
 inline constexpr std::array<const char*, 6> kindNames{"choice", "call",          "jump",

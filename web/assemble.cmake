@@ -6,6 +6,25 @@ file(READ ${source}/page.js script)
 file(READ ${module} tracer)
 file(READ ${docs}/syntax-graph.svg syntaxGraph)
 file(READ ${docs}/lexer-automaton.svg lexerAutomaton)
+file(READ ${descentSource} descentCode)
+
+# The descent's own code, as callcheck's parser has it: parse and the five
+# procedures, taken from the source on every build so that the page cannot
+# show other code. It goes in as a JSON string, every "<" escaped so that
+# nothing in it can end the script block that holds it.
+string(FIND "${descentCode}" "template <descentWatcher watcher>\n[[gnu::noinline]] int parserWith<watcher>::parse" from)
+string(FIND "${descentCode}" "// The programs' parser is compiled once" to)
+if(from EQUAL -1 OR to EQUAL -1)
+  message(FATAL_ERROR "the descent's procedures are not where the page looks for them")
+endif()
+math(EXPR length "${to} - ${from}")
+string(SUBSTRING "${descentCode}" ${from} ${length} descentCode)
+string(STRIP "${descentCode}" descentCode)
+string(REPLACE "\\" "\\\\" descentCode "${descentCode}")
+string(REPLACE "\"" "\\\"" descentCode "${descentCode}")
+string(REPLACE "\n" "\\n" descentCode "${descentCode}")
+string(REPLACE "<" "\\u003c" descentCode "${descentCode}")
+set(descentCode "\"${descentCode}\"")
 
 # An SVG inlined in HTML takes no XML prologue or document type.
 foreach(picture syntaxGraph lexerAutomaton)
@@ -18,7 +37,7 @@ if(NOT closing EQUAL -1)
 endif()
 
 foreach(part style:STYLE syntaxGraph:SYNTAX_GRAPH lexerAutomaton:LEXER_AUTOMATON
-             tracer:TRACER script:SCRIPT)
+             descentCode:DESCENT_CODE tracer:TRACER script:SCRIPT)
   string(REPLACE ":" ";" pair ${part})
   list(GET pair 0 variable)
   list(GET pair 1 marker)

@@ -121,7 +121,8 @@ function gotTrace(data) {
   view.run = data.lines === null ? null : readTrace(data.lines, data.shown);
   view.failures = data.failures;
   resetPositions();
-  applyMoment(momentFromAddress());
+  if (view.moment) applyMoment(view.moment);
+  view.moment = null;
   render();
   // For whoever drives the page: which text's check is on show, as its
   // length and its FNV-1a hash, cheap enough for the longest text.
@@ -152,6 +153,7 @@ function readTrace(lines, shown) {
     else if (kind === 'step') run.steps.push(v);
     else if (['enter', 'test', 'need', 'take', 'leave'].includes(kind)) run.calls.push({ kind, ...v });
     else if (kind === 'verdict') run.verdict = v;
+    else if (kind === 'vocabulary') run.vocabulary = v;
     else if (kind === 'summary') run.summary = v;
   }
   linkCalls(run.calls);
@@ -279,8 +281,10 @@ function percentEncoded(bytes) {
   return s;
 }
 
-function setText(bytes, fromField) {
+// moment: where to open the trace once it comes, when the address named one.
+function setText(bytes, fromField, moment = null) {
   view.bytes = bytes;
+  view.moment = moment;
   if (bytes.length > argumentLimit) return tooLong(bytes);
   if (!fromField) {
     $('text').value = decoder.decode(bytes);
@@ -454,7 +458,98 @@ function render() {
   renderDescent(run);
   renderLexer(run);
   renderHistory(run);
+  renderGrammar(run);
+  renderCode(run);
   followInAddress();
+}
+
+// ---- The grammar and the descent's code ---------------------------------
+
+// The rule in play: for the walk, the diagram its state is in; for the
+// descent, the procedure at work and the alternative its test selects.
+function renderGrammar(run) {
+  const box = $('grammar');
+  for (const lit of box.querySelectorAll('.lit')) lit.classList.remove('lit');
+  let symbol = '';
+  let alternative = -1;
+  if (run && run.traced && view.mode === 'descent') {
+    const c = run.calls[view.callAt];
+    symbol = c ? (c.proc === 'parse' ? 'S' : c.proc || (run.calls[c.innermost] || {}).proc) : '';
+    if (c && c.kind === 'test') alternative = alternativeOf(run, c.proc, c.set);
+  } else if (run && run.traced) {
+    const s = run.steps[view.walkAt];
+    symbol = s && s.diagram ? s.diagram : '';
+  }
+  box.dataset.rule = symbol || '';
+  const rule = symbol ? box.querySelector('.rule[data-symbol="' + symbol + '"]') : null;
+  if (!rule) return;
+  rule.classList.add('lit');
+  const alt = rule.querySelectorAll('.alt')[alternative];
+  if (alt) alt.classList.add('lit');
+}
+
+// A set selects the alternative of its place among its procedure's sets.
+function alternativeOf(run, proc, set) {
+  const sets = ((run.vocabulary || {}).sets || []).filter((k) => k.proc === proc);
+  return sets.findIndex((k) => k.name === set);
+}
+
+const descentCode = JSON.parse($('descent-code').textContent).split('\n');
+
+function setUpCode() {
+  const list = $('descent-source');
+  for (const line of descentCode) {
+    const item = document.createElement('li');
+    const code = document.createElement('code');
+    code.textContent = line;
+    item.appendChild(code);
+    list.appendChild(item);
+  }
+}
+
+function lineWith(part, from = 0) {
+  for (let i = from; i < descentCode.length; i++) if (descentCode[i].includes(part)) return i;
+  return -1;
+}
+
+// The line of the code an event of the descent stands for.
+function codeLineOf(c, run, index) {
+  if (c.kind === 'enter' || c.kind === 'leave') return lineWith('parserWith<watcher>::' + c.proc + '()');
+  if (c.kind === 'test') return lineWith('setNamed("' + c.set + '")');
+  if (c.kind === 'need') return lineWith("needs('" + (c.proc === 'parse' ? 'p' : c.proc) + "'");
+  for (let i = index - 1; i >= 0; i--) {
+    if (run.calls[i].kind === 'test' && run.calls[i].hit) return lineWith('next();', codeLineOf(run.calls[i], run, i));
+  }
+  return -1;
+}
+
+// The line at work lit, and each set's members beside its name.
+function renderCode(run) {
+  const items = $('descent-source').children;
+  for (const item of items) item.classList.remove('current', 'fails');
+  const c = run && run.traced ? run.calls[view.callAt] : null;
+  if (run && run.vocabulary && !$('descent-source').dataset.members) showMembers(run);
+  if (!c) return;
+  const line = codeLineOf(c, run, view.callAt);
+  if (line < 0) return;
+  items[line].classList.add('current');
+  if (c.fails) items[line].classList.add('fails');
+  const box = $('descent-source');
+  const top = items[line].offsetTop - box.offsetTop;
+  if (top < box.scrollTop || top > box.scrollTop + box.clientHeight - 20) box.scrollTop = top - box.clientHeight / 2;
+}
+
+function showMembers(run) {
+  const items = $('descent-source').children;
+  for (const set of run.vocabulary.sets) {
+    const line = lineWith('setNamed("' + set.name + '")');
+    if (line < 0) continue;
+    const members = document.createElement('span');
+    members.className = 'members';
+    members.textContent = '  ' + setLabel(set.members);
+    items[line].appendChild(members);
+  }
+  $('descent-source').dataset.members = 'shown';
 }
 
 // Both techniques stay in view: the one not stepped is shown at its last
@@ -473,10 +568,29 @@ function renderPrinted(run) {
   const sum = run && run.summary;
   $('tablecheck-output').textContent = sum ? sum.tablecheck.output : '';
   $('callcheck-output').textContent = sum && sum.callcheck ? sum.callcheck.output : '';
-  $('verdict').textContent = sum ? verdictText(sum, run.verdict) : 'The text could not be checked here.';
+  showVerdict(sum ? verdictText(sum, run.verdict) : 'The text could not be checked here.');
   $('verdict').dataset.stopByte = sum && sum.stop ? sum.stop.byte : '';
   const failure = view.failures.length ? view.failures[view.failures.length - 1].error : '';
   $('figures').textContent = sum ? figuresText(run) : failure;
+}
+
+// The sentences wrap in a narrow window; the text around the stop and the
+// caret under it keep their columns and scroll together instead.
+function showVerdict(text) {
+  const box = $('verdict');
+  box.textContent = '';
+  const lines = text.split('\n');
+  lines.forEach((line, i) => {
+    if (i > 0 && i !== 2) box.appendChild(document.createTextNode('\n'));
+    if (i === 1 && lines.length > 2) {
+      const around = document.createElement('span');
+      around.className = 'window';
+      around.textContent = line + '\n' + lines[2];
+      box.appendChild(around);
+    } else if (i !== 2 || lines.length <= 2) {
+      box.appendChild(document.createTextNode(line));
+    }
+  });
 }
 
 // The tracer's own explanation: where the check stopped, with a caret
@@ -837,18 +951,20 @@ function setUp() {
   document.addEventListener('keydown', keyDown);
   window.addEventListener('hashchange', () => {
     const bytes = bytesFromAddress();
-    if (bytes && addressOf(bytes) !== addressOf(view.bytes)) setText(bytes, false);
+    if (bytes && addressOf(bytes) !== addressOf(view.bytes)) setText(bytes, false, momentFromAddress());
     else if (view.run && view.run.traced) {
       applyMoment(momentFromAddress());
       render();
     }
   });
   indexPictures();
+  setUpCode();
   zoomGraph();
   document.body.classList.add('loading');
   startWorker();
   worker.postMessage({ names: true });
-  setText(bytesFromAddress() || encoder.encode(examples[0][0]), false);
+  const opened = bytesFromAddress();
+  setText(opened || encoder.encode(examples[0][0]), false, opened ? momentFromAddress() : null);
 }
 
 setUp();

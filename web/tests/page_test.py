@@ -49,6 +49,7 @@ def arguments():
     p.add_argument('--exprtrace', required=True, help='exprtrace, for node')
     p.add_argument('--programs', help='a folder with the native tablecheck and callcheck')
     p.add_argument('--artifacts', required=True)
+    p.add_argument('--descent-source', required=True, help="callcheck's parser, whose code the page shows")
     return p.parse_args()
 
 
@@ -156,6 +157,7 @@ def the_deciding_steps_are_marked(p, args, raw, what):
     steps = [line['step'] for line in lines if 'step' in line]
     calls = [line for line in lines if set(line) & {'enter', 'test', 'need', 'take', 'leave'}]
     encoded = urllib.parse.quote(raw, safe='')
+    p.driver.get('about:blank')
     p.driver.get(p.url + '#text=' + encoded + '&mode=walk&step=last')
     p.wait_checked(raw)
     walk = p.js('return Object.assign({}, document.getElementById("walk").dataset)')
@@ -169,6 +171,7 @@ def the_deciding_steps_are_marked(p, args, raw, what):
     decided = [i for i, e in enumerate(calls) if e[next(iter(e))].get('fails')]
     if decided:
         event = calls[decided[0]][next(iter(calls[decided[0]]))]
+        p.driver.get('about:blank')
         p.driver.get(p.url + '#text=' + encoded + '&mode=descent&step=%d' % (decided[0] + 1))
         p.wait_checked(raw)
         descent = p.js('return Object.assign({}, document.getElementById("descent").dataset)')
@@ -330,6 +333,24 @@ def the_issue_address_and_screenshots(args):
             driver.quit()
 
 
+def the_code_is_callchecks_own(p, args):
+    """The page shows parse and the five procedures as the source has them."""
+    source = open(args.descent_source, encoding='utf-8').read()
+    start = source.index('template <descentWatcher watcher>\n[[gnu::noinline]] int parserWith<watcher>::parse')
+    end = source.index("// The programs' parser is compiled once")
+    lines = source[start:end].strip().split('\n')
+    shown = p.js('return Array.from(document.querySelectorAll("#descent-source li code"), c => c.textContent)')
+    check(shown == lines, "the page shows callcheck's code as it is: %d lines, source %d" % (len(shown), len(lines)))
+    p.open_text(b'a+b')
+    p.mode('descent')
+    p.keys(Keys.HOME, Keys.ARROW_RIGHT)
+    current = p.js('return document.querySelector("#descent-source li.current code").textContent')
+    check('setNamed("firstS")' in current, 'event 2, the test of firstS, lights its line: %r' % current)
+    check(p.js('return document.getElementById("grammar").dataset.rule') == 'S', 'the grammar lights S')
+    p.mode('walk')
+    check(p.js('return document.getElementById("grammar").dataset.rule') != '', 'the walk lights a rule')
+
+
 def keys_leave_the_field_and_step(p):
     field = p.driver.find_element(By.ID, 'text')
     field.clear()
@@ -363,6 +384,7 @@ def main():
         rows_give_the_programs_outputs(p, args)
         steps_highlight_the_tracers_states(p, args, b'x-(y+1)*2')
         descent_and_lockstep_follow_the_tracer(p, args, b'x-(y+1)*2')
+        the_code_is_callchecks_own(p, args)
         long_texts_keep_the_page_answering(p, args)
         an_address_longer_than_any_argument_is_refused(p)
         a_leading_byte_order_mark_is_kept(p)
