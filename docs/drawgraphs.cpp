@@ -344,9 +344,9 @@ std::string shiftArcs(std::int32_t k) {
             continue;
         const std::string from = num(static_cast<std::uint32_t>(k));
         const std::string target = num(static_cast<std::uint32_t>(to));
-        arcs += "  s" + from + " -> s" + target + " [id=\"shift_arc_" + from + "_" + target +
-                "\", label=\"" + escaped(symbolName(x)) + "\"" +
-                (shiftcheck::isTerminal(x) ? "" : ", style=dashed") + "];\n";
+        arcs += arc("s" + from, "s" + target, "shift_arc_" + from + "_" + target,
+                    "label=\"" + escaped(symbolName(x)) + "\"" +
+                        (shiftcheck::isTerminal(x) ? "" : ", style=dashed"));
     }
     return arcs;
 }
