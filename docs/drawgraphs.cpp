@@ -344,9 +344,10 @@ std::string shiftArcs(std::int32_t k) {
             continue;
         const std::string from = num(static_cast<std::uint32_t>(k));
         const std::string target = num(static_cast<std::uint32_t>(to));
-        arcs += arc("s" + from, "s" + target, "shift_arc_" + from + "_" + target,
-                    "label=\"" + escaped(symbolName(x)) + "\"" +
-                        (shiftcheck::isTerminal(x) ? "" : ", style=dashed"));
+        std::string attributes = "label=\"" + escaped(symbolName(x)) + "\"";
+        if (!shiftcheck::isTerminal(x))
+            attributes += ", style=dashed";
+        arcs += arc("s" + from, "s" + target, "shift_arc_" + from + "_" + target, attributes);
     }
     return arcs;
 }
