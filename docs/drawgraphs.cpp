@@ -347,7 +347,9 @@ std::string shiftArcs(std::int32_t k) {
         std::string attributes = "label=\"" + escaped(symbolName(x)) + "\"";
         if (!shiftcheck::isTerminal(x))
             attributes += ", style=dashed";
-        arcs += arc("s" + from, "s" + target, "shift_arc_" + from + "_" + target, attributes);
+        std::string id = "shift_arc_" + from;
+        id += "_" + target;
+        arcs += arc("s" + from, "s" + target, id, attributes);
     }
     return arcs;
 }
