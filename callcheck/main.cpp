@@ -5,7 +5,7 @@
 #include "callcheck/parser.h"
 #include "callcheck/printout.h"
 #include "driver/flushout.h"
-#include "driver/stackroom.h"
+#include "driver/program.h"
 #include "lexer/lexanalyzer.h"
 #include "lexer/textreader.h"
 
@@ -31,12 +31,5 @@ int check(const char* text, std::size_t room) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    driver::writeErrorsAsValues();
-    std::set_new_handler(driver::outOfMemory<outOfMemory>);
-    if (argc <= 1) {
-        std::printf("%s", callcheck::complaint);
-        return driver::finishOutput(program, -1);
-    }
-    driver::oneArena();
-    return driver::withDriverStack([&](std::size_t room) { return check(argv[1], room); });
+    return driver::checkerMain<outOfMemory>(argc, argv, program, callcheck::complaint, check);
 }

@@ -5,7 +5,7 @@
 #include "shiftcheck/printout.h"
 
 #include "driver/flushout.h"
-#include "driver/stackroom.h"
+#include "driver/program.h"
 #include "lexer/lexanalyzer.h"
 #include "lexer/textreader.h"
 
@@ -29,11 +29,7 @@ int check(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    driver::writeErrorsAsValues();
-    std::set_new_handler(driver::outOfMemory<outOfMemory>);
-    if (argc <= 1) {
-        std::printf("%s", shiftcheck::complaint);
-        return driver::finishOutput(program, -1);
-    }
-    return driver::withDriverStack([&](std::size_t /*room*/) { return check(argv[1]); });
+    return driver::checkerMain<outOfMemory>(
+        argc, argv, program, shiftcheck::complaint,
+        [](const char* text, std::size_t /*room*/) { return check(text); });
 }

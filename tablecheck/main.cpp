@@ -4,7 +4,7 @@
 #include "tablecheck/printout.h"
 
 #include "driver/flushout.h"
-#include "driver/stackroom.h"
+#include "driver/program.h"
 #include "lexer/lexanalyzer.h"
 #include "lexer/textreader.h"
 
@@ -30,11 +30,7 @@ int check(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    driver::writeErrorsAsValues();
-    std::set_new_handler(driver::outOfMemory<outOfMemory>);
-    if (argc <= 1) {
-        std::printf("%s", tablecheck::complaint);
-        return driver::finishOutput(program, -1);
-    }
-    return driver::withDriverStack([&](std::size_t /*room*/) { return check(argv[1]); });
+    return driver::checkerMain<outOfMemory>(
+        argc, argv, program, tablecheck::complaint,
+        [](const char* text, std::size_t /*room*/) { return check(text); });
 }
