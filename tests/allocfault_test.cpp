@@ -120,11 +120,11 @@ std::map<std::string, std::vector<nlohmann::json>> byKind(const std::string& lin
 
 TEST(traceText, showsWhatItsBitsAsk) {
     auto all = byKind(traced("a)", lexemes | walk | calls | verdict));
-    EXPECT_TRUE(all.count("move") && all.count("step") && all.count("enter"));
+    EXPECT_TRUE(all.contains("move") && all.contains("step") && all.contains("enter"));
     ASSERT_EQ(all["verdict"].size(), 1U);
     EXPECT_EQ(all["verdict"][0]["reason"], "unopened-paren");
     auto figures = byKind(traced("a)", calls | unwatched));
-    EXPECT_FALSE(figures.count("enter") || figures.count("verdict"));
+    EXPECT_FALSE(figures.contains("enter") || figures.contains("verdict"));
     EXPECT_EQ(figures["summary"][0]["callcheck"]["output"], "\n1 2 15");
     auto skippedRun = byKind(traced("a)", verdict | skipped));
     EXPECT_TRUE(skippedRun["summary"][0]["callcheck"].is_null());
