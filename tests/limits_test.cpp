@@ -52,8 +52,8 @@ struct flatCase {
 // The two limits under which callcheck once asked for a stack sized from the
 // length of a text that needs no depth, and was refused.
 TEST(limits, flatTextsNeedNoDepthUnderATightAddressSpace) {
-    if (!addressLimitsApply)
-        GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
+    if (!addressLimitsApply())
+        GTEST_SKIP() << "no child can run under an address-space limit here (sanitizers, valgrind)";
     constexpr long n = 65535;  // operators
     const flatCase cases[] = {
         {"100000 x", repeat("x", 100000), 100000 * KiB, tableOutput(0, 17), "\n0 2 15"},
@@ -99,8 +99,8 @@ struct shortCase {
 // Just below the memory a check needs, the program says so; the deepest
 // text needs a thread with a large stack, so there the thread is refused.
 TEST(limits, justBelowWhatTheCheckNeedsTheySaySo) {
-    if (!addressLimitsApply)
-        GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
+    if (!addressLimitsApply())
+        GTEST_SKIP() << "no child can run under an address-space limit here (sanitizers, valgrind)";
     const shortCase cases[] = {
         {"tablecheck, longest identifier", tablecheckPath, repeat("x", 131071), tableOutput(0, 17),
          "tablecheck: out of memory"},
@@ -210,8 +210,8 @@ long startFloor(const std::string& program, long stack) {
 // end in the verdict or the one line, never in a signal. A fixed layout
 // makes each run repeatable.
 TEST(limits, everyAddressSpaceGivesTheVerdictOrSaysSo) {
-    if (!addressLimitsApply)
-        GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
+    if (!addressLimitsApply())
+        GTEST_SKIP() << "no child can run under an address-space limit here (sanitizers, valgrind)";
     // What the tracer writes when nothing limits it.
     const std::string traced = runProgram(exprtracePath, {"--verdict", "a"}).out;
     const scanned programs[] = {

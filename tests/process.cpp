@@ -1,5 +1,11 @@
 #include "tests/process.h"
 
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#endif
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/personality.h>
@@ -32,8 +38,10 @@ void forbidThreads() {
         _exit(notStarted);
 }
 
-[[noreturn]] void execChild(const std::string& path, const std::vector<std::string>& args,
-                            const processOptions& options, int outFd, int errFd) {
+// Everything the child needs is made before the fork: after its limits are
+// set, it allocates nothing.
+[[noreturn]] void execChild(const char* path, char* const* argv, const processOptions& options,
+                            int outFd, int errFd) {
     limit(RLIMIT_STACK, options.stackLimit);
     limit(RLIMIT_AS, options.addressLimit);
     if (options.fileSizeLimit >= 0) {
@@ -49,13 +57,8 @@ void forbidThreads() {
         outFd = open(options.stdoutFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
-    // execv takes char* for historical reasons; it never writes through them.
-    std::vector<char*> argv(args.size() + 2, nullptr);
-    argv[0] = const_cast<char*>(path.c_str());
-    std::transform(args.begin(), args.end(), argv.begin() + 1,
-                   [](const std::string& a) { return const_cast<char*>(a.c_str()); });
     char* noEnvironment[] = {nullptr};
-    execve(path.c_str(), argv.data(), options.noEnvironment ? noEnvironment : environ);
+    execve(path, argv, options.noEnvironment ? noEnvironment : environ);
     _exit(notStarted);
 }
 
@@ -86,8 +89,17 @@ void drain(int outFd, int errFd, std::size_t outLimit, processResult& r) {
 
 }  // namespace
 
+bool addressLimitsApply() {
+    return !sanitized && !RUNNING_ON_VALGRIND;
+}
+
 processResult runProgram(const std::string& path, const std::vector<std::string>& args,
                          const processOptions& options) {
+    // execve takes char* for historical reasons; it never writes through them.
+    std::vector<char*> argv(args.size() + 2, nullptr);
+    argv[0] = const_cast<char*>(path.c_str());
+    std::transform(args.begin(), args.end(), argv.begin() + 1,
+                   [](const std::string& a) { return const_cast<char*>(a.c_str()); });
     int out[2];
     int err[2];
     // Close-on-exec, so that the child keeps no read end of its own output:
@@ -104,7 +116,7 @@ processResult runProgram(const std::string& path, const std::vector<std::string>
     if (pid < 0)
         throw std::runtime_error("fork");
     if (pid == 0)
-        execChild(path, args, options, out[1], err[1]);
+        execChild(path.c_str(), argv.data(), options, out[1], err[1]);
     close(out[1]);
     close(err[1]);
     processResult r{"", "", -1};

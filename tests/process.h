@@ -30,9 +30,8 @@ struct processOptions {
 };
 
 // Whether the programs were built with the address sanitizer, whose runtime
-// reserves terabytes of address space for its shadow memory (a build with
-// it cannot start under an address-space limit at all) and starts threads
-// of its own to look for leaks.
+// reserves terabytes of address space for its shadow memory and starts
+// threads of its own to look for leaks.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool sanitized = true;
 #elif defined(__has_feature)
@@ -44,7 +43,10 @@ inline constexpr bool sanitized = false;
 #else
 inline constexpr bool sanitized = false;
 #endif
-inline constexpr bool addressLimitsApply = !sanitized;
+// Whether a child can be put under an address-space limit here: not in a
+// sanitized build, nor under valgrind, whose forked child, until it starts
+// the program, is valgrind's and needs far more address space than that.
+bool addressLimitsApply();
 
 // Whether the programs write coverage counts into files as they end, which
 // a limit on the size of files refuses, with lines of its own.
