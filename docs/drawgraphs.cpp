@@ -290,24 +290,17 @@ std::string syntaxDot() {
     return out.str();
 }
 
-// A symbol of the bottom-up grammar as the picture names it.
-std::string symbolName(shiftcheck::symbol x) {
-    return shiftcheck::isTerminal(x)
-               ? terminalName(x)
-               : shiftcheck::nonterminalNames[static_cast<std::size_t>(x - shiftcheck::symAccept)];
-}
-
 // An item: its production with a dot where the parse stands in it.
 std::string itemText(std::int32_t i) {
     const shiftcheck::itemAt at = shiftcheck::itemOf(i);
     const shiftcheck::production& p =
         shiftcheck::productions[static_cast<std::size_t>(at.production)];
-    std::string text = symbolName(p.lhs) + " ->";
+    std::string text = std::string(shiftcheck::symbolName(p.lhs)) + " ->";
     for (std::int32_t k = 0; k <= p.length; ++k) {
         if (k == at.dot)
             text += " .";
         if (k < p.length)
-            text += " " + symbolName(p.rhs[static_cast<std::size_t>(k)]);
+            text += std::string(" ") + shiftcheck::symbolName(p.rhs[static_cast<std::size_t>(k)]);
     }
     return text;
 }
@@ -344,7 +337,7 @@ std::string shiftArcs(std::int32_t k) {
             continue;
         const std::string from = num(static_cast<std::uint32_t>(k));
         const std::string target = num(static_cast<std::uint32_t>(to));
-        std::string attributes = "label=\"" + escaped(symbolName(x)) + "\"";
+        std::string attributes = "label=\"" + escaped(shiftcheck::symbolName(x)) + "\"";
         if (!shiftcheck::isTerminal(x))
             attributes += ", style=dashed";
         std::string id = "shift_arc_" + from;

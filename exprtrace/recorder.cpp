@@ -248,12 +248,6 @@ namespace {
 // How many entries of the stack a line shows, from the top.
 constexpr std::size_t shownStates = 6;
 
-std::string symbolName(shiftcheck::symbol x) {
-    return shiftcheck::isTerminal(x)
-               ? termName(x)
-               : shiftcheck::nonterminalNames[static_cast<std::size_t>(x - shiftcheck::symAccept)];
-}
-
 }  // namespace
 
 // A shift pushes the state and the terminal it shifted; a reduction pops
@@ -282,7 +276,8 @@ void recorder::moved(const shiftcheck::shiftStep& s) {
     const std::size_t from =
         shiftStates.size() > shownStates ? shiftStates.size() - shownStates : 0;
     for (std::size_t k = from; k < shiftStates.size(); ++k)
-        top += (k == from ? "" : " ") + (k == 0 ? "" : symbolName(shiftSymbols[k - 1]) + " ") +
+        top += (k == from ? "" : " ") +
+               (k == 0 ? "" : std::string(shiftcheck::symbolName(shiftSymbols[k - 1])) + " ") +
                number(shiftStates[k]);
     const bool ends = s.number == 0;
     forms.write(shiftEvent{ends ? std::nullopt : std::optional<std::int32_t>(s.number), s.state,

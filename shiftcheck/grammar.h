@@ -55,8 +55,13 @@ inline constexpr std::array<production, 12> productions{{
     {symR, 1, {termNumber}, "R -> number"},                // 11
 }};
 
-// The names the trace and the picture give the symbols.
+// The names the trace and the picture give the symbols: the terminals'
+// short names, then the nonterminals'.
 inline constexpr std::array<const char*, nonterminalCnt> nonterminalNames{"S'", "S", "Y",
                                                                           "X",  "Z", "R"};
+constexpr const char* symbolName(symbol x) {
+    return isTerminal(x) ? lexer::terminals[static_cast<std::size_t>(x)].shortName
+                         : nonterminalNames[static_cast<std::size_t>(x - symAccept)];
+}
 
 }  // namespace shiftcheck

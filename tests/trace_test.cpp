@@ -58,10 +58,6 @@ exprtrace::options verdictOnly(exprtrace::descentRun descent) {
     return {false, false, false, true, true, descent};
 }
 
-std::string shownTextFor(const std::string& text) {
-    return exprtrace::shownText(text);
-}
-
 // Where the watched descent would need too much stack, the page runs it
 // as callcheck does, or not at all: the figures it gives are the same.
 TEST(trace, runsTheDescentUnwatchedOrNotAtAllWithTheSameFigures) {
@@ -149,7 +145,7 @@ TEST(trace, marksTheDecidingStepOfBothTechniques) {
     std::transform(checkCases().begin(), checkCases().end(), std::back_inserter(texts),
                    [](const checkCase& c) { return c.text; });
     for (const std::string& text : texts) {
-        SCOPED_TRACE(shownTextFor(text));
+        SCOPED_TRACE(exprtrace::shownText(text));
         EXPECT_EQ(decisionFaults(text), "");
     }
 }
