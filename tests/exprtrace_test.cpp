@@ -139,7 +139,7 @@ TEST(exprtrace, endsQuietlyWhenTheReaderGoesAndSaysSoWhenTheDiskIsFull) {
 // The deepest argument's trace is millions of lines; it streams through a
 // small address space, so memory does not grow with it.
 TEST(exprtrace, streamsTheLongestArgumentInBoundedMemory) {
-    if (!addressLimitsApply())
+    if (!childLimitsApply())
         GTEST_SKIP() << "no child can run under an address-space limit here (sanitizers, valgrind)";
     const std::string deep = repeat("(", 65535) + "a" + repeat(")", 65535);
     const processResult r =

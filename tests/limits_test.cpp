@@ -52,7 +52,7 @@ struct flatCase {
 // The two limits under which callcheck once asked for a stack sized from the
 // length of a text that needs no depth, and was refused.
 TEST(limits, flatTextsNeedNoDepthUnderATightAddressSpace) {
-    if (!addressLimitsApply())
+    if (!childLimitsApply())
         GTEST_SKIP() << "no child can run under an address-space limit here (sanitizers, valgrind)";
     constexpr long n = 65535;  // operators
     const flatCase cases[] = {
@@ -99,7 +99,7 @@ struct shortCase {
 // Just below the memory a check needs, the program says so; the deepest
 // text needs a thread with a large stack, so there the thread is refused.
 TEST(limits, justBelowWhatTheCheckNeedsTheySaySo) {
-    if (!addressLimitsApply())
+    if (!childLimitsApply())
         GTEST_SKIP() << "no child can run under an address-space limit here (sanitizers, valgrind)";
     const shortCase cases[] = {
         {"tablecheck, longest identifier", tablecheckPath, repeat("x", 131071), tableOutput(0, 17),
@@ -136,8 +136,8 @@ long measuredNeed(const std::string& err) {
 // fits the default 8 MiB in every build; the longest texts do where a level
 // costs little, and are otherwise refused with a measured need beyond it.
 TEST(limits, withoutThreadsTheMainStackServesWhereItIsEnough) {
-    if (sanitized)
-        GTEST_SKIP() << "a sanitized build needs threads of its own to look for leaks";
+    if (!childLimitsApply())
+        GTEST_SKIP() << "no child can run under a process limit here (sanitizers, valgrind)";
     constexpr long levels = 65000;
     const struct {
         const char* meaning;
@@ -210,7 +210,7 @@ long startFloor(const std::string& program, long stack) {
 // end in the verdict or the one line, never in a signal. A fixed layout
 // makes each run repeatable.
 TEST(limits, everyAddressSpaceGivesTheVerdictOrSaysSo) {
-    if (!addressLimitsApply())
+    if (!childLimitsApply())
         GTEST_SKIP() << "no child can run under an address-space limit here (sanitizers, valgrind)";
     // What the tracer writes when nothing limits it.
     const std::string traced = runProgram(exprtracePath, {"--verdict", "a"}).out;

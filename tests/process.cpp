@@ -89,7 +89,7 @@ void drain(int outFd, int errFd, std::size_t outLimit, processResult& r) {
 
 }  // namespace
 
-bool addressLimitsApply() {
+bool childLimitsApply() {
     return !sanitized && !RUNNING_ON_VALGRIND;
 }
 

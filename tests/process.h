@@ -43,10 +43,11 @@ inline constexpr bool sanitized = false;
 #else
 inline constexpr bool sanitized = false;
 #endif
-// Whether a child can be put under an address-space limit here: not in a
-// sanitized build, nor under valgrind, whose forked child, until it starts
-// the program, is valgrind's and needs far more address space than that.
-bool addressLimitsApply();
+// Whether a child can be put under an address-space or process limit here:
+// not in a sanitized build, whose runtime reserves terabytes and starts
+// threads of its own, nor under valgrind, whose forked child, until it
+// starts the program, is valgrind's and needs far more than such limits give.
+bool childLimitsApply();
 
 // Whether the programs write coverage counts into files as they end, which
 // a limit on the size of files refuses, with lines of its own.
