@@ -30,9 +30,11 @@ int main() {
     for (const checkCase& c : checkCases()) {
         const std::string table = tableOutput(c.tableResult, c.steps);
         const std::string call = callOutput(c.callResult, c.lexemes, c.cCnt);
-        std::printf("{\"meaning\": %s, \"text\": \"%s\", \"tablecheck\": %s, \"callcheck\": %s}\n",
+        const std::string shift = shiftOutput(c.callResult, c.moves);
+        std::printf("{\"meaning\": %s, \"text\": \"%s\", \"tablecheck\": %s, \"callcheck\": %s, "
+                    "\"shiftcheck\": %s}\n",
                     jsonString(c.meaning).c_str(), urlEncoded(c.text).c_str(),
-                    jsonString(table).c_str(), jsonString(call).c_str());
+                    jsonString(table).c_str(), jsonString(call).c_str(), jsonString(shift).c_str());
     }
     return 0;
 }

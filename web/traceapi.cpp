@@ -18,14 +18,15 @@ namespace {
 
 // Bits of the shown argument: exprtrace's options in their order, then how
 // the descent runs where the engine's stack is too small for the watched
-// one.
+// one, then shiftcheck's moves.
 enum shownBits : int {
     lexemesBit = 1,
     walkBit = 2,
     callsBit = 4,
     verdictBit = 8,
     unwatchedBit = 16,
-    skippedBit = 32
+    skippedBit = 32,
+    shiftsBit = 64
 };
 
 exprtrace::options optionsOf(int shown) {
@@ -38,7 +39,8 @@ exprtrace::options optionsOf(int shown) {
             (shown & callsBit) != 0,
             (shown & verdictBit) != 0,
             true,
-            descent};
+            descent,
+            (shown & shiftsBit) != 0};
 }
 
 }  // namespace
