@@ -1,11 +1,16 @@
 # Makes the page from its parts: page.html with its markers replaced by the
-# style, the pictures, the module and the script, each inlined.
+# style, the pictures, the module, the worker and the script, each inlined.
+# The script is the model of the trace followed by the views that use it.
 file(READ ${source}/page.html html)
 file(READ ${source}/page.css style)
-file(READ ${source}/page.js script)
+file(READ ${source}/model.js model)
+file(READ ${source}/views.js views)
+file(READ ${source}/worker.js worker)
+set(script "${model}\n${views}")
 file(READ ${module} tracer)
 file(READ ${docs}/syntax-graph.svg syntaxGraph)
 file(READ ${docs}/lexer-automaton.svg lexerAutomaton)
+file(READ ${docs}/shift-automaton.svg shiftAutomaton)
 file(READ ${descentSource} descentCode)
 
 # The descent's own code, as callcheck's parser has it: parse and the five
@@ -27,17 +32,20 @@ string(REPLACE "<" "\\u003c" descentCode "${descentCode}")
 set(descentCode "\"${descentCode}\"")
 
 # An SVG inlined in HTML takes no XML prologue or document type.
-foreach(picture syntaxGraph lexerAutomaton)
+foreach(picture syntaxGraph lexerAutomaton shiftAutomaton)
   string(FIND "${${picture}}" "<svg" start)
   string(SUBSTRING "${${picture}}" ${start} -1 ${picture})
 endforeach()
-string(FIND "${tracer}" "</script" closing)
-if(NOT closing EQUAL -1)
-  message(FATAL_ERROR "the module holds </script and cannot be inlined")
-endif()
+foreach(part tracer worker script)
+  string(FIND "${${part}}" "</script" closing)
+  if(NOT closing EQUAL -1)
+    message(FATAL_ERROR "the ${part} holds </script and cannot be inlined")
+  endif()
+endforeach()
 
 foreach(part style:STYLE syntaxGraph:SYNTAX_GRAPH lexerAutomaton:LEXER_AUTOMATON
-             descentCode:DESCENT_CODE tracer:TRACER script:SCRIPT)
+             shiftAutomaton:SHIFT_AUTOMATON descentCode:DESCENT_CODE worker:WORKER
+             tracer:TRACER script:SCRIPT)
   string(REPLACE ":" ";" pair ${part})
   list(GET pair 0 variable)
   list(GET pair 1 marker)

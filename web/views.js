@@ -1,16 +1,18 @@
-// The page: one text, traced by the module in a worker, and both techniques
-// stepped through on their pictures. The trace is exprtrace's JSON Lines;
-// everything shown comes from its events.
+// The page's views: one text, traced by the module in a worker, and the
+// three techniques stepped through on their pictures, their code and their
+// trees. Everything shown comes from the trace as the model reads it.
 'use strict';
 
 (() => {
 
+const {
+  bits, fullTrace, readTrace, productionParts, shiftStackEntries, grownBy, lastAt, lexemeCount,
+  bytesFromHash, momentFromHash, percentEncoded, fnv1a, shownByte, shownText,
+} = traceModel;
+
 // Texts up to this many bytes are traced to step through; longer ones get
 // their verdicts and figures.
 const traceLimit = 2048;
-// The bits of traceText's second argument.
-const bits = { lexemes: 1, walk: 2, calls: 4, verdict: 8, unwatched: 16, skipped: 32 };
-const fullTrace = bits.lexemes | bits.walk | bits.calls | bits.verdict;
 const playMillis = 350;
 const shownFrames = 60;
 
@@ -40,44 +42,6 @@ const argumentLimit = 131071;
 
 // ---- The worker that owns the module ------------------------------------
 
-// The worker runs the module's own script, inlined in this page, so that
-// the page needs no server and no other file.
-const workerMain = `
-let tracer = null;
-const fresh = async () => { tracer = await createTracer(); };
-const call = (fn, bytes, shown) => {
-  const at = tracer._malloc(bytes.length + 1);
-  tracer.HEAPU8.set(bytes, at);
-  tracer.HEAPU8[at + bytes.length] = 0;
-  const result = tracer['_' + fn](at, shown);
-  tracer._free(at);
-  if (result === 0) throw new Error('out of memory');
-  const text = tracer.UTF8ToString(result);
-  tracer._free(result);
-  return text;
-};
-// The engine's stack ends a deep descent with an error that leaves the
-// module's own stack pointer where it was: a fresh module goes on, with the
-// next, cheaper way to run the descent.
-self.onmessage = async ({ data }) => {
-  if (!tracer) await fresh();
-  if (data.names) {
-    self.postMessage({ names: call('terminalNames', new Uint8Array(), 0) });
-    return;
-  }
-  const failures = [];
-  for (const shown of data.attempts) {
-    try {
-      self.postMessage({ id: data.id, shown, failures, lines: call('traceText', data.bytes, shown) });
-      return;
-    } catch (e) {
-      failures.push({ shown, error: String(e) });
-      await fresh();
-    }
-  }
-  self.postMessage({ id: data.id, failures, lines: null });
-};`;
-
 let worker = null;
 let workerUrl = null;
 let asked = 0;
@@ -87,7 +51,7 @@ let names = [];
 // still being traced, whose work is dropped with its worker.
 function startWorker() {
   if (!workerUrl) {
-    const source = $('tracer-module').textContent + workerMain;
+    const source = $('tracer-module').textContent + $('tracer-worker').textContent;
     workerUrl = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
   }
   worker = new Worker(workerUrl);
@@ -120,133 +84,31 @@ function gotTrace(data) {
   view.pending = false;
   view.run = data.lines === null ? null : readTrace(data.lines, data.shown);
   view.failures = data.failures;
+  buildTrees(view.run);
   resetPositions();
-  if (view.moment) applyMoment(view.moment);
+  const moment = view.moment;
+  if (moment) applyMoment(moment);
   view.moment = null;
   render();
+  if (moment && moment.mode) showStepped();
   // For whoever drives the page: which text's check is on show, as its
   // length and its FNV-1a hash, cheap enough for the longest text.
   document.body.dataset.checked = view.bytes.length + ':' + fnv1a(view.bytes).toString(16);
-}
-
-function fnv1a(bytes) {
-  let hash = 0x811c9dc5;
-  for (const b of bytes) hash = Math.imul(hash ^ b, 0x01000193) >>> 0;
-  return hash;
-}
-
-// ---- The trace, read ----------------------------------------------------
-
-function readTrace(lines, shown) {
-  const run = {
-    traced: shown === fullTrace, descentRan: (shown & bits.skipped) === 0,
-    handed: [null], steps: [], calls: [], verdict: null, summary: null,
-  };
-  let moves = [];
-  for (const line of lines.split('\n')) {
-    if (line === '') continue;
-    const event = JSON.parse(line);
-    const kind = Object.keys(event)[0];
-    const v = event[kind];
-    if (kind === 'move') moves.push(v);
-    else if (kind === 'lexeme') moves = addLexeme(run, v, moves);
-    else if (kind === 'step') run.steps.push(v);
-    else if (['enter', 'test', 'need', 'take', 'leave'].includes(kind)) run.calls.push({ kind, ...v });
-    else if (kind === 'verdict') run.verdict = v;
-    else if (kind === 'vocabulary') run.vocabulary = v;
-    else if (kind === 'summary') run.summary = v;
-  }
-  linkCalls(run.calls);
-  linkStack(run.steps);
-  return run;
-}
-
-// A lexeme handed out takes the moves that made it and any blanks dropped
-// before it.
-function addLexeme(run, lexeme, moves) {
-  if (lexeme.dropped) {
-    run.dropped = (run.dropped || []).concat([{ ...lexeme, moves }]);
-    return [];
-  }
-  run.handed.push({ ...lexeme, moves, before: run.dropped || [] });
-  run.dropped = [];
-  return [];
-}
-
-// The descent's call stack at each event, as a chain of open entries, and
-// the lexeme at hand at each event.
-function linkCalls(calls) {
-  const open = [];
-  let lexeme = 1;
-  calls.forEach((c, i) => {
-    if (c.lexeme !== undefined) lexeme = c.lexeme;
-    c.at = lexeme;
-    if (c.kind === 'enter') {
-      c.parent = open.length ? open[open.length - 1] : -1;
-      open.push(i);
-    }
-    // A procedure that returns is still on the stack as it leaves.
-    c.innermost = open.length ? open[open.length - 1] : -1;
-    if (c.kind === 'leave') open.pop();
-  });
-}
-
-// The walk's return stack after each step, as a chain of pushed values.
-function linkStack(steps) {
-  const nodes = [];
-  let top = -1;
-  for (const s of steps) {
-    if (s.pop !== null && top >= 0) top = nodes[top].below;
-    if (s.push !== null) {
-      nodes.push({ value: s.push, below: top });
-      top = nodes.length - 1;
-    }
-    s.stackTop = top;
-  }
-  steps.nodes = nodes;
 }
 
 // ---- The text and the address -------------------------------------------
 
 const view = {
   bytes: new Uint8Array(), run: null, failures: [], pending: false,
-  mode: 'walk', walkAt: 0, callAt: 0, lexemeAt: 1, timer: null,
+  mode: 'walk', walkAt: 0, callAt: 0, actAt: 0, lexemeAt: 1, timer: null,
 };
 
-// The address carries the text's bytes percent-encoded; a byte that is no
-// UTF-8 survives there, though the field can only show it as U+FFFD. One
-// pass into a buffer of the most bytes the address can stand for, so that a
-// long address costs no more than reading it.
 function bytesFromAddress() {
-  const match = /(?:^#|&)text=([^&]*)/.exec(location.hash);
-  if (!match) return null;
-  const s = match[1];
-  const out = new Uint8Array(s.length * 3);
-  let n = 0;
-  for (let i = 0; i < s.length; i++) {
-    const c = s.charCodeAt(i);
-    if (c === 37 && /^[0-9a-fA-F]{2}$/.test(s.substr(i + 1, 2))) {
-      out[n++] = parseInt(s.substr(i + 1, 2), 16);
-      i += 2;
-    } else if (c < 0x80) {
-      out[n++] = c;
-    } else {
-      const bytes = encoder.encode(s[i]);
-      out.set(bytes, n);
-      n += bytes.length;
-    }
-  }
-  // A command line cannot carry a NUL: the text ends there, as for the programs.
-  const nul = out.subarray(0, n).indexOf(0);
-  return out.slice(0, nul < 0 ? n : nul);
+  return bytesFromHash(location.hash);
 }
 
-// The moment an address names besides its text: the mode and the step
-// (counted from 1, or "last"), as a teacher's link shows it.
 function momentFromAddress() {
-  const mode = /(?:^#|&)mode=(walk|descent|both)(?:&|$)/.exec(location.hash);
-  const step = /(?:^#|&)step=(\d+|last)(?:&|$)/.exec(location.hash);
-  return { mode: mode ? mode[1] : null, step: step ? step[1] : null };
+  return momentFromHash(location.hash);
 }
 
 function applyMoment(moment) {
@@ -270,15 +132,6 @@ function addressOf(bytes) {
   } catch (e) {
     return '#text=' + percentEncoded(bytes);
   }
-}
-
-function percentEncoded(bytes) {
-  let s = '';
-  for (const b of bytes) {
-    const c = String.fromCharCode(b);
-    s += b < 0x80 && /[A-Za-z0-9\-_.!~*'()]/.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
-  }
-  return s;
 }
 
 // moment: where to open the trace once it comes, when the address named one.
@@ -311,6 +164,7 @@ function tooLong(bytes) {
   $('text').value = '';
   $('text-note').textContent = 'The address holds ' + bytes.length + ' bytes, more than the ' +
     argumentLimit + ' a command line can hand the programs: nothing is checked.';
+  buildTrees(null);
   resetPositions();
   render();
   $('verdict').textContent = 'Not checked: the text is longer than any argument.';
@@ -340,54 +194,60 @@ function textEdited() {
 
 // ---- Positions ----------------------------------------------------------
 
-// The lexemes that either technique reached: the lexer alone reads on past
-// the stop.
-function lexemeCount() {
+// Each technique's events, the index of the one on show, and the lexeme an
+// event is at: the lockstep and the panels that follow read them alike.
+const techniques = {
+  walk: { events: (run) => run.steps, at: 'walkAt', lexeme: (s) => s.lexeme },
+  descent: { events: (run) => run.calls, at: 'callAt', lexeme: (c) => c.at },
+  shift: { events: (run) => run.acts, at: 'actAt', lexeme: (a) => a.lexeme },
+};
+
+function eventOn(name) {
   const run = view.run;
-  if (!run) return 0;
-  const reached = (most, at) => Math.max(most, at);
-  return run.calls.map((c) => c.at).concat(run.steps.map((s) => s.lexeme)).reduce(reached, 1);
+  return run && run.traced ? techniques[name].events(run)[view[techniques[name].at]] : null;
 }
 
 function resetPositions() {
   stopPlaying();
-  view.walkAt = 0;
-  view.callAt = 0;
+  for (const t of Object.values(techniques)) view[t.at] = 0;
   view.lexemeAt = 1;
   if (view.mode === 'both' && view.run && view.run.traced) syncToLexeme();
 }
 
-function lastAt(events, lexeme, of) {
-  let found = 0;
-  events.forEach((e, i) => { if (of(e) <= lexeme) found = i; });
-  return found;
-}
-
-// Both, by lexeme: each technique shown at its last event on that lexeme.
-function syncToLexeme() {
-  const run = view.run;
-  view.walkAt = lastAt(run.steps, view.lexemeAt, (s) => s.lexeme);
-  view.callAt = lastAt(run.calls, view.lexemeAt, (c) => c.at);
+// All, by lexeme: each technique shown at its last event on that lexeme.
+function syncToLexeme(except = null) {
+  for (const [name, t] of Object.entries(techniques)) {
+    if (name !== except) view[t.at] = lastAt(t.events(view.run), view.lexemeAt, t.lexeme);
+  }
 }
 
 function limits() {
   const run = view.run;
   if (!run || !run.traced) return [0, 0];
-  if (view.mode === 'walk') return [view.walkAt, run.steps.length - 1];
-  if (view.mode === 'descent') return [view.callAt, run.calls.length - 1];
-  return [view.lexemeAt - 1, lexemeCount() - 1];
+  if (view.mode === 'both') return [view.lexemeAt - 1, lexemeCount(run) - 1];
+  const t = techniques[view.mode];
+  return [view[t.at], t.events(run).length - 1];
 }
 
 function moveTo(target, show = true) {
   const [, last] = limits();
   const to = Math.max(0, Math.min(last, target));
-  if (view.mode === 'walk') view.walkAt = to;
-  else if (view.mode === 'descent') view.callAt = to;
-  else {
+  if (view.mode === 'both') {
     view.lexemeAt = to + 1;
     syncToLexeme();
+  } else {
+    view[techniques[view.mode].at] = to;
   }
   if (show) render();
+}
+
+// The techniques not stepped are shown at their last event on the lexeme
+// the stepped one is at, so that all three stay in view.
+function followOther() {
+  const t = techniques[view.mode];
+  const e = eventOn(view.mode);
+  view.lexemeAt = e ? t.lexeme(e) || 1 : 1;
+  syncToLexeme(view.mode);
 }
 
 function step(delta) {
@@ -397,9 +257,15 @@ function step(delta) {
 
 function chooseMode(mode) {
   view.mode = mode;
+  document.body.dataset.mode = mode;
   for (const radio of document.querySelectorAll('input[name=mode]')) radio.checked = radio.value === mode;
   stopPlaying();
   if (view.mode === 'both' && view.run && view.run.traced) syncToLexeme();
+}
+
+// The panel of the technique being stepped, brought under the controls.
+function showStepped() {
+  $(view.mode === 'both' ? 'walk' : view.mode).scrollIntoView({ block: 'start' });
 }
 
 function stopPlaying() {
@@ -450,12 +316,14 @@ function showChecking(length) {
 
 function render() {
   const run = view.run;
-  if (run && run.traced && view.mode !== 'both') followOther(run);
+  if (run && run.traced && view.mode !== 'both') followOther();
   renderPrinted(run);
   renderTextView(run);
   renderControls(run);
   renderWalk(run);
   renderDescent(run);
+  renderShift(run);
+  renderTrees(run);
   renderLexer(run);
   renderHistory(run);
   renderGrammar(run);
@@ -466,26 +334,39 @@ function render() {
 // ---- The grammar and the descent's code ---------------------------------
 
 // The rule in play: for the walk, the diagram its state is in; for the
-// descent, the procedure at work and the alternative its test selects.
+// descent, the procedure at work and the alternative its test selects; for
+// the shift-reduce parse, the rule a reduction reduces by.
 function renderGrammar(run) {
   const box = $('grammar');
   for (const lit of box.querySelectorAll('.lit')) lit.classList.remove('lit');
-  let symbol = '';
-  let alternative = -1;
-  if (run && run.traced && view.mode === 'descent') {
-    const c = run.calls[view.callAt];
-    symbol = c ? (c.proc === 'parse' ? 'S' : c.proc || (run.calls[c.innermost] || {}).proc) : '';
-    if (c && c.kind === 'test') alternative = alternativeOf(run, c.proc, c.set);
-  } else if (run && run.traced) {
-    const s = run.steps[view.walkAt];
-    symbol = s && s.diagram ? s.diagram : '';
-  }
+  const [symbol, alternative] = run && run.traced ? ruleInPlay(run) : ['', () => false];
   box.dataset.rule = symbol || '';
   const rule = symbol ? box.querySelector('.rule[data-symbol="' + symbol + '"]') : null;
   if (!rule) return;
   rule.classList.add('lit');
-  const alt = rule.querySelectorAll('.alt')[alternative];
+  const alt = Array.from(rule.querySelectorAll('.alt')).find(alternative);
   if (alt) alt.classList.add('lit');
+}
+
+// The symbol whose rule is in play, and which of its alternatives.
+function ruleInPlay(run) {
+  const none = () => false;
+  if (view.mode === 'descent') {
+    const c = run.calls[view.callAt];
+    if (!c) return ['', none];
+    const symbol = c.proc === 'parse' ? 'S' : c.proc || (run.calls[c.innermost] || {}).proc;
+    const place = c.kind === 'test' ? alternativeOf(run, c.proc, c.set) : -1;
+    return [symbol, (alt, i) => i === place];
+  }
+  if (view.mode === 'shift') {
+    const a = run.acts[view.actAt];
+    if (!a || a.action !== 'reduce') return ['', none];
+    const [lhs, rhs] = productionParts(a.production);
+    const written = rhs.length ? rhs.join(' ') : 'ε';
+    return [lhs, (alt) => alt.textContent === written];
+  }
+  const s = run.steps[view.walkAt];
+  return [s && s.diagram ? s.diagram : '', none];
 }
 
 // A set selects the alternative of its place among its procedure's sets.
@@ -534,9 +415,15 @@ function renderCode(run) {
   if (line < 0) return;
   items[line].classList.add('current');
   if (c.fails) items[line].classList.add('fails');
-  const box = $('descent-source');
-  const top = items[line].offsetTop - box.offsetTop;
-  if (top < box.scrollTop || top > box.scrollTop + box.clientHeight - 20) box.scrollTop = top - box.clientHeight / 2;
+  keepInView($('descent-source'), items[line]);
+}
+
+// Scrolls a box of its own, never the page, to show an element in it.
+function keepInView(box, element) {
+  const b = box.getBoundingClientRect();
+  const e = element.getBoundingClientRect();
+  if (e.top < b.top || e.bottom > b.bottom) box.scrollTop += e.top - b.top - box.clientHeight / 2;
+  if (e.left < b.left || e.right > b.right) box.scrollLeft += e.left - b.left - box.clientWidth / 3;
 }
 
 function showMembers(run) {
@@ -552,22 +439,11 @@ function showMembers(run) {
   $('descent-source').dataset.members = 'shown';
 }
 
-// Both techniques stay in view: the one not stepped is shown at its last
-// event on the lexeme the stepped one is at.
-function followOther(run) {
-  if (view.mode === 'walk') {
-    const lexeme = (run.steps[view.walkAt] || {}).lexeme || 1;
-    view.callAt = lastAt(run.calls, lexeme, (c) => c.at);
-  } else {
-    const lexeme = (run.calls[view.callAt] || {}).at || 1;
-    view.walkAt = lastAt(run.steps, lexeme, (s) => s.lexeme);
-  }
-}
-
 function renderPrinted(run) {
   const sum = run && run.summary;
   $('tablecheck-output').textContent = sum ? sum.tablecheck.output : '';
   $('callcheck-output').textContent = sum && sum.callcheck ? sum.callcheck.output : '';
+  $('shiftcheck-output').textContent = sum && sum.shiftcheck ? sum.shiftcheck.output : '';
   showVerdict(sum ? verdictText(sum, run.verdict) : 'The text could not be checked here.');
   $('verdict').dataset.stopByte = sum && sum.stop ? sum.stop.byte : '';
   const failure = view.failures.length ? view.failures[view.failures.length - 1].error : '';
@@ -604,7 +480,8 @@ function figuresText(run) {
   const sum = run.summary;
   const call = sum.callcheck;
   let text = counted(sum.text_bytes, 'byte') + ': the walk takes ' + counted(sum.tablecheck.steps, 'step');
-  text += call ? '; the descent reads ' + counted(call.lexemes, 'lexeme') + ', cCnt ' + call.cCnt + '.' : '.';
+  if (call) text += '; the descent reads ' + counted(call.lexemes, 'lexeme') + ', cCnt ' + call.cCnt;
+  text += '; the shift-reduce parse makes ' + counted(sum.shiftcheck.moves, 'move') + '.';
   if (!run.descentRan) {
     text += ' The descent recurses deeper on this text than this browser\'s stack allows, so' +
       ' callcheck\'s figures are missing here; the walk keeps its returns on a stack of its' +
@@ -679,22 +556,13 @@ function addByte(span, byte, stop) {
     span.appendChild(document.createTextNode(shownByte(byte)));
     return;
   }
-  const mark = addSpan(span, shownByte(byte), 'stop');
-  mark.id = 'stop-mark';
-  mark.dataset.byte = stop;
-}
-
-// As the tracer shows a byte, so that the text and the verdict agree.
-function shownByte(b) {
-  if (b >= 0x20 && b < 0x7f) return String.fromCharCode(b);
-  return { 9: '\\t', 10: '\\n', 13: '\\r' }[b] || '\\x' + b.toString(16).padStart(2, '0');
+  const caret = addSpan(span, shownByte(byte), 'stop');
+  caret.id = 'stop-mark';
+  caret.dataset.byte = stop;
 }
 
 function currentLexeme(run) {
-  if (!run || !run.traced) return null;
-  const index = view.mode === 'descent' ? (run.calls[view.callAt] || {}).at
-    : view.mode === 'both' ? view.lexemeAt : (run.steps[view.walkAt] || {}).lexeme;
-  return run.handed[index] || null;
+  return run && run.traced ? run.handed[view.lexemeAt] || null : null;
 }
 
 function renderControls(run) {
@@ -706,7 +574,7 @@ function renderControls(run) {
     $('position').textContent = run && run.summary ? 'no steps to show for this text' : '';
     return;
   }
-  const what = { walk: 'pass', descent: 'event', both: 'lexeme' }[view.mode];
+  const what = { walk: 'pass', descent: 'event', shift: 'move', both: 'lexeme' }[view.mode];
   $('position').textContent = what + ' ' + (at + 1) + ' of ' + (last + 1);
 }
 
@@ -740,10 +608,6 @@ function sameLexeme(panel) {
 function lexemeName(lexeme) {
   if (!lexeme) return '';
   return lexeme.terminal === 0 ? 'the end' : '"' + shownText(lexeme.text) + '"';
-}
-
-function shownText(text) {
-  return Array.from(text, (c) => shownByte(c.charCodeAt(0))).join('');
 }
 
 function walkLine(s, run) {
@@ -827,27 +691,187 @@ function callLine(c, run, index = view.callAt) {
   return head + c.proc + (c.result ? ' recognised its part' : ' fails') + ', returns';
 }
 
+// ---- The shift-reduce parse ---------------------------------------------
+
+function renderShift(run) {
+  clearMarks('shift-automaton');
+  const a = eventOn('shift');
+  const panel = $('shift');
+  panel.dataset.step = a ? view.actAt + 1 : '';
+  panel.dataset.state = a ? a.state : '';
+  if (a && a.fails) panel.dataset.fails = 'true';
+  else delete panel.dataset.fails;
+  $('shift-line').textContent = a ? sameLexeme('shift') + actLine(a, run) : '';
+  renderShiftStack(run, a);
+  if (!a) return;
+  mark('shift_state_' + a.state, a.fails ? 'fails' : 'current');
+  if (a.action === 'shift') mark('shift_arc_' + a.state + '_' + a.to, 'taken');
+  if (a.action === 'reduce') mark('shift_arc_' + a.exposed + '_' + a.goto, 'taken');
+  const next = a.action === 'shift' ? a.to : a.goto;
+  if (next !== undefined) mark('shift_state_' + next, 'visited');
+  scrollToMarked('shift-automaton');
+}
+
+function actLine(a, run) {
+  const head = a.n === null ? 'the move that decides (no move)' : 'move ' + a.n + ' of ' + run.summary.shiftcheck.moves;
+  const line = head + ': state ' + a.state + ', lookahead ' + lexemeName(run.handed[a.lexeme]) + '; ';
+  if (a.action === 'shift') return line + 'shift, to state ' + a.to;
+  if (a.action === 'reduce') {
+    return line + 'reduce by ' + a.production.replace(' -> ', ' → ').replace('empty', 'ε') +
+      ', back in state ' + a.exposed + ', goto ' + a.goto;
+  }
+  if (a.action === 'accept') return line + 'accept: well-formed';
+  return line + 'no action for it: the parse fails here';
+}
+
+// The stack of states and symbols, bottom first as the tracer writes it.
+function renderShiftStack(run, a) {
+  const list = $('shift-stack');
+  list.textContent = '';
+  if (!a) return;
+  const entries = shiftStackEntries(run.shiftTree, a.stackTop);
+  const from = Math.max(0, entries.length - shownFrames);
+  if (from > 0) addItem(list, '… ' + from + ' more', 'more');
+  for (const e of entries.slice(from)) {
+    if (e.symbol !== null) addItem(list, e.symbol, 'symbol');
+    addItem(list, String(e.state), 'state');
+  }
+}
+
+// ---- The trees ----------------------------------------------------------
+
+// The walk's and the descent's trees are made once a run, every node hidden,
+// and shown as far as they have grown: a step costs what it changes. Only
+// grown nodes carry the class "node".
+function buildTrees(run) {
+  for (const [id, nodes] of [['parse-tree', run && run.traced ? run.descentTree : []],
+    ['walk-tree', run && run.traced ? run.walkTree : []]]) {
+    buildTree($(id), nodes);
+  }
+}
+
+function buildTree(box, nodes) {
+  box.textContent = '';
+  const root = document.createElement('ul');
+  box.appendChild(root);
+  const items = [];
+  const lists = [];
+  for (const n of nodes) {
+    const item = document.createElement('li');
+    item.hidden = true;
+    item.appendChild(nodeLabel(n));
+    items.push(item);
+    lists.push(null);
+    const parent = n.parent;
+    if (parent >= 0 && !lists[parent]) lists[parent] = items[parent].appendChild(document.createElement('ul'));
+    (parent >= 0 ? lists[parent] : root).appendChild(item);
+  }
+  box.tree = { nodes, items, shown: 0, marked: [] };
+}
+
+function nodeLabel(n) {
+  const label = document.createElement('span');
+  label.className = n.how;
+  label.textContent = n.how === 'term' ? '"' + shownText(n.label) + '"' : n.label;
+  if (n.how === 'jump') label.title = 'entered by a jump: the walk pushes no return for it';
+  return label;
+}
+
+function renderTrees(run) {
+  const walk = eventOn('walk');
+  const call = eventOn('descent');
+  showGrown($('walk-tree'), walk ? view.walkAt : -1, walk);
+  showGrown($('parse-tree'), call ? view.callAt : -1, call);
+  renderForest(run, eventOn('shift'));
+}
+
+// The nodes that the events up to `at` made, the event's own node lit (in
+// the failure colour where the technique fails), and the procedures that
+// have returned failing marked.
+function showGrown(box, at, e) {
+  const tree = box.tree;
+  if (!tree) return;
+  const count = grownBy(tree.nodes, at);
+  for (let i = tree.shown; i < count; i++) grow(tree.items[i], true);
+  for (let i = count; i < tree.shown; i++) grow(tree.items[i], false);
+  tree.shown = count;
+  for (const label of tree.marked) label.classList.remove('current', 'fails', 'failed');
+  tree.marked = [];
+  const markNode = (i, className) => {
+    const label = tree.items[i].firstChild;
+    label.classList.add(className);
+    tree.marked.push(label);
+  };
+  tree.nodes.forEach((n, i) => { if (n.failedAt !== undefined && n.failedAt <= at) markNode(i, 'failed'); });
+  if (!e || e.node < 0) return;
+  markNode(e.node, e.fails ? 'fails' : 'current');
+  keepInView(box, tree.items[e.node].firstChild);
+}
+
+function grow(item, grown) {
+  item.hidden = !grown;
+  item.firstChild.classList.toggle('node', grown);
+}
+
+// The shift-reduce parse's trees, the ones its stack holds, bottom first:
+// a reduction joins the trees it pops under one node. Made afresh each
+// move, so as many nodes as a box can show.
+const forestNodes = 600;
+
+function renderForest(run, a) {
+  const box = $('shift-tree');
+  box.textContent = '';
+  if (!a) return;
+  const forest = box.appendChild(document.createElement('ul'));
+  const budget = { left: forestNodes };
+  const trees = shiftStackEntries(run.shiftTree, a.stackTop).filter((e) => e.tree >= 0);
+  for (const e of trees.slice(Math.max(0, trees.length - shownFrames))) {
+    forest.appendChild(forestItem(run.shiftTree.nodes, e.tree, budget));
+  }
+  const top = trees.length ? forest.lastChild.firstChild : null;
+  if (top && a.action === 'reduce') top.classList.add('current');
+  if (top) keepInView(box, top);
+}
+
+function forestItem(nodes, i, budget) {
+  const item = document.createElement('li');
+  const label = item.appendChild(nodeLabel(nodes[i]));
+  label.classList.add('node');
+  budget.left -= 1;
+  const children = nodes[i].children || [];
+  if (!children.length) return item;
+  const list = item.appendChild(document.createElement('ul'));
+  for (const child of children) {
+    if (budget.left <= 0) {
+      list.appendChild(document.createElement('li')).textContent = '…';
+      break;
+    }
+    list.appendChild(forestItem(nodes, child, budget));
+  }
+  return item;
+}
+
 // ---- History -------------------------------------------------------------
 
 // The events that led to the one on show, a line each; a click goes back to
 // one. In lockstep, the walk's.
 const historyLines = 12;
+const lineOf = { walk: (e, run) => walkLine(e, run), descent: callLine, shift: (e, run) => actLine(e, run) };
 
 function renderHistory(run) {
   const list = $('history');
   list.textContent = '';
   if (!run || !run.traced) return;
-  const descent = view.mode === 'descent';
-  const events = descent ? run.calls : run.steps;
-  const at = descent ? view.callAt : view.walkAt;
+  const name = view.mode === 'both' ? 'walk' : view.mode;
+  const events = techniques[name].events(run);
+  const at = view[techniques[name].at];
   for (let i = Math.max(0, at - historyLines + 1); i <= at; i++) {
-    const line = descent ? callLine(events[i], run, i) : walkLine(events[i], run);
     const item = document.createElement('li');
-    item.textContent = line;
+    item.textContent = lineOf[name](events[i], run, i);
     if (i === at) item.className = 'current';
     if (events[i].fails) item.classList.add('fails');
     item.addEventListener('click', () => {
-      if (view.mode === 'both') chooseMode(descent ? 'descent' : 'walk');
+      if (view.mode === 'both') chooseMode(name);
       moveTo(i);
     });
     list.appendChild(item);
@@ -940,6 +964,7 @@ function setUp() {
       chooseMode(e.target.value);
       e.target.blur();  // so that the arrows step rather than choose another mode
       render();
+      showStepped();
     });
   }
   $('first').addEventListener('click', () => moveTo(0));
