@@ -138,10 +138,9 @@ def rows_give_the_programs_outputs(p, args):
         raw = urllib.parse.unquote_to_bytes(row['text'])
         what = row['meaning']
         check(p.open_text(raw), what + ': checked')
-        table, call = p.text_of('tablecheck-output'), p.text_of('callcheck-output')
-        check(table == row['tablecheck'], what + ': tablecheck %r, page %r' % (row['tablecheck'], table))
-        check(call == row['callcheck'], what + ': callcheck %r, page %r' % (row['callcheck'], call))
-        for name, shown in (('tablecheck', table), ('callcheck', call)):
+        for name in ('tablecheck', 'callcheck', 'shiftcheck'):
+            shown = p.text_of(name + '-output')
+            check(shown == row[name], what + ': %s %r, page %r' % (name, row[name], shown))
             printed = program_output(args, name, raw)
             check(printed is None or printed == shown, what + ': %s prints %r' % (name, printed))
         stop_is_marked(p, args, raw, what)
@@ -149,18 +148,17 @@ def rows_give_the_programs_outputs(p, args):
 
 
 def the_deciding_steps_are_marked(p, args, raw, what):
-    """A link to the last step of the walk, and to the descent's deciding
-    event, shows each technique where it decides, as the tracer says."""
-    lines = trace_lines(args, raw, '--walk', '--calls')
+    """A link to the last step of each technique, and to the descent's
+    deciding event, shows each where it decides, as the tracer says: the
+    state, the code line and the tree node in the failure colour, and the
+    descent's tree with a node for each procedure entered and lexeme taken."""
+    lines = trace_lines(args, raw, '--walk', '--calls', '--shifts')
     if lines is None:
         return
     steps = [line['step'] for line in lines if 'step' in line]
+    acts = [line['act'] for line in lines if 'act' in line]
     calls = [line for line in lines if set(line) & {'enter', 'test', 'need', 'take', 'leave'}]
-    encoded = urllib.parse.quote(raw, safe='')
-    p.driver.get('about:blank')
-    p.driver.get(p.url + '#text=' + encoded + '&mode=walk&step=last')
-    p.wait_checked(raw)
-    walk = p.js('return Object.assign({}, document.getElementById("walk").dataset)')
+    walk = open_moment(p, raw, 'walk', 'last', 'walk')
     failing = steps[-1].get('fails', False)
     check(walk.get('step') == str(len(steps)), what + ': step=last is step %d, page %s' % (len(steps), walk))
     check((walk.get('fails') == 'true') == failing, what + ': the walk fails at its last step: %s' % walk)
@@ -168,16 +166,37 @@ def the_deciding_steps_are_marked(p, args, raw, what):
     check(walk.get('state') == state, what + ': the walk decides in state %r, page %s' % (state, walk))
     if failing and steps[-1]['state'] is not None:
         check(p.marked('syntax-graph', 'fails') == ['state_' + state], what + ': the state is marked')
+        check(p.js('return document.querySelectorAll("#walk-tree .fails").length') == 1,
+              what + ': the walk\'s tree marks where it fails')
+    descent = open_moment(p, raw, 'descent', 'last', 'descent')
+    grown = sum(1 for e in calls if set(e) & {'enter', 'take'})
+    nodes = p.js('return document.querySelectorAll("#parse-tree .node").length')
+    check(nodes == grown, what + ': %d enter and take events, %d tree nodes' % (grown, nodes))
     decided = [i for i, e in enumerate(calls) if e[next(iter(e))].get('fails')]
     if decided:
         event = calls[decided[0]][next(iter(calls[decided[0]]))]
-        p.driver.get('about:blank')
-        p.driver.get(p.url + '#text=' + encoded + '&mode=descent&step=%d' % (decided[0] + 1))
-        p.wait_checked(raw)
-        descent = p.js('return Object.assign({}, document.getElementById("descent").dataset)')
+        descent = open_moment(p, raw, 'descent', str(decided[0] + 1), 'descent')
         check(descent.get('fails') == 'true' and descent.get('proc') == event['proc'],
               what + ': the descent decides in %s, page %s' % (event['proc'], descent))
+        marked = p.js('return [document.querySelectorAll("#descent-source li.fails").length,'
+                      ' document.querySelectorAll("#parse-tree .fails").length]')
+        check(marked == [1, 1], what + ': the code line and the tree node are marked: %s' % marked)
+    shift = open_moment(p, raw, 'shift', 'last', 'shift')
+    check(shift.get('step') == str(len(acts)) and shift.get('state') == str(acts[-1]['state']),
+          what + ': the shift-reduce parse ends in state %d, page %s' % (acts[-1]['state'], shift))
+    check((shift.get('fails') == 'true') == acts[-1].get('fails', False), what + ': it fails there: %s' % shift)
+    if acts[-1].get('fails'):
+        check(p.marked('shift-automaton', 'fails') == ['shift_state_%d' % acts[-1]['state']],
+              what + ': the state is marked in the automaton')
     p.driver.get('about:blank')
+
+
+def open_moment(p, raw, mode, step, panel):
+    """Opens a link to a moment afresh; the panel's data attributes."""
+    p.driver.get('about:blank')
+    p.driver.get(p.url + '#text=' + urllib.parse.quote(raw, safe='') + '&mode=%s&step=%s' % (mode, step))
+    p.wait_checked(raw)
+    return p.js('return Object.assign({}, document.getElementById(arguments[0]).dataset)', panel)
 
 
 def stop_is_marked(p, args, raw, what):
@@ -232,6 +251,30 @@ def descent_and_lockstep_follow_the_tracer(p, args, raw):
     current = p.js('return document.querySelector("#text-view .current").textContent')
     check(current == '(', 'both, by lexeme: the third lexeme is "(", page %r' % current)
     check(p.marked('lexer-automaton', 'current') == ['lex_final4'], 'the lexer ends "(" in final 4')
+    all_three_stand_at_the_lexeme(p, args, raw, 3)
+
+
+def all_three_stand_at_the_lexeme(p, args, raw, lexeme):
+    """In lockstep each technique shows its last event on the lexeme; a
+    descent event without a lexeme is at the one before it."""
+    panel_of = {'step': 'walk', 'act': 'shift', 'enter': 'descent', 'test': 'descent',
+                'need': 'descent', 'take': 'descent', 'leave': 'descent'}
+    counts = {'walk': 0, 'descent': 0, 'shift': 0}
+    carried = dict.fromkeys(counts, 1)
+    shown = {}
+    for line in trace_lines(args, raw, '--walk', '--calls', '--shifts'):
+        kind, event = next(iter(line.items()))
+        panel = panel_of.get(kind)
+        if panel is None:
+            continue
+        counts[panel] += 1
+        carried[panel] = event.get('lexeme', carried[panel])
+        if carried[panel] <= lexeme:
+            shown[panel] = counts[panel]
+    for panel in counts:
+        step = p.js('return document.getElementById(arguments[0]).dataset.step', panel)
+        check(step == str(shown[panel]), 'all, by lexeme %d: %s at event %d, page %s' %
+              (lexeme, panel, shown[panel], step))
 
 
 def longest_pause(p, action, wait):

@@ -1,0 +1,112 @@
+// The page's model of the trace, under node: for every row of the shared
+// table of cases it reads exprtrace's JSON Lines as the page does, and holds
+// what it derives to what the tracer wrote. The three trees of a well-formed
+// text are one tree; the stacks the model rebuilds are the tracer's.
+'use strict';
+
+const { execFileSync } = require('child_process');
+const path = require('path');
+const model = require(path.join(__dirname, '..', 'model.js'));
+
+const [cases, exprtrace] = process.argv.slice(2);
+const failures = [];
+const utf8 = new TextDecoder('utf-8', { fatal: true });
+
+function check(condition, what) {
+  if (!condition) {
+    failures.push(what);
+    console.log('FAILED: ' + what);
+  }
+}
+
+function runNode(script, ...argv) {
+  return execFileSync(process.execPath, [script, ...argv], { encoding: 'utf8', maxBuffer: 1 << 26 });
+}
+
+// A tree in preorder, each node with what it holds in brackets.
+function shape(nodes) {
+  const children = nodes.map(() => []);
+  const roots = [];
+  nodes.forEach((n, i) => (n.parent >= 0 ? children[n.parent] : roots).push(i));
+  const written = (i) => nodes[i].label + (children[i].length ? '[' + children[i].map(written).join(' ') + ']' : '');
+  return roots.map(written).join(' ');
+}
+
+function treesAreOneTree(run, what) {
+  const descent = shape(run.descentTree);
+  check(shape(run.walkTree) === descent, what + ': the walk grows the descent\'s tree: ' + shape(run.walkTree));
+  check(shape(run.shiftTree.nodes) === descent, what + ': bottom-up, the same tree: ' + shape(run.shiftTree.nodes));
+}
+
+// Each event's stack, rebuilt by the model, ends as the tracer wrote it.
+function stacksAreTheTracers(run, what) {
+  run.steps.forEach((s, i) => {
+    let depth = 0;
+    for (let n = s.stackTop; n >= 0; n = run.steps.nodes[n].below) depth += 1;
+    const top = s.stackTop >= 0 ? run.steps.nodes[s.stackTop].value : null;
+    check(depth === s.depth && top === s.top, what + ': walk step ' + (i + 1) + ' stack');
+  });
+  for (const a of run.acts) {
+    const entries = model.shiftStackEntries(run.shiftTree, a.stackTop);
+    const written = entries.map((e) => (e.symbol === null ? '' : symbolOf(run, e) + ' ') + e.state).join(' ');
+    const want = a.top.replace(/^\.\.\. /, '');
+    check(entries.length === a.depth && written.endsWith(want), what + ': move ' + a.n + ' stack ' + written);
+  }
+}
+
+// The tracer writes a shifted terminal by its name, a reduced symbol as such.
+function symbolOf(run, entry) {
+  const node = run.shiftTree.nodes[entry.tree];
+  if (node.how !== 'term') return entry.symbol;
+  const act = run.acts[node.event];
+  return run.vocabulary.terminals.find((t) => t.code === act.term).name;
+}
+
+function everyRow() {
+  const rows = runNode(cases).split('\n').filter((l) => l).map(JSON.parse);
+  check(rows.length > 10, 'the table of cases is there');
+  for (const row of rows) {
+    let lines;
+    try {
+      // A node argument is UTF-8 and holds no NUL; rows of other bytes are
+      // the programs' own tests' to check.
+      const text = utf8.decode(model.bytesFromHash('#text=' + row.text));
+      if (text.includes('\0')) continue;
+      lines = runNode(exprtrace, '--json', '--', text);
+    } catch (e) {
+      if (e instanceof TypeError) continue;
+      throw e;
+    }
+    const trace = model.readTrace(lines, model.fullTrace);
+    check(trace.traced && trace.acts.length > 0, row.meaning + ': traced with the moves');
+    stacksAreTheTracers(trace, row.meaning);
+    const enters = trace.calls.filter((c) => c.kind === 'enter' || c.kind === 'take').length;
+    check(trace.descentTree.length === enters, row.meaning + ': a node for each enter and take');
+    if (row.tablecheck.startsWith('\nAll right.')) treesAreOneTree(trace, row.meaning);
+  }
+}
+
+// The walk goes on after "+" by a jump into S, where the descent calls S.
+function plusContinuesByAJump() {
+  const trace = model.readTrace(runNode(exprtrace, '--json', '--', 'a+b'), model.fullTrace);
+  const ways = trace.walkTree.filter((n) => n.label === 'S').map((n) => n.how);
+  check(ways.join() === 'start,jump', 'a+b: the walk enters S first, then by a jump: ' + ways);
+}
+
+function addressesAndMoments() {
+  const bytes = (hash) => Array.from(model.bytesFromHash(hash) || []);
+  check(bytes('#text=a%2B%FF%00b').join() === '97,43,255', 'bytes that are no UTF-8 kept, a NUL ends the text');
+  check(bytes('#mode=walk&text=%C3%A9').join() === '195,169', 'the text need not come first');
+  check(model.bytesFromHash('#mode=walk') === null, 'no text, no bytes');
+  check(model.percentEncoded(new Uint8Array([0x61, 0x2b, 0xff])) === 'a%2B%FF', 'percent-encoded as the address holds it');
+  const moment = model.momentFromHash('#text=a&mode=shift&step=last');
+  check(moment.mode === 'shift' && moment.step === 'last', 'a moment: ' + JSON.stringify(moment));
+  check(model.momentFromHash('#text=a&mode=sideways&step=-1').mode === null, 'an unknown mode is none');
+  check(JSON.stringify(model.productionParts('Y -> empty')) === '["Y",[]]', 'an empty right side');
+}
+
+everyRow();
+plusContinuesByAJump();
+addressesAndMoments();
+console.log(failures.length ? failures.length + ' failed' : 'all passed');
+process.exit(failures.length ? 1 : 0);
