@@ -875,7 +875,8 @@ function renderHistory(run) {
       moveTo(i);
     });
     list.appendChild(item);
-  }
+  }  // The newest line, the one on show, is the last.
+  list.scrollTop = list.scrollHeight;
 }
 
 // ---- The lexer ----------------------------------------------------------
