@@ -598,6 +598,11 @@ function renderWalk(run) {
   scrollToMarked('syntax-graph');
 }
 
+// Where a technique fails, the tracer's reason, the same for all three.
+function because(run) {
+  return run.verdict ? ': ' + run.verdict.why + ' (' + run.verdict.reason + ')' : '';
+}
+
 // A panel that is not stepped says that it follows the other.
 function sameLexeme(panel) {
   const stepped = view.mode === 'both' || view.mode === panel;
@@ -617,7 +622,7 @@ function walkLine(s, run) {
   if (s.set) line += '; tests ' + setLabel(s.set) + ': ' + (s.hit ? 'in it' : 'not in it');
   if (s.push !== null) line += '; pushes ' + s.push;
   if (s.pop !== null) line += '; pops ' + s.pop;
-  if (s.fails) return line + '; the walk fails here';
+  if (s.fails) return line + '; the walk fails here' + because(run);
   if (s.n === null) return line + '; the stack is empty and the text has ended: well-formed';
   return line + '; on to ' + s.next;
 }
@@ -678,7 +683,7 @@ function renderDescent(run) {
 function callLine(c, run, index = view.callAt) {
   const at = lexemeName(run.handed[c.at]);
   const head = 'event ' + (index + 1) + ' of ' + run.calls.length + ': ';
-  const fails = c.fails ? '; the descent fails here' : '';
+  const fails = c.fails ? '; the descent fails here' + because(run) : '';
   if (c.kind === 'enter') return head + 'enter ' + c.proc + ' at ' + at + '; cCnt ' + c.cCnt;
   if (c.kind === 'test') {
     return head + c.proc + ' tests ' + c.set + ' ' + setLabel(c.members) + ' on ' + at + ': ' +
@@ -721,7 +726,7 @@ function actLine(a, run) {
       ', back in state ' + a.exposed + ', goto ' + a.goto;
   }
   if (a.action === 'accept') return line + 'accept: well-formed';
-  return line + 'no action for it: the parse fails here';
+  return line + 'no action for it: the parse fails here' + because(run);
 }
 
 // The stack of states and symbols, bottom first as the tracer writes it.

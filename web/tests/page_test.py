@@ -252,6 +252,21 @@ def descent_and_lockstep_follow_the_tracer(p, args, raw):
     check(current == '(', 'both, by lexeme: the third lexeme is "(", page %r' % current)
     check(p.marked('lexer-automaton', 'current') == ['lex_final4'], 'the lexer ends "(" in final 4')
     all_three_stand_at_the_lexeme(p, args, raw, 3)
+    a_reduction_lights_its_rule(p)
+
+
+def a_reduction_lights_its_rule(p):
+    """On "a" the second move reduces by R -> identifier; the arrows step
+    the moves as they step the others."""
+    p.open_text(b'a')
+    p.mode('shift')
+    p.keys(Keys.HOME, Keys.ARROW_RIGHT)
+    lit = p.js('const g = document.getElementById("grammar"); return [g.dataset.rule,'
+               ' Array.from(g.querySelectorAll(".alt.lit"), e => e.textContent),'
+               ' document.getElementById("shift").dataset.step]')
+    check(lit == ['R', ['identifier'], '2'], 'move 2 on "a" reduces by R -> identifier, page %s' % lit)
+    tree = p.js('return Array.from(document.querySelectorAll("#shift-tree .node"), e => e.textContent)')
+    check(tree == ['R', '"a"'], 'the reduction puts "a" under R, page %s' % tree)
 
 
 def all_three_stand_at_the_lexeme(p, args, raw, lexeme):
