@@ -745,9 +745,12 @@ function renderShiftStack(run, a) {
 
 // ---- The trees ----------------------------------------------------------
 
-// The walk's and the descent's trees are made once a run, every node hidden,
-// and shown as far as they have grown: a step costs what it changes. Only
-// grown nodes carry the class "node".
+// A tree is shown as an outline, a row a node in preorder, indented by its
+// depth: rows rather than nested lists, since a text nested a thousand deep
+// would nest the document deeper than a browser lays out. The walk's and
+// the descent's trees grow in preorder, so they are made once a run, every
+// row hidden, and shown as far as they have grown: a step costs what it
+// changes. Only grown nodes carry the class "node".
 function buildTrees(run) {
   for (const [id, nodes] of [['parse-tree', run && run.traced ? run.descentTree : []],
     ['walk-tree', run && run.traced ? run.walkTree : []]]) {
@@ -757,21 +760,22 @@ function buildTrees(run) {
 
 function buildTree(box, nodes) {
   box.textContent = '';
-  const root = document.createElement('ul');
-  box.appendChild(root);
-  const items = [];
-  const lists = [];
-  for (const n of nodes) {
-    const item = document.createElement('li');
+  const rows = box.appendChild(document.createElement('ol'));
+  const depths = [];
+  const items = nodes.map((n) => {
+    depths.push(n.parent >= 0 ? depths[n.parent] + 1 : 0);
+    const item = treeRow(rows, n, depths[depths.length - 1]);
     item.hidden = true;
-    item.appendChild(nodeLabel(n));
-    items.push(item);
-    lists.push(null);
-    const parent = n.parent;
-    if (parent >= 0 && !lists[parent]) lists[parent] = items[parent].appendChild(document.createElement('ul'));
-    (parent >= 0 ? lists[parent] : root).appendChild(item);
-  }
+    return item;
+  });
   box.tree = { nodes, items, shown: 0, marked: [] };
+}
+
+function treeRow(rows, n, depth) {
+  const item = rows.appendChild(document.createElement('li'));
+  item.style.setProperty('--depth', depth);
+  item.appendChild(nodeLabel(n));
+  return item;
 }
 
 function nodeLabel(n) {
@@ -820,40 +824,38 @@ function grow(item, grown) {
 
 // The shift-reduce parse's trees, the ones its stack holds, bottom first:
 // a reduction joins the trees it pops under one node. Made afresh each
-// move, so as many nodes as a box can show.
-const forestNodes = 600;
+// move, so only as many rows as a box can show.
+const forestRows = 600;
 
 function renderForest(run, a) {
   const box = $('shift-tree');
   box.textContent = '';
   if (!a) return;
-  const forest = box.appendChild(document.createElement('ul'));
-  const budget = { left: forestNodes };
+  const rows = box.appendChild(document.createElement('ol'));
+  const nodes = run.shiftTree.nodes;
   const trees = shiftStackEntries(run.shiftTree, a.stackTop).filter((e) => e.tree >= 0);
-  for (const e of trees.slice(Math.max(0, trees.length - shownFrames))) {
-    forest.appendChild(forestItem(run.shiftTree.nodes, e.tree, budget));
+  const shown = trees.slice(Math.max(0, trees.length - shownFrames));
+  let top = null;
+  for (const [i, e] of shown.entries()) {
+    if (i === shown.length - 1) top = rows.childElementCount;
+    addPreorder(rows, nodes, e.tree, forestRows - rows.childElementCount);
   }
-  const top = trees.length ? forest.lastChild.firstChild : null;
-  if (top && a.action === 'reduce') top.classList.add('current');
-  if (top) keepInView(box, top);
+  if (top === null || !rows.children[top]) return;
+  const label = rows.children[top].firstChild;
+  if (a.action === 'reduce') label.classList.add('current');
+  keepInView(box, label);
 }
 
-function forestItem(nodes, i, budget) {
-  const item = document.createElement('li');
-  const label = item.appendChild(nodeLabel(nodes[i]));
-  label.classList.add('node');
-  budget.left -= 1;
-  const children = nodes[i].children || [];
-  if (!children.length) return item;
-  const list = item.appendChild(document.createElement('ul'));
-  for (const child of children) {
-    if (budget.left <= 0) {
-      list.appendChild(document.createElement('li')).textContent = '…';
-      break;
-    }
-    list.appendChild(forestItem(nodes, child, budget));
+// A tree's rows in preorder, at most `room` of them.
+function addPreorder(rows, nodes, root, room) {
+  const pending = [[root, 0]];
+  for (let left = room; pending.length && left > 0; left--) {
+    const [i, depth] = pending.pop();
+    treeRow(rows, nodes[i], depth).firstChild.classList.add('node');
+    const children = nodes[i].children || [];
+    for (let k = children.length - 1; k >= 0; k--) pending.push([children[k], depth + 1]);
   }
-  return item;
+  if (pending.length) rows.appendChild(document.createElement('li')).textContent = '…';
 }
 
 // ---- History -------------------------------------------------------------

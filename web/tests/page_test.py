@@ -292,6 +292,26 @@ def all_three_stand_at_the_lexeme(p, args, raw, lexeme):
               (lexeme, panel, shown[panel], step))
 
 
+def the_deepest_traced_text_steps_end_to_end(p):
+    """The trees of the longest text traced, 1023 deep, shown whole: the
+    tab once crashed laying out lists nested that deep."""
+    raw = b'(' * 1023 + b'a' + b')' * 1023
+    check(p.open_text(raw), '1023 deep: checked')
+    for mode in ('walk', 'descent', 'shift', 'both'):
+        p.mode(mode)
+        started = time.time()
+        p.keys(Keys.END)
+        position = p.text_of('position')
+        at, _, last = position.split()[1:4]
+        p.keys(Keys.HOME)
+        print('1023 deep, %s: End and Home in %.2f s' % (mode, time.time() - started))
+        check(at == last, '1023 deep, %s: End goes to the last, page %r' % (mode, position))
+    p.mode('descent')
+    p.keys(Keys.HOME)
+    nodes = p.js('return document.querySelectorAll("#parse-tree .node").length')
+    check(nodes == 1, '1023 deep: the first event grows the first node alone, page %d' % nodes)
+
+
 def longest_pause(p, action, wait):
     """The longest the page stopped answering while action ran and wait held."""
     p.js('window.gaps = []; let last = performance.now();'
@@ -443,6 +463,7 @@ def main():
         steps_highlight_the_tracers_states(p, args, b'x-(y+1)*2')
         descent_and_lockstep_follow_the_tracer(p, args, b'x-(y+1)*2')
         the_code_is_callchecks_own(p, args)
+        the_deepest_traced_text_steps_end_to_end(p)
         long_texts_keep_the_page_answering(p, args)
         an_address_longer_than_any_argument_is_refused(p)
         a_leading_byte_order_mark_is_kept(p)
