@@ -263,9 +263,12 @@ function chooseMode(mode) {
   if (view.mode === 'both' && view.run && view.run.traced) syncToLexeme();
 }
 
-// The panel of the technique being stepped, brought under the controls.
+// The panel of the technique being stepped, brought up to just under the
+// controls, however many lines they wrap to.
 function showStepped() {
-  $(view.mode === 'both' ? 'walk' : view.mode).scrollIntoView({ block: 'start' });
+  const panel = $(view.mode === 'both' ? 'walk' : view.mode);
+  const top = panel.getBoundingClientRect().top + window.scrollY;
+  window.scrollTo(0, top - $('stepping').offsetHeight - 6);
 }
 
 function stopPlaying() {

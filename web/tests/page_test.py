@@ -395,7 +395,7 @@ def quick_changes_start_one_worker(p):
 
 def the_issue_address_and_screenshots(args):
     os.makedirs(args.artifacts, exist_ok=True)
-    for (width, height, name) in ((1280, 800, 'page-1280x800.png'), (390, 844, 'page-narrow.png')):
+    for (width, height, name) in ((1280, 800, '1280x800'), (500, 800, '500'), (390, 844, 'narrow')):
         driver = browser(args, width, height)
         try:
             p = page(driver, args.page)
@@ -404,11 +404,26 @@ def the_issue_address_and_screenshots(args):
             check(p.text_of('tablecheck-output') == '\nAll right.\n84', 'tablecheck-output of x-(y+1)*2')
             check(p.text_of('callcheck-output') == '\n0 10 65', 'callcheck-output of x-(y+1)*2')
             p.keys(*[Keys.ARROW_RIGHT] * 25)
-            driver.save_screenshot(os.path.join(args.artifacts, name))
+            driver.save_screenshot(os.path.join(args.artifacts, 'page-%s.png' % name))
             editing_updates_the_address(p)
             keys_leave_the_field_and_step(p)
+            the_stepped_panel_is_in_view(p, name)
+            open_moment(p, b'a+(b', 'both', 'last', 'walk')
+            driver.save_screenshot(os.path.join(args.artifacts, 'a+(b-last-%s.png' % name))
         finally:
             driver.quit()
+
+
+def the_stepped_panel_is_in_view(p, size):
+    """A link to a moment opens with its technique's panel just under the
+    controls, which stay in sight."""
+    for mode in ('walk', 'descent', 'shift'):
+        open_moment(p, b'a+(b', mode, 'last', mode)
+        seen = p.js('const r = document.getElementById(arguments[0]).getBoundingClientRect();'
+                    ' const s = document.getElementById("stepping").getBoundingClientRect();'
+                    ' return [s.top >= 0 && s.bottom < innerHeight / 2, r.top >= s.bottom - 1,'
+                    ' r.top < innerHeight * 2 / 3]', mode)
+        check(seen == [True, True, True], '%s: the %s panel under the controls: %s' % (size, mode, seen))
 
 
 def the_code_is_callchecks_own(p, args):
