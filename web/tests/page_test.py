@@ -341,10 +341,11 @@ def long_texts_keep_the_page_answering(p, args):
             if gap < 1000:
                 break
         check(min(gaps) < 1000, label + ': the page answered within %.0f ms' % min(gaps))
-        table = p.text_of('tablecheck-output')
-        printed = program_output(args, 'tablecheck', raw)
-        check(table.startswith('\nAll right.\n'), label + ': tablecheck %r' % table)
-        check(printed is None or printed == table, label + ': tablecheck prints %r' % printed)
+        for name in ('tablecheck', 'shiftcheck'):
+            shown = p.text_of(name + '-output')
+            printed = program_output(args, name, raw)
+            check(shown.startswith('\nAll right.\n'), label + ': %s %r' % (name, shown))
+            check(printed is None or printed == shown, label + ': %s prints %r' % (name, printed))
         figures = p.text_of('figures')
         check('steps' in figures, label + ': the page says how many steps: %r' % figures)
         call = p.text_of('callcheck-output')
