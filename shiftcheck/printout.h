@@ -1,21 +1,16 @@
-// What shiftcheck prints, in the manner of tablecheck: its complaint without
-// an argument, and after a check a line feed, the verdict, a line feed and
-// the number of moves, with nothing after it.
+// What shiftcheck prints is what tablecheck prints, with its number of moves
+// where tablecheck has its steps: the same complaint without an argument,
+// and after a check a line feed, the verdict, a line feed and the number,
+// with nothing after it. Only these words are shared; shiftcheck links
+// nothing of tablecheck's.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "tablecheck/printout.h"
 
 namespace shiftcheck {
 
-inline constexpr const char* complaint = "Not operand.";
-
-constexpr const char* verdictLine(int result) {
-    return result == 0 ? "\nAll right.\n" : "\nError.\n";
-}
-
-inline std::string printed(int result, std::int32_t moves) {
-    return verdictLine(result) + std::to_string(moves);
-}
+using tablecheck::complaint;
+using tablecheck::printed;
+using tablecheck::verdictLine;
 
 }  // namespace shiftcheck
