@@ -357,7 +357,7 @@ function ruleInPlay(run) {
   if (view.mode === 'descent') {
     const c = run.calls[view.callAt];
     if (!c) return ['', none];
-    const symbol = c.proc === 'parse' ? 'S' : c.proc || (run.calls[c.innermost] || {}).proc;
+    const symbol = c.proc === 'parse' ? 'S' : procOf(c, run);
     const place = c.kind === 'test' ? alternativeOf(run, c.proc, c.set) : -1;
     return [symbol, (alt, i) => i === place];
   }
@@ -583,17 +583,23 @@ function renderControls(run) {
 
 // ---- The walk -----------------------------------------------------------
 
-// The panel carries where it stands, for whoever drives the page: the step
-// (from 1), its state, and whether the walk fails there.
+// A technique's panel carries where it stands, for whoever drives the page:
+// the event on show (from 1), and fails="true" where the technique decides
+// a failure. Its line says the event, and when the panel follows another.
+function showStanding(name, e, line) {
+  const panel = $(name);
+  panel.dataset.step = e ? view[techniques[name].at] + 1 : '';
+  if (e && e.fails) panel.dataset.fails = 'true';
+  else delete panel.dataset.fails;
+  $(name + '-line').textContent = e ? sameLexeme(name) + line : '';
+  return panel;
+}
+
+// The walk's panel carries its state too.
 function renderWalk(run) {
   clearMarks('syntax-graph');
-  const s = run && run.traced ? run.steps[view.walkAt] : null;
-  const panel = $('walk');
-  panel.dataset.step = s ? view.walkAt + 1 : '';
-  panel.dataset.state = s && s.state !== null ? s.state : '';
-  if (s && s.fails) panel.dataset.fails = 'true';
-  else delete panel.dataset.fails;
-  $('walk-line').textContent = s ? sameLexeme('walk') + walkLine(s, run) : '';
+  const s = eventOn('walk');
+  showStanding('walk', s, s && walkLine(s, run)).dataset.state = s && s.state !== null ? s.state : '';
   renderReturnStack(run, s);
   if (!s) return;
   mark('state_' + s.state, s.fails ? 'fails' : 'current');
@@ -661,14 +667,10 @@ function addItem(list, text, classes) {
 
 // ---- The descent --------------------------------------------------------
 
+// The descent's panel carries the procedure at work too.
 function renderDescent(run) {
-  const c = run && run.traced ? run.calls[view.callAt] : null;
-  const panel = $('descent');
-  panel.dataset.step = c ? view.callAt + 1 : '';
-  panel.dataset.proc = c ? (c.proc || (run.calls[c.innermost] || {}).proc || '') : '';
-  if (c && c.fails) panel.dataset.fails = 'true';
-  else delete panel.dataset.fails;
-  $('descent-line').textContent = c ? sameLexeme('descent') + callLine(c, run) : '';
+  const c = eventOn('descent');
+  showStanding('descent', c, c && callLine(c, run)).dataset.proc = c ? procOf(c, run) : '';
   const list = $('call-stack');
   list.textContent = '';
   if (!c) return;
@@ -681,6 +683,11 @@ function renderDescent(run) {
     const entry = run.calls[e];
     addItem(list, entry.proc + '  (depth ' + entry.depth + ', entered at cCnt ' + entry.cCnt + ')');
   }
+}
+
+// The procedure an event is in: a take names none of its own.
+function procOf(c, run) {
+  return c.proc || (run.calls[c.innermost] || {}).proc || '';
 }
 
 function callLine(c, run, index = view.callAt) {
@@ -701,15 +708,11 @@ function callLine(c, run, index = view.callAt) {
 
 // ---- The shift-reduce parse ---------------------------------------------
 
+// The shift-reduce panel carries its state too.
 function renderShift(run) {
   clearMarks('shift-automaton');
   const a = eventOn('shift');
-  const panel = $('shift');
-  panel.dataset.step = a ? view.actAt + 1 : '';
-  panel.dataset.state = a ? a.state : '';
-  if (a && a.fails) panel.dataset.fails = 'true';
-  else delete panel.dataset.fails;
-  $('shift-line').textContent = a ? sameLexeme('shift') + actLine(a, run) : '';
+  showStanding('shift', a, a && actLine(a, run)).dataset.state = a ? a.state : '';
   renderShiftStack(run, a);
   if (!a) return;
   mark('shift_state_' + a.state, a.fails ? 'fails' : 'current');
