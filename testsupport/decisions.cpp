@@ -75,12 +75,10 @@ struct walkEnd {
 };
 
 walkEnd tableWalk(const std::string& text) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    tablecheck::parser p;
-    const int before = lexer::lCnt;
-    const int result = p.parse(&analyzer);
-    return {result, static_cast<std::int32_t>(p.curState), p.stepCnt, lexer::lCnt - before};
+    return checkWith<tablecheck::parser>(
+        text, [](const tablecheck::parser& p, int result, int lexemes) {
+            return walkEnd{result, static_cast<std::int32_t>(p.curState), p.stepCnt, lexemes};
+        });
 }
 
 bool fails(const json& body) {
@@ -98,15 +96,23 @@ std::vector<json> failing(const std::vector<json>& events,
     return out;
 }
 
+// A well-formed text has no failing event, a malformed one has one: what
+// is wrong with the count, for a text where one of those does not hold.
+std::string countFaults(const std::vector<json>& decided, int result, const std::string& technique,
+                        const std::string& event) {
+    if (result == 0)
+        return decided.empty() ? "" : "a well-formed " + technique + " has a failing " + event;
+    return "the " + technique + " has " + std::to_string(decided.size()) + " failing " + event +
+           "s";
+}
+
 // A failed choice is a counted step that leaves the table; every other
 // failure is decided in the pass after the last step, in the state the walk
 // stopped in, or before any state when the first lexeme is no terminal.
 std::string walkFaults(const std::vector<json>& events, const walkEnd& walk) {
     const std::vector<json> decided = failing(events, {"step"});
-    if (walk.result == 0)
-        return decided.empty() ? "" : "a well-formed walk has a failing step";
-    if (decided.size() != 1)
-        return "the walk has " + std::to_string(decided.size()) + " failing steps";
+    if (walk.result == 0 || decided.size() != 1)
+        return countFaults(decided, walk.result, "walk", "step");
     const json& s = decided[0];
     if (walk.result == tablecheck::stateOutside) {
         const bool choice = s["state"].is_number() && s["state"].get<int>() <= 10;
@@ -124,10 +130,8 @@ std::string walkFaults(const std::vector<json>& events, const walkEnd& walk) {
 
 std::string descentFaults(const std::vector<json>& events, const checkResult& calls) {
     const std::vector<json> decided = failing(events, {"test", "need"});
-    if (calls.result == 0)
-        return decided.empty() ? "" : "a well-formed descent has a failing event";
-    if (decided.size() != 1)
-        return "the descent has " + std::to_string(decided.size()) + " failing events";
+    if (calls.result == 0 || decided.size() != 1)
+        return countFaults(decided, calls.result, "descent", "event");
     return decided[0]["lexeme"] == calls.lexemes
                ? ""
                : "not the lexeme callcheck stopped at (" + std::to_string(calls.lexemes) +
@@ -138,10 +142,8 @@ std::string descentFaults(const std::vector<json>& events, const checkResult& ca
 // the lookahead where shiftcheck stopped.
 std::string shiftFaults(const std::vector<json>& events, const checkResult& shifts) {
     const std::vector<json> decided = failing(events, {"act"});
-    if (shifts.result == 0)
-        return decided.empty() ? "" : "a well-formed parse has a failing action";
-    if (decided.size() != 1)
-        return "the shift-reduce parse has " + std::to_string(decided.size()) + " failing actions";
+    if (shifts.result == 0 || decided.size() != 1)
+        return countFaults(decided, shifts.result, "shift-reduce parse", "action");
     return decided[0]["lexeme"] == shifts.lexemes && decided[0]["action"] == "error"
                ? ""
                : "not the lexeme shiftcheck stopped at (" + std::to_string(shifts.lexemes) +

@@ -5,17 +5,21 @@
 #include "shiftcheck/parser.h"
 #include "tablecheck/parser.h"
 
-#include "lexer/lexanalyzer.h"
-
 namespace testing_support {
 
+namespace {
+
+// The programs that print one count print the parser's statistic.
+template <class parserT> checkResult countedCheck(const std::string& text) {
+    return checkWith<parserT>(text, [](const parserT& p, int result, int lexemes) {
+        return checkResult{result, lexemes, p.getStatistic(0)};
+    });
+}
+
+}  // namespace
+
 checkResult tableCheck(const std::string& text) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    tablecheck::parser p;
-    const int before = lexer::lCnt;
-    const int result = p.parse(&analyzer);
-    return {result, lexer::lCnt - before, p.getStatistic(0)};
+    return countedCheck<tablecheck::parser>(text);
 }
 
 checkResult callCheck(const std::string& text) {
@@ -28,12 +32,7 @@ checkResult callCheck(const std::string& text) {
 }
 
 checkResult shiftCheck(const std::string& text) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    shiftcheck::parser p;
-    const int before = lexer::lCnt;
-    const int result = p.parse(&analyzer);
-    return {result, lexer::lCnt - before, p.getStatistic(0)};
+    return countedCheck<shiftcheck::parser>(text);
 }
 
 }  // namespace testing_support

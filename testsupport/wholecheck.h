@@ -2,9 +2,24 @@
 // parser, parse. Shared by the tests, the fuzz targets and the benchmarks.
 #pragma once
 
+#include "lexer/lexanalyzer.h"
+#include "lexer/textreader.h"
+
 #include <string>
 
 namespace testing_support {
+
+// Parses the text with a fresh parser as its program does; `answer` turns
+// the parser, what parse answered and the lexemes handed out into what the
+// caller wants to know.
+template <class parserT, class answerT> auto checkWith(const std::string& text, answerT answer) {
+    lexer::textReader reader(text.c_str());
+    lexer::lexAnalyzer analyzer(reader);
+    parserT p;
+    const int before = lexer::lCnt;
+    const int result = p.parse(&analyzer);
+    return answer(p, result, lexer::lCnt - before);
+}
 
 struct checkResult {
     int result;   // what parse answered
