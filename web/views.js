@@ -355,20 +355,20 @@ function renderGrammar(run) {
 function ruleInPlay(run) {
   const none = () => false;
   if (view.mode === 'descent') {
-    const c = run.calls[view.callAt];
+    const c = eventOn('descent');
     if (!c) return ['', none];
     const symbol = c.proc === 'parse' ? 'S' : procOf(c, run);
     const place = c.kind === 'test' ? alternativeOf(run, c.proc, c.set) : -1;
     return [symbol, (alt, i) => i === place];
   }
   if (view.mode === 'shift') {
-    const a = run.acts[view.actAt];
+    const a = eventOn('shift');
     if (!a || a.action !== 'reduce') return ['', none];
     const [lhs, rhs] = productionParts(a.production);
     const written = rhs.length ? rhs.join(' ') : 'ε';
     return [lhs, (alt) => alt.textContent === written];
   }
-  const s = run.steps[view.walkAt];
+  const s = eventOn('walk');
   return [s && s.diagram ? s.diagram : '', none];
 }
 
@@ -411,7 +411,7 @@ function codeLineOf(c, run, index) {
 function renderCode(run) {
   const items = $('descent-source').children;
   for (const item of items) item.classList.remove('current', 'fails');
-  const c = run && run.traced ? run.calls[view.callAt] : null;
+  const c = eventOn('descent');
   if (run && run.vocabulary && !$('descent-source').dataset.members) showMembers(run);
   if (!c) return;
   const line = codeLineOf(c, run, view.callAt);
@@ -869,7 +869,7 @@ function addPreorder(rows, nodes, root, room) {
 // The events that led to the one on show, a line each; a click goes back to
 // one. In lockstep, the walk's.
 const historyLines = 12;
-const lineOf = { walk: (e, run) => walkLine(e, run), descent: callLine, shift: (e, run) => actLine(e, run) };
+const lineOf = { walk: walkLine, descent: callLine, shift: actLine };
 
 function renderHistory(run) {
   const list = $('history');
