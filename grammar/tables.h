@@ -1,0 +1,118 @@
+// LR parse tables: for each state the actions on each terminal (shift to a
+// state, reduce by a production, accept) and the state after each
+// nonterminal (goto). One builder serves SLR(1), LALR(1) and LR(1): they
+// differ only in the lookaheads on which a complete item reduces. A cell
+// with more than one action is a conflict; every action is kept, in the
+// order the items gave them. Works in constant expressions.
+#pragma once
+
+#include "grammar/lr0.h"
+#include "grammar/sets.h"
+
+#include <cstdint>
+
+namespace grammar {
+
+enum class actionKind : std::uint8_t { error, shift, reduce, accept };
+
+struct action {
+    actionKind kind = actionKind::error;
+    std::int32_t target = 0;  // the state shifted to, or the production reduced by
+
+    friend constexpr bool operator==(const action& a, const action& b) {
+        return a.kind == b.kind && a.target == b.target;
+    }
+};
+
+struct parseTable {
+    std::size_t states = 0;
+    std::size_t nonterminals = 0;
+    seq<seq<action>> cells;  // cells[k * terminalCnt + t]: no action, one, or a conflict
+    seq<std::int32_t> gotos;  // gotos[k * nonterminals + n], -1 none
+
+    constexpr const seq<action>& at(std::size_t k, symbol t) const {
+        return cells[k * terminalCnt + static_cast<std::size_t>(t)];
+    }
+    constexpr std::int32_t go(std::size_t k, std::size_t n) const {
+        return gotos[k * nonterminals + n];
+    }
+    constexpr bool conflicts(std::size_t k, symbol t) const { return at(k, t).size() > 1; }
+    constexpr std::size_t conflictCount() const {
+        std::size_t n = 0;
+        for (const seq<action>& cell : cells)
+            n += cell.size() > 1 ? 1 : 0;
+        return n;
+    }
+};
+
+// An action joins its cell unless the cell holds it already; a second,
+// different action there, of whatever kind, makes the cell a conflict.
+constexpr void put(parseTable& t, std::size_t k, symbol term, const action& a) {
+    seq<action>& cell = t.cells[k * terminalCnt + static_cast<std::size_t>(term)];
+    if (!cell.contains(a))
+        cell.push_back(a);
+}
+
+// The table of an automaton of stateCnt states: items(k) are state k's
+// items, next(k, x) where it goes on symbol x, and lookahead(k, j) the
+// terminals on which item j of state k reduces when complete.
+constexpr parseTable tableOf(const grammar& g, std::size_t stateCnt, const auto& items,
+                             const auto& next, const auto& lookahead) {
+    const itemIndex at(g);
+    parseTable t;
+    t.states = stateCnt;
+    t.nonterminals = static_cast<std::size_t>(g.nonterminalCnt());
+    t.cells.resize(stateCnt * terminalCnt);
+    t.gotos.resize(stateCnt * t.nonterminals, -1);
+    for (std::size_t k = 0; k < stateCnt; ++k) {
+        const seq<item>& here = items(k);
+        for (std::size_t j = 0; j < here.size(); ++j) {
+            const symbol x = afterDot(g, at, here[j]);
+            const auto p = static_cast<std::int32_t>(at.productionOf(here[j]));
+            if (isTerminal(x))
+                put(t, k, x, {actionKind::shift, next(k, x)});
+            else if (x == noSymbol && p == 0)
+                put(t, k, lexer::termEnd, {actionKind::accept, 0});
+            else if (x == noSymbol)
+                for (symbol term = 0; term < terminalCnt; ++term)
+                    if (holds(lookahead(k, j), term))
+                        put(t, k, term, {actionKind::reduce, p});
+        }
+        for (std::size_t n = 0; n < t.nonterminals; ++n)
+            t.gotos[k * t.nonterminals + n] = next(k, g.augmented() + static_cast<symbol>(n));
+    }
+    return t;
+}
+
+// SLR(1): a complete item reduces on FOLLOW of its left side.
+constexpr parseTable slrTableOf(const grammar& g, const lr0Collection& c, const grammarSets& s) {
+    const itemIndex at(g);
+    return tableOf(
+        g, c.states.size(), [&](std::size_t k) -> const seq<item>& { return c.states[k].items; },
+        [&](std::size_t k, symbol x) { return c.go(k, x); },
+        [&](std::size_t k, std::size_t j) {
+            const std::size_t p = at.productionOf(c.states[k].items[j]);
+            return s.follow[static_cast<std::size_t>(g.productions[p].lhs)];
+        });
+}
+
+// An LR(0) state in conflict: two complete items, or a complete item other
+// than the accepting S' -> start . beside an item whose dot stands before a
+// terminal.
+constexpr bool lr0Conflict(const grammar& g, const seq<item>& items) {
+    const itemIndex at(g);
+    std::size_t complete = 0;
+    bool reducesOtherThanAccept = false;
+    bool shifts = false;
+    for (const item i : items) {
+        const symbol x = afterDot(g, at, i);
+        if (x == noSymbol) {
+            ++complete;
+            reducesOtherThanAccept = reducesOtherThanAccept || at.productionOf(i) != 0;
+        }
+        shifts = shifts || isTerminal(x);
+    }
+    return complete > 1 || (reducesOtherThanAccept && shifts);
+}
+
+}  // namespace grammar

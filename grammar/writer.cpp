@@ -1,0 +1,53 @@
+#include "grammar/writer.h"
+
+namespace grammar {
+
+namespace {
+
+std::string symbols(const grammar& g, const seq<symbol>& rhs, bool quoted) {
+    std::string out;
+    for (const symbol s : rhs) {
+        out += out.empty() ? "" : " ";
+        out += quoted && isTerminal(s) ? terminalWord(s) : g.nameOf(s);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string productionText(const grammar& g, std::size_t p) {
+    const production& by = g.productions[p];
+    const std::string rhs = symbols(g, by.rhs, false);
+    return std::string(g.nameOf(by.lhs)) + " -> " + (rhs.empty() ? "empty" : rhs);
+}
+
+std::string itemText(const grammar& g, const itemIndex& at, item i) {
+    const production& p = g.productions[at.productionOf(i)];
+    const auto dot = static_cast<std::size_t>(at.dotOf(i));
+    std::string text = std::string(g.nameOf(p.lhs)) + " ->";
+    for (std::size_t k = 0; k <= p.rhs.size(); ++k) {
+        if (k == dot)
+            text += " .";
+        if (k < p.rhs.size())
+            text += " " + std::string(g.shortNameOf(p.rhs[k]));
+    }
+    return text;
+}
+
+std::vector<std::string> ruleLines(const grammar& g, std::string_view arrow,
+                                   std::string_view empty) {
+    std::vector<std::string> lines;
+    for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n) {
+        std::string line = std::string(g.nameOf(n)) + " " + std::string(arrow);
+        const char* between = " ";
+        for (const std::size_t p : g.alternativesOf(n)) {
+            const std::string rhs = symbols(g, g.productions[p].rhs, true);
+            line += between + (rhs.empty() ? std::string(empty) : rhs);
+            between = " | ";
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace grammar

@@ -1,0 +1,28 @@
+// A grammar written out: a production as the trace names a reduction
+// ("R -> identifier", "Y -> empty"), an LR item with its dot, and the whole
+// grammar in the notation, a rule a line with its alternatives, as the
+// README and the page show it.
+#pragma once
+
+#include "grammar/grammar.h"
+#include "grammar/lr0.h"
+
+#include <string>
+#include <vector>
+
+namespace grammar {
+
+// "R -> ( S )": the symbols as a production names them.
+std::string productionText(const grammar& g, std::size_t p);
+
+// "R -> ( . S )", the terminals by their short names, as the pictures
+// name them.
+std::string itemText(const grammar& g, const itemIndex& at, item i);
+
+// One rule a nonterminal, in the grammar's order, the augmented start
+// left out: "Y → "+" S | "-" S | ε" with arrow "→" and the empty
+// alternative written as empty.
+std::vector<std::string> ruleLines(const grammar& g, std::string_view arrow,
+                                   std::string_view empty);
+
+}  // namespace grammar
