@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace callcheck {
 
@@ -56,7 +57,9 @@ std::size_t stackNeed(const levelCounts& counts, const levelCosts& costs);
 
 // The probes of a parser of type P: one reader, analyzer and parser, set up
 // once on the meter's thread and pointed at each probe text in turn, since
-// setting them up costs more than a probe.
+// setting them up costs more than a probe. The parser's watcher is one made
+// from nothing, which keeps nothing: a watcher held by reference is a null
+// one of its type.
 template <class P> class prober {
   public:
     std::size_t operator()(const stackMeter& meter, const std::string& text) {
@@ -74,7 +77,8 @@ template <class P> class prober {
   private:
     lexer::textReader reader{""};
     lexer::lexAnalyzer analyzer{reader};
-    P checker;
+    std::remove_reference_t<typename P::watcherType> quiet{};
+    P checker{quiet};
 };
 
 struct deepResult {

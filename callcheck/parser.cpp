@@ -1,9 +1,37 @@
 #include "callcheck/parser.h"
 
+#include "grammar/builtin.h"
+#include "grammar/sets.h"
+
 namespace callcheck {
 
 std::int32_t cCnt = 0;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
-template class parserWith<lexer::silent>;
+template class parserWith<silentDescent>;
+
+namespace {
+
+// Set k selects production k + 1 of the grammar: it holds that
+// production's selection set, and its procedure is the production's left
+// side.
+constexpr bool setsAreTheGrammars() {
+    const grammar::grammar g = grammar::builtin();
+    const grammar::grammarSets sets = grammar::setsOf(g);
+    if (g.productions.size() != setTable.size() + 1)
+        return false;
+    for (std::size_t k = 0; k < setTable.size(); ++k) {
+        grammar::termSet members = 0;
+        for (const std::int32_t m : setTable[k].members)
+            members |= m == noMember ? 0 : grammar::only(m);
+        const grammar::production& p = g.productions[k + 1];
+        if (members != grammar::selectionOf(g, sets, k + 1) ||
+            g.nameOf(p.lhs) != std::string_view(&setTable[k].procedure, 1))
+            return false;
+    }
+    return true;
+}
+static_assert(setsAreTheGrammars(), "each set is its production's selection set");
+
+}  // namespace
 
 }  // namespace callcheck

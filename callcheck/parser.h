@@ -6,11 +6,12 @@
 
 #include "callcheck/descentwatch.h"
 
+#include "grammar/builtin.h"
+
 #include "lexer/bitset.h"
 #include "lexer/lexanalyzer.h"
 #include "lexer/lexem.h"
 #include "lexer/setlookup.h"
-#include "lexer/silent.h"
 #include "lexer/terminal.h"
 
 #include <array>
@@ -67,10 +68,34 @@ constexpr bool lastTest(std::size_t k) {
     return true;
 }
 
+// A procedure as the watcher names it: by the number of its nonterminal in
+// the grammar, counted from the augmented start, which stands for parse.
+inline constexpr std::uint32_t procParse = 0;
+constexpr std::uint32_t procedureNamed(char symbol) {
+    const char name[] = {symbol};
+    return static_cast<std::uint32_t>(grammar::builtin().named({name, 1}) -
+                                      grammar::terminalCnt);
+}
+inline constexpr std::uint32_t procS = procedureNamed('S');
+inline constexpr std::uint32_t procY = procedureNamed('Y');
+inline constexpr std::uint32_t procX = procedureNamed('X');
+inline constexpr std::uint32_t procZ = procedureNamed('Z');
+inline constexpr std::uint32_t procR = procedureNamed('R');
+// The procedure each set is tested by.
+inline constexpr auto setProcedures = [] {
+    std::array<std::uint32_t, setTable.size()> procedures{};
+    for (std::size_t k = 0; k < setTable.size(); ++k)
+        procedures[k] = procedureNamed(setTable[k].procedure);
+    return procedures;
+}();
+
 // The parser with a watcher (descentwatch.h) that it and its lexer report
-// to; the programs' parser has the silent one.
+// to; the programs' parser has the silent one. A watcher that keeps what it
+// is told is given by reference: parserWith<recorder&>.
 template <descentWatcher watcher> class parserWith {
   public:
+    using watcherType = watcher;
+
     using set = std::unique_ptr<lexer::BitSet>;
 
     lexer::lexem curLexem;
@@ -87,8 +112,7 @@ template <descentWatcher watcher> class parserWith {
     set firstRParen;   // R -> "(" S ")"
     set firstRIdent;   // R -> identifier
     set firstRNumber;  // R -> number
-    std::vector<std::string> words;
-    lexer::wordLookup wordCodes;  // derived from words, for getWordIndex
+    lexer::wordList words;
     lexer::setLookup setHits;     // derived from the sets, in member order
     std::uint32_t curHits = 0;    // the sets that hold curTerm
     [[no_unique_address]] watcher watch;
@@ -121,25 +145,35 @@ template <descentWatcher watcher> class parserWith {
             s->set(m);
         return s;
     }
-    // curTerm is in set k when bit k of curHits is set.
-    bool in(char procedure, std::uint32_t k) {
+    // curTerm is in set k when bit k of curHits is set. A miss of the last
+    // set a procedure tests decides the descent.
+    template <std::uint32_t k> bool in() {
         const bool hit = (curHits >> k & 1U) != 0;
-        watch.tested(procedure, k, hit);
+        const descentTest t{setProcedures[k], k, lexer::termEnd, hit};
+        if (!hit && lastTest(k))
+            watch.decides(t);
+        else
+            watch.tested(t);
         return hit;
     }
     // A terminal the grammar requires here, tested without a set: the ")"
-    // that closes R's "(" S, and the end after the whole S ('p', parse).
-    bool needs(char procedure, std::int32_t term) {
+    // that closes R's "(" S, and the end after the whole S, which decides
+    // either way (procParse).
+    bool needs(std::uint32_t procedure, std::int32_t term) {
         const bool hit = curTerm == term;
-        watch.needed(procedure, term, hit);
+        const descentTest t{procedure, noSet, term, hit};
+        if (!hit || procedure == procParse)
+            watch.decides(t);
+        else
+            watch.tested(t);
         return hit;
     }
-    bool enter(char procedure) {
+    bool enter(std::uint32_t procedure) {
         cCnt += 2;
         watch.enter(procedure);
         return true;
     }
-    bool leave(char procedure, bool recognised) {
+    bool leave(std::uint32_t procedure, bool recognised) {
         watch.left(procedure, recognised);
         return recognised;
     }
@@ -154,7 +188,7 @@ template <descentWatcher watcher> class parserWith {
     }
 };
 
-using parser = parserWith<lexer::silent>;
+using parser = parserWith<silentDescent>;
 
 template <descentWatcher watcher>
 parserWith<watcher>::parserWith(watcher w)
@@ -164,8 +198,6 @@ parserWith<watcher>::parserWith(watcher w)
       firstZDiv(makeSet(setNamed("firstZDiv"))), followZ(makeSet(setNamed("followZ"))),
       firstRParen(makeSet(setNamed("firstRParen"))), firstRIdent(makeSet(setNamed("firstRIdent"))),
       firstRNumber(makeSet(setNamed("firstRNumber"))), watch(w) {
-    lexer::appendWords(words);
-    wordCodes = lexer::wordLookup(words);
     setHits = lexer::setLookup(memberSets());
 }
 
@@ -173,7 +205,7 @@ parserWith<watcher>::parserWith(watcher w)
 // work from the procedures'.
 template <descentWatcher watcher> [[gnu::noinline]] int parserWith<watcher>::getWordIndex() {
     curLexem = lexSource->getLexem(watch);
-    return wordCodes.code(curLexem);
+    return words.code(curLexem);
 }
 
 template <descentWatcher watcher>
@@ -181,79 +213,79 @@ template <descentWatcher watcher>
     lexSource = source;
     cCnt = 0;
     read();
-    return S() && needs('p', lexer::termEnd) ? 0 : 1;
+    return S() && needs(procParse, lexer::termEnd) ? 0 : 1;
 }
 
 // S -> X Y
 template <descentWatcher watcher> bool parserWith<watcher>::S() {
-    if (enter('S') && !in('S', setNamed("firstS")))
-        return leave('S', false);
-    return leave('S', X() && Y());
+    if (enter(procS) && !in<setNamed("firstS")>())
+        return leave(procS, false);
+    return leave(procS, X() && Y());
 }
 
 // X -> R Z
 template <descentWatcher watcher> bool parserWith<watcher>::X() {
-    if (enter('X') && !in('X', setNamed("firstX")))
-        return leave('X', false);
-    return leave('X', R() && Z());
+    if (enter(procX) && !in<setNamed("firstX")>())
+        return leave(procX, false);
+    return leave(procX, R() && Z());
 }
 
 // Y -> "+" S | "-" S | empty
 template <descentWatcher watcher> inline bool parserWith<watcher>::Y() {
-    enter('Y');
-    if (in('Y', setNamed("firstYPlus"))) {
+    enter(procY);
+    if (in<setNamed("firstYPlus")>()) {
         next();
-        return leave('Y', S());
+        return leave(procY, S());
     }
     cCnt += 1;
-    if (in('Y', setNamed("firstYMinus"))) {
+    if (in<setNamed("firstYMinus")>()) {
         next();
-        return leave('Y', S());
+        return leave(procY, S());
     }
     cCnt += 1;
-    return leave('Y', in('Y', setNamed("followY")));
+    return leave(procY, in<setNamed("followY")>());
 }
 
 // Z -> "*" X | "/" X | empty
 template <descentWatcher watcher> inline bool parserWith<watcher>::Z() {
-    enter('Z');
-    if (in('Z', setNamed("firstZMul"))) {
+    enter(procZ);
+    if (in<setNamed("firstZMul")>()) {
         next();
-        return leave('Z', X());
+        return leave(procZ, X());
     }
     cCnt += 1;
-    if (in('Z', setNamed("firstZDiv"))) {
+    if (in<setNamed("firstZDiv")>()) {
         next();
-        return leave('Z', X());
+        return leave(procZ, X());
     }
     cCnt += 1;
-    return leave('Z', in('Z', setNamed("followZ")));
+    return leave(procZ, in<setNamed("followZ")>());
 }
 
 // R -> "(" S ")" | identifier | number
 template <descentWatcher watcher> inline bool parserWith<watcher>::R() {
-    enter('R');
-    if (in('R', setNamed("firstRParen"))) {
+    enter(procR);
+    if (in<setNamed("firstRParen")>()) {
         next();
-        if (!S() || !needs('R', lexer::termClose))
-            return leave('R', false);
+        if (!S() || !needs(procR, lexer::termClose))
+            return leave(procR, false);
         next();
-        return leave('R', true);
+        return leave(procR, true);
     }
     cCnt += 1;
-    if (in('R', setNamed("firstRIdent"))) {
+    if (in<setNamed("firstRIdent")>()) {
         next();
-        return leave('R', true);
+        return leave(procR, true);
     }
     cCnt += 1;
-    if (in('R', setNamed("firstRNumber"))) {
+    if (in<setNamed("firstRNumber")>()) {
         next();
-        return leave('R', true);
+        return leave(procR, true);
     }
-    return leave('R', false);
+    return leave(procR, false);
 }
 
 // The programs' parser is compiled once, with the rest of the parser's code.
-extern template class parserWith<lexer::silent>;
+extern template class parserWith<silentDescent>;
 
 }  // namespace callcheck

@@ -1,17 +1,60 @@
-// events: the trace as a model, one value an event, apart from how it is
-// written. The recorder makes them from what the lexer and the parsers
-// report; the text form and the JSON form each render every one.
+// events: the trace as a model, one typed value an event, apart from how it
+// is written. The recorder makes them from what the lexer and the parsers
+// report; the text form and the JSON form each render every one, reading
+// names from the vocabulary.
 #pragma once
 
 #include "exprtrace/lexemes.h"
 
+#include "tablecheck/syntaxgraph.h"
+
+#include "grammar/grammar.h"
+#include "grammar/tables.h"
+
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace exprtrace {
+
+// The sections of a trace, in the order they come: the lexemes, each
+// technique's run, the verdict.
+enum class section : std::uint8_t { lexemes, walk, descent, shift, verdict };
+inline constexpr std::size_t sectionCnt = 5;
+
+// How the descent runs: watched, as its section needs; as callcheck runs it,
+// which takes less stack a level where the stack is scarce and gives its
+// figures but not where it stopped; or not at all.
+enum class descentWay : std::uint8_t { watched, unwatched, skipped };
+
+// What one trace shows, and how.
+struct options {
+    std::bitset<sectionCnt> shown;
+    bool json = false;
+    descentWay descent = descentWay::watched;
+
+    bool shows(section s) const { return shown[static_cast<std::size_t>(s)]; }
+    options& show(section s) {
+        shown.set(static_cast<std::size_t>(s));
+        return *this;
+    }
+    static options of(std::initializer_list<section> sections, bool json = false) {
+        options o;
+        o.json = json;
+        for (const section s : sections)
+            o.show(s);
+        return o;
+    }
+    static options all(bool json = false) {
+        return of({section::lexemes, section::walk, section::descent, section::shift,
+                   section::verdict},
+                  json);
+    }
+};
 
 // What the trace found, with the figures the programs print.
 struct summary {
@@ -44,13 +87,19 @@ struct summary {
     bool stackMeasured = false;  // stackBytes was measured, not bounded
 };
 
+// Where a technique decides that the text fails: the terminal it found, and
+// those it tested for there.
+struct decision {
+    std::int32_t found;
+    grammar::termSet expected;
+};
+
 // The trace begins: the text form names the text, the JSON form the codes.
 struct openingEvent {};
 
-// A part of the trace begins: the text form heads its table.
-enum class part { lexemes, walk, descent, shifts, verdict };
+// A section begins: the text form heads its table.
 struct headingEvent {
-    part which;
+    section which;
 };
 
 // The lexer's automaton reads a value (endOfText at the end).
@@ -68,23 +117,22 @@ struct lexemeEvent {
 
 // A step of the walk, or the pass that decides it without counting as one.
 struct stepEvent {
-    std::optional<std::int32_t> number;  // none: the pass that decides
+    std::optional<std::int32_t> number;  // none: a pass the walk does not count
     std::optional<std::uint32_t> state;  // none: the first lexeme is no terminal
-    std::string kind;
-    char diagram = '\0';             // the grammar symbol whose diagram the state is in
-    lexemeInfo seen;                 // the lexeme the step looks at
-    std::optional<lexemeInfo> read;  // what a reading step read
-    bool choice = false;
-    std::vector<std::int32_t> set;  // a choice's members
+    tablecheck::stateKind kind = tablecheck::stateKind::choice;
+    grammar::symbol diagram = grammar::noSymbol;  // the nonterminal whose diagram holds it
+    lexemeInfo seen;                              // the lexeme the step looks at
+    std::optional<lexemeInfo> read;               // what a reading step read
+    std::optional<grammar::termSet> set;          // a choice's members
     bool hit = false;
-    std::int32_t pushed = -1;
-    std::int32_t popped = -1;
+    std::optional<std::int32_t> pushed;
+    std::optional<std::int32_t> popped;
     std::optional<std::uint32_t> next;  // none: the walk ends here
     std::size_t depth = 0;              // the return stack after the step
     std::optional<std::int32_t> top;
-    int result = 0;           // for the pass that decides: the walk's result
-    std::int32_t needs = -1;  // for a state that needs another terminal: the one it needs
-    bool fails = false;
+    std::optional<int> result;           // the pass that decides: the walk's result
+    std::optional<std::int32_t> needs;   // a state that needed another terminal: that one
+    std::optional<decision> failure;     // where the walk fails
 };
 
 struct walkEndEvent {
@@ -95,28 +143,30 @@ struct walkEndEvent {
 
 // The descent's events; level is how deep the line stands in the tree.
 struct enterEvent {
-    char procedure;
+    std::uint32_t procedure;
     std::int32_t depth;
     std::int32_t cCnt;
     lexemeInfo at;
 };
 struct testEvent {
-    char procedure;
+    std::uint32_t procedure;
     std::uint32_t set;
     bool hit;
     std::int32_t cCnt;
     std::int32_t level;
     lexemeInfo at;
-    bool fails;
+    std::optional<decision> failure;
 };
+// A terminal required without a set: R's ")" one step into R, parse's end
+// at the root.
 struct needEvent {
-    std::string procedure;  // R, or parse
+    std::uint32_t procedure;
     std::int32_t term;
     bool hit;
     std::int32_t cCnt;
     std::int32_t level;
-    bool inside;  // a procedure's line, one step in
     lexemeInfo at;
+    std::optional<decision> failure;
 };
 struct takeEvent {
     std::int32_t term;
@@ -125,7 +175,7 @@ struct takeEvent {
     lexemeInfo at;
 };
 struct leaveEvent {
-    char procedure;
+    std::uint32_t procedure;
     std::int32_t depth;
     bool recognised;
     std::int32_t cCnt;
@@ -138,18 +188,29 @@ struct descentEndEvent {
     std::string output;
 };
 
+// An entry of the shift-reduce stack: a state, and the symbol that led to
+// it (none for the bottom state).
+struct stackEntry {
+    grammar::symbol symbol;
+    std::int32_t state;
+};
+
 // An action of the shift-reduce parse in a state on a lookahead: a shift,
-// a reduction and its goto, the accept, or the error that ends it.
+// a reduction and its goto, the accept, or the error that ends it. What it
+// pops and pushes rebuild the stack; top is the stack's top after it.
 struct shiftEvent {
     std::optional<std::int32_t> number;  // none: the accept or the error, no moves
     std::int32_t state;
     lexemeInfo lookahead;
-    std::int32_t kind;    // shiftcheck::actionKind, as a number
-    std::int32_t target;  // the state shifted to, or the production reduced by
-    std::int32_t next;    // the state on top after it
-    std::size_t depth;    // the stack of states after it
-    std::string top;      // its top, states and symbols in turn
-    bool fails;
+    grammar::action taken;
+    std::int32_t next;  // the state on top after it
+    std::size_t depth;  // the stack of states after it
+    std::size_t popped;
+    std::optional<stackEntry> pushed;
+    std::vector<stackEntry> top;  // bottom first
+    bool cut;                     // entries below top are left out
+    bool resolved;                // the cell held more actions; the parse chose this one
+    std::optional<decision> failure;
 };
 
 struct shiftEndEvent {

@@ -1,34 +1,25 @@
 #include "exprtrace/explain.h"
 
-#include "callcheck/parser.h"
-#include "tablecheck/syntaxgraph.h"
-
 #include "lexer/terminal.h"
 
-#include <algorithm>
-#include <array>
 #include <utility>
 
 namespace exprtrace {
 
 namespace {
 
-bool inChoice(std::uint32_t k, std::int32_t term) {
-    const auto& members = tablecheck::choiceMembers[k];
-    return std::find(members.begin(), members.end(), term) != members.end();
-}
-
 // The walk going on with one terminal, asked by passOf as the real walk is:
 // it accepts the terminal where a state reads it, or where the outermost
 // return finds the text ended. afterRead: the first state has read already
 // and goes on past its read.
 struct probe {
+    const tablecheck::graphData& g;
     std::int32_t term;
     bool afterRead;
     std::vector<std::int32_t> stack;
     bool accepted = false;
 
-    bool hit(std::uint32_t state) const { return inChoice(state, term); }
+    bool hit(std::uint32_t state) const { return grammar::holds(g.choices[state], term); }
     bool read(std::int32_t required) {
         if (std::exchange(afterRead, false))
             return true;
@@ -47,12 +38,16 @@ struct probe {
     }
 };
 
-// The graph has no loop that reads nothing, so a few hundred passes do.
-bool accepts(std::int32_t term, std::uint32_t state, bool afterRead,
-             std::vector<std::int32_t> stack) {
-    probe walk{term, afterRead, std::move(stack)};
-    for (int pass = 0; pass < 1000 && state < tablecheck::st.size(); ++pass)
-        state = tablecheck::passOf(state, tablecheck::st[state], walk);
+// A walk that reads nothing passes each state at most once before it
+// returns or reads, or the graph has a loop that reads nothing, which no
+// graph made from a grammar without left recursion has: as many passes as
+// states, and as many again for each entry on the stack, are enough.
+bool accepts(const tablecheck::graphData& g, std::int32_t term, std::uint32_t state,
+             bool afterRead, std::vector<std::int32_t> stack) {
+    const std::size_t passes = (stack.size() + 2) * g.size();
+    probe walk{g, term, afterRead, std::move(stack)};
+    for (std::size_t pass = 0; pass < passes && state < g.size(); ++pass)
+        state = tablecheck::passOf(g, state, g.entries[state], walk);
     return walk.accepted;
 }
 
@@ -82,40 +77,37 @@ std::string listed(const std::vector<std::int32_t>& terms) {
     return out;
 }
 
-std::vector<std::int32_t> choiceList(std::uint32_t k) {
+std::vector<std::int32_t> membersOf(grammar::termSet members) {
     std::vector<std::int32_t> out;
     for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
-        if (inChoice(k, t))
+        if (grammar::holds(members, t))
             out.push_back(t);
     return out;
 }
 
-std::vector<std::int32_t> descentList(std::uint32_t k) {
-    const auto& members = callcheck::setTable[k].members;
-    std::vector<std::int32_t> out;
-    for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
-        if (std::find(members.begin(), members.end(), t) != members.end())
-            out.push_back(t);
+grammar::termSet termsOf(const std::vector<std::int32_t>& terms) {
+    grammar::termSet out = 0;
+    for (const std::int32_t t : terms)
+        out |= grammar::only(t);
     return out;
 }
 
-std::string setLabel(const std::vector<std::int32_t>& members) {
+std::string setLabel(grammar::termSet members) {
     std::string out;
-    for (const std::int32_t t : members)
+    for (const std::int32_t t : membersOf(members))
         out += (out.empty() ? "" : " ") + termName(t);
     return "{" + out + "}";
 }
 
-std::string kindOf(std::uint32_t state) {
-    const auto kind = tablecheck::kindOf(state, tablecheck::st[state]);
+std::string kindName(tablecheck::stateKind kind) {
     return tablecheck::kindNames[static_cast<std::size_t>(kind)];
 }
 
-std::vector<std::int32_t> acceptable(std::uint32_t state, bool afterRead,
-                                     const std::vector<std::int32_t>& stack) {
+std::vector<std::int32_t> acceptable(const tablecheck::graphData& g, std::uint32_t state,
+                                     bool afterRead, const std::vector<std::int32_t>& stack) {
     std::vector<std::int32_t> out;
     for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
-        if (accepts(t, state, afterRead, stack))
+        if (accepts(g, t, state, afterRead, stack))
             out.push_back(t);
     return out;
 }

@@ -4,8 +4,7 @@
 #include "exprtrace/output.h"
 #include "exprtrace/verdict.h"
 
-#include "callcheck/parser.h"
-#include "shiftcheck/slr.h"
+#include "grammar/writer.h"
 
 #include "lexer/terminal.h"
 #include "lexer/textreader.h"
@@ -14,213 +13,210 @@ namespace exprtrace {
 
 namespace {
 
-jsonEvent& optional(jsonEvent& e, std::string_view key, std::optional<std::int64_t> n) {
-    return n ? e.number(key, *n) : e.null(key);
+// {"kind": {...}}, the inner object open for its members.
+jsonLine event(std::string_view kind) {
+    jsonLine j;
+    j.object().key(kind).object();
+    return j;
 }
 
-std::string terminalRow(std::int32_t t) {
-    return jsonEvent::object()
-        .number("code", t)
-        .text("name", termName(t))
-        .text("long", termLongName(t))
-        .done();
+void terminalRow(jsonLine& j, std::int32_t t) {
+    j.object().member("code", t).member("name", termName(t)).member("long", termLongName(t));
+    j.close();
 }
 
-std::string setRow(std::uint32_t k) {
-    return jsonEvent::object()
-        .text("name", callcheck::setTable[k].name)
-        .text("proc", std::string(1, callcheck::setTable[k].procedure))
-        .json("members", jsonNumbers(descentList(k)))
-        .done();
+// Where a technique fails: the terminal found there and those it tested for.
+void addFailure(jsonLine& j, const std::optional<decision>& failure) {
+    if (!failure)
+        return;
+    j.member("fails", true).member("found", failure->found);
+    j.member("expected", membersOf(failure->expected));
 }
 
-std::string names(const std::vector<std::int32_t>& terms) {
-    std::string list;
+std::vector<std::string> longNames(const std::vector<std::int32_t>& terms) {
+    std::vector<std::string> names;
     for (const std::int32_t t : terms)
-        list += (list.empty() ? "" : ", ") + jsonString(termLongName(t));
-    return "[" + list + "]";
+        names.push_back(termLongName(t));
+    return names;
 }
 
 // callcheck's figures are null where the descent was not run.
-std::string descentFigures(const summary& sum) {
-    if (!sum.descentRan)
-        return "null";
-    return jsonEvent::object()
-        .text("output", sum.callOutput)
-        .number("result", sum.callResult)
-        .number("lexemes", sum.lexemes)
-        .number("cCnt", sum.cCnt)
-        .done();
+void descentFigures(jsonLine& j, const summary& sum) {
+    if (!sum.descentRan) {
+        j.null();
+        return;
+    }
+    j.object().member("output", sum.callOutput).member("result", sum.callResult);
+    j.member("lexemes", sum.lexemes).member("cCnt", sum.cCnt).close();
 }
 
-std::string stop(const summary& sum) {
-    if (sum.tableResult == 0)
-        return "null";
-    return jsonEvent::object()
-        .number("byte", sum.walkStop)
-        .text("found", sum.found)
-        .json("expected", names(sum.expected))
-        .text("reason", sum.reason)
-        .done();
+void stop(jsonLine& j, const summary& sum) {
+    if (sum.tableResult == 0) {
+        j.null();
+        return;
+    }
+    j.object().member("byte", sum.walkStop).member("found", sum.found);
+    j.member("expected", longNames(sum.expected)).member("reason", sum.reason).close();
+}
+
+// The stack's top as a line shows it, a cut one after "... ".
+std::string topText(const vocabulary& words, const shiftEvent& e) {
+    std::string out = e.cut ? "..." : "";
+    for (const stackEntry& s : e.top) {
+        if (s.symbol != grammar::noSymbol)
+            out += (out.empty() ? "" : " ") + std::string(words.rules.shortNameOf(s.symbol));
+        out += (out.empty() ? "" : " ") + number(s.state);
+    }
+    return out;
 }
 
 }  // namespace
 
 // The names of the terminal codes and of the descent's sets, so that the
 // codes in every later event can be read.
-std::string jsonForm::render(const openingEvent& /*e*/) {
-    std::string terms;
+std::string jsonForm::render(const openingEvent& /*e*/) const {
+    jsonLine j = event("vocabulary");
+    j.key("terminals").array();
     for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
-        terms += terminalRow(t) + ", ";
-    terms += terminalRow(lexer::termLexError);
-    std::string sets;
-    for (std::uint32_t k = 0; k < callcheck::setTable.size(); ++k)
-        sets += (k == 0 ? "" : ", ") + setRow(k);
-    return jsonEvent("vocabulary")
-        .json("terminals", "[" + terms + "]")
-        .json("sets", "[" + sets + "]")
-        .done();
+        terminalRow(j, t);
+    terminalRow(j, lexer::termLexError);
+    j.close().key("sets").array();
+    for (const descentSet& s : words.sets) {
+        j.object().member("name", s.name).member("proc", words.procedureName(s.procedure));
+        j.member("members", membersOf(s.members)).close();
+    }
+    return j.done();
 }
 
 std::string jsonForm::render(const moveEvent& e) {
-    jsonEvent move("move");
-    move.number("state", e.state);
+    jsonLine j = event("move");
+    j.member("state", e.state).key("char");
     if (e.value == lexer::endOfText)
-        move.null("char");
+        j.null();
     else
-        move.text("char", std::string(1, static_cast<char>(e.value)));
-    return move.number("byte", e.byte).number("next", e.next).done();
+        j.value(std::string(1, static_cast<char>(e.value)));
+    return j.member("byte", e.byte).member("next", e.next).done();
 }
 
 std::string jsonForm::render(const lexemeEvent& e) const {
     const lexemeInfo& l = e.lexeme;
-    jsonEvent lexeme("lexeme");
-    lexeme.number("index", l.index);
+    jsonLine j = event("lexeme");
+    j.member("index", l.index);
     if (e.dropped)
-        lexeme.flag("dropped", true);
-    lexeme.number("code", l.code);
+        j.member("dropped", true);
+    j.member("code", l.code).key("terminal");
     if (e.dropped)
-        lexeme.null("terminal");
+        j.null();
     else
-        lexeme.number("terminal", l.term);
-    return lexeme.text("text", bytesOf(l, text)).number("from", l.from).number("to", l.to).done();
+        j.value(l.term);
+    return j.member("text", bytesOf(l, text)).member("from", l.from).member("to", l.to).done();
 }
 
 std::string jsonForm::render(const stepEvent& e) const {
-    jsonEvent step("step");
-    optional(step, "n", e.number);
-    optional(step, "state", e.state);
+    jsonLine j = event("step");
+    j.member("n", e.number).member("state", e.state);
     if (e.state)
-        step.text("kind", e.kind).text("diagram", std::string(1, e.diagram));
+        j.member("kind", kindName(e.kind)).member("diagram", words.diagramName(e.diagram));
     else
-        step.null("kind").null("diagram");
-    step.number("lexeme", e.seen.index).number("term", e.seen.term);
-    step.text("text", bytesOf(e.seen, text));
-    step.json("set", e.choice ? jsonNumbers(e.set) : "null");
-    step.json("hit", e.choice ? (e.hit ? "true" : "false") : "null");
-    optional(step, "push", e.pushed < 0 ? std::nullopt : std::optional<std::int64_t>(e.pushed));
-    optional(step, "pop", e.popped < 0 ? std::nullopt : std::optional<std::int64_t>(e.popped));
-    optional(step, "next", e.next);
-    step.number("depth", static_cast<std::int64_t>(e.depth));
-    optional(step, "top", e.top);
-    if (e.fails)
-        step.flag("fails", true);
-    return step.done();
+        j.key("kind").null().key("diagram").null();
+    j.member("lexeme", e.seen.index).member("term", e.seen.term);
+    j.member("text", bytesOf(e.seen, text));
+    if (e.set)
+        j.member("set", membersOf(*e.set)).member("hit", e.hit);
+    else
+        j.key("set").null().key("hit").null();
+    j.member("push", e.pushed).member("pop", e.popped).member("next", e.next);
+    j.member("depth", e.depth).member("top", e.top);
+    if (e.result)
+        j.member("result", *e.result);
+    addFailure(j, e.failure);
+    return j.done();
 }
 
 std::string jsonForm::render(const walkEndEvent& e) {
-    return jsonEvent("walk")
-        .number("result", e.result)
-        .number("steps", e.steps)
-        .text("output", e.output)
-        .done();
+    jsonLine j = event("walk");
+    return j.member("result", e.result).member("steps", e.steps).member("output", e.output).done();
 }
 
-std::string jsonForm::render(const enterEvent& e) {
-    return jsonEvent("enter")
-        .text("proc", std::string(1, e.procedure))
-        .number("depth", e.depth)
-        .number("cCnt", e.cCnt)
-        .number("lexeme", e.at.index)
-        .done();
+std::string jsonForm::render(const enterEvent& e) const {
+    jsonLine j = event("enter");
+    j.member("proc", words.procedureName(e.procedure)).member("depth", e.depth);
+    return j.member("cCnt", e.cCnt).member("lexeme", e.at.index).done();
 }
 
-std::string jsonForm::render(const testEvent& e) {
-    jsonEvent test("test");
-    test.text("proc", std::string(1, e.procedure)).text("set", callcheck::setTable[e.set].name);
-    test.json("members", jsonNumbers(descentList(e.set))).flag("hit", e.hit);
-    test.number("cCnt", e.cCnt).number("lexeme", e.at.index);
-    if (e.fails)
-        test.flag("fails", true);
-    return test.done();
+std::string jsonForm::render(const testEvent& e) const {
+    const descentSet& set = words.sets[e.set];
+    jsonLine j = event("test");
+    j.member("proc", words.procedureName(e.procedure)).member("set", set.name);
+    j.member("members", membersOf(set.members)).member("hit", e.hit);
+    j.member("cCnt", e.cCnt).member("lexeme", e.at.index);
+    addFailure(j, e.failure);
+    return j.done();
 }
 
-std::string jsonForm::render(const needEvent& e) {
-    jsonEvent need("need");
-    need.text("proc", e.procedure).number("term", e.term).flag("hit", e.hit);
-    need.number("cCnt", e.cCnt).number("lexeme", e.at.index);
-    if (!e.hit)
-        need.flag("fails", true);
-    return need.done();
+std::string jsonForm::render(const needEvent& e) const {
+    jsonLine j = event("need");
+    j.member("proc", words.procedureName(e.procedure)).member("term", e.term);
+    j.member("hit", e.hit).member("cCnt", e.cCnt).member("lexeme", e.at.index);
+    addFailure(j, e.failure);
+    return j.done();
 }
 
 std::string jsonForm::render(const takeEvent& e) const {
-    return jsonEvent("take")
-        .number("lexeme", e.at.index)
-        .number("term", e.term)
-        .text("text", bytesOf(e.at, text))
-        .done();
+    jsonLine j = event("take");
+    j.member("lexeme", e.at.index).member("term", e.term);
+    return j.member("text", bytesOf(e.at, text)).done();
 }
 
-std::string jsonForm::render(const leaveEvent& e) {
-    return jsonEvent("leave")
-        .text("proc", std::string(1, e.procedure))
-        .number("depth", e.depth)
-        .flag("result", e.recognised)
-        .done();
+std::string jsonForm::render(const leaveEvent& e) const {
+    jsonLine j = event("leave");
+    j.member("proc", words.procedureName(e.procedure)).member("depth", e.depth);
+    return j.member("result", e.recognised).done();
 }
 
 std::string jsonForm::render(const descentEndEvent& e) {
-    return jsonEvent("descent")
-        .number("result", e.result)
-        .number("lexemes", e.lexemes)
-        .number("cCnt", e.cCnt)
-        .text("output", e.output)
-        .done();
+    jsonLine j = event("descent");
+    j.member("result", e.result).member("lexemes", e.lexemes).member("cCnt", e.cCnt);
+    return j.member("output", e.output).done();
 }
 
 std::string jsonForm::render(const shiftEvent& e) const {
-    jsonEvent act("act");
-    optional(act, "n", e.number);
-    act.number("state", e.state).number("lexeme", e.lookahead.index);
-    act.number("term", e.lookahead.term).text("text", bytesOf(e.lookahead, text));
-    switch (static_cast<shiftcheck::actionKind>(e.kind)) {
-    case shiftcheck::actionKind::shift:
-        act.text("action", "shift").number("to", e.next);
+    jsonLine j = event("act");
+    j.member("n", e.number).member("state", e.state).member("lexeme", e.lookahead.index);
+    j.member("term", e.lookahead.term).member("text", bytesOf(e.lookahead, text));
+    switch (e.taken.kind) {
+    case grammar::actionKind::shift:
+        j.member("action", "shift").member("to", e.next);
         break;
-    case shiftcheck::actionKind::reduce:
-        act.text("action", "reduce").number("rule", e.target);
-        act.text("production", shiftcheck::productions[static_cast<std::size_t>(e.target)].text);
-        act.number("goto", e.next);
+    case grammar::actionKind::reduce:
+        j.member("action", "reduce").member("rule", e.taken.target);
+        j.member("production",
+                 grammar::productionText(words.rules, static_cast<std::size_t>(e.taken.target)));
+        j.member("goto", e.next);
         break;
-    case shiftcheck::actionKind::accept:
-        act.text("action", "accept");
+    case grammar::actionKind::accept:
+        j.member("action", "accept");
         break;
     default:
-        act.text("action", "error");
+        j.member("action", "error");
     }
-    act.number("depth", static_cast<std::int64_t>(e.depth)).text("top", e.top);
-    if (e.fails)
-        act.flag("fails", true);
-    return act.done();
+    j.member("depth", e.depth).member("top", topText(words, e)).member("pop", e.popped);
+    j.key("push");
+    if (e.pushed) {
+        j.object().member("state", e.pushed->state);
+        j.member("symbol", words.rules.shortNameOf(e.pushed->symbol)).close();
+    } else {
+        j.null();
+    }
+    if (e.resolved)
+        j.member("resolved", true);
+    addFailure(j, e.failure);
+    return j.done();
 }
 
 std::string jsonForm::render(const shiftEndEvent& e) {
-    return jsonEvent("shifts")
-        .number("result", e.result)
-        .number("moves", e.moves)
-        .text("output", e.output)
-        .done();
+    jsonLine j = event("shifts");
+    return j.member("result", e.result).member("moves", e.moves).member("output", e.output).done();
 }
 
 // The explanation's lines ride along, so that a reader shows what the text
@@ -229,29 +225,21 @@ std::string jsonForm::render(const verdictEvent& e) const {
     const summary& sum = e.figures;
     if (sum.tableResult == 0)
         return {};
-    std::string lines;
-    for (const std::string& line : explanation(text, sum))
-        lines += (lines.empty() ? "" : ", ") + jsonString(line);
-    return jsonEvent("verdict")
-        .number("byte", sum.walkStop)
-        .text("reason", sum.reason)
-        .text("why", sum.why)
-        .json("lines", "[" + lines + "]")
-        .done();
+    jsonLine j = event("verdict");
+    j.member("byte", sum.walkStop).member("reason", sum.reason).member("why", sum.why);
+    return j.member("lines", explanation(text, sum)).done();
 }
 
 std::string jsonForm::render(const summaryEvent& e) {
     const summary& sum = e.figures;
-    const std::string table =
-        jsonEvent::object().text("output", sum.tableOutput).number("steps", sum.steps).done();
-    return jsonEvent("summary")
-        .number("text_bytes", sum.textBytes)
-        .json("tablecheck", table)
-        .json("callcheck", descentFigures(sum))
-        .json("shiftcheck",
-              jsonEvent::object().text("output", sum.shiftOutput).number("moves", sum.moves).done())
-        .json("stop", stop(sum))
-        .done();
+    jsonLine j = event("summary");
+    j.member("text_bytes", sum.textBytes).key("tablecheck").object();
+    j.member("output", sum.tableOutput).member("steps", sum.steps).close();
+    descentFigures(j.key("callcheck"), sum);
+    j.key("shiftcheck").object().member("output", sum.shiftOutput);
+    j.member("moves", sum.moves).close();
+    stop(j.key("stop"), sum);
+    return j.done();
 }
 
 }  // namespace exprtrace

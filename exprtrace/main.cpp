@@ -1,6 +1,7 @@
-// exprtrace: shows both techniques at work on one text. The lexemes, every
-// step of tablecheck's walk, every call and test of callcheck's descent,
-// and the verdict, explained; as text, or as JSON Lines for scripts.
+// exprtrace: shows the three techniques at work on one text. The lexemes,
+// every step of tablecheck's walk, every call and test of callcheck's
+// descent, every move of shiftcheck's shift-reduce parse, and the verdict,
+// explained; as text, or as JSON Lines for scripts.
 #include "exprtrace/output.h"
 #include "exprtrace/tracer.h"
 
@@ -20,36 +21,45 @@ constexpr char outOfMemory[] = "exprtrace: out of memory while tracing the text\
 constexpr int usageStatus = 2;
 
 const char* const usageText =
-    "usage: exprtrace [--lexemes] [--walk] [--calls] [--shifts] [--verdict] [--json] [--] TEXT\n"
+    "usage: exprtrace [--lexemes] [--walk] [--descent] [--shift] [--verdict] [--json] [--] TEXT\n"
     "       exprtrace -h | --help | --version\n"
     "Traces TEXT through the lexer, tablecheck's table walk, callcheck's\n"
     "recursive descent and shiftcheck's shift-reduce parse, and explains the\n"
     "verdict. The options choose what is shown (all five sections without\n"
-    "one); --json writes the events as JSON\n"
-    "Lines, ending with a summary line. A TEXT that begins with - follows --.\n";
+    "one; --calls and --shifts are older names of --descent and --shift);\n"
+    "--json writes the events as JSON Lines, ending with a summary line.\n"
+    "A TEXT that begins with - follows --.\n";
 
 const char* const versionText = "exprtrace " EXPRCHECK_VERSION "\n";
 
 // Options set what is shown; the first argument that is no option is TEXT.
 struct commandLine {
-    exprtrace::options shown{false, false, false, false, false};
+    exprtrace::options shown;
     const char* text = nullptr;
     std::string error;
     const char* answer = nullptr;  // what --help or --version prints instead
 };
 
+// Each section by its name; the descent and the shift-reduce parse also by
+// the names earlier versions gave them.
+struct sectionOption {
+    const char* name;
+    exprtrace::section shows;
+};
+constexpr sectionOption sectionOptions[] = {
+    {"--lexemes", exprtrace::section::lexemes}, {"--walk", exprtrace::section::walk},
+    {"--descent", exprtrace::section::descent}, {"--calls", exprtrace::section::descent},
+    {"--shift", exprtrace::section::shift},     {"--shifts", exprtrace::section::shift},
+    {"--verdict", exprtrace::section::verdict},
+};
+
 bool option(std::string_view arg, exprtrace::options& shown, const char*& answer) {
-    if (arg == "--lexemes")
-        shown.lexemes = true;
-    else if (arg == "--walk")
-        shown.walk = true;
-    else if (arg == "--calls")
-        shown.calls = true;
-    else if (arg == "--shifts")
-        shown.shifts = true;
-    else if (arg == "--verdict")
-        shown.verdict = true;
-    else if (arg == "--json")
+    for (const sectionOption& o : sectionOptions)
+        if (arg == o.name) {
+            shown.show(o.shows);
+            return true;
+        }
+    if (arg == "--json")
         shown.json = true;
     else if (arg == "--help" || arg == "-h")
         answer = usageText;
@@ -82,9 +92,8 @@ commandLine parse(int argc, char** argv) {
         else
             c.text = argv[i];
     }
-    exprtrace::options& s = c.shown;
-    if (!s.lexemes && !s.walk && !s.calls && !s.shifts && !s.verdict)
-        s.lexemes = s.walk = s.calls = s.shifts = s.verdict = true;
+    if (c.shown.shown.none())
+        c.shown = exprtrace::options::all(c.shown.json);
     return c;
 }
 

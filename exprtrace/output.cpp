@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 
 namespace exprtrace {
 
@@ -27,81 +26,6 @@ std::string hex(unsigned char byte, const char* prefix) {
 }
 
 }  // namespace
-
-// A quote, a backslash and every control character are escaped, DEL and the
-// bytes from 0x80 up too, so that a line is plain ASCII whatever the text.
-void appendJson(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\')
-            out += {'\\', c};
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\r')
-            out += "\\r";
-        else if (byte < 0x20 || byte >= 0x7F)
-            out += hex(byte, "\\u00");
-        else
-            out += c;
-    }
-    out += '"';
-}
-
-std::string jsonString(std::string_view text) {
-    std::string out;
-    appendJson(out, text);
-    return out;
-}
-
-std::string jsonNumbers(const std::vector<std::int32_t>& items) {
-    std::string out;
-    for (const std::int32_t i : items)
-        out += (out.empty() ? "" : ", ") + number(i);
-    return "[" + out + "]";
-}
-
-jsonEvent::jsonEvent(std::string_view kind) : line("{" + jsonString(kind) + ": {"), closing("}}") {}
-
-// Keys are the tracer's own words, which need no escapes.
-jsonEvent& jsonEvent::key(std::string_view k) {
-    if (!first)
-        line += ", ";
-    line += '"';
-    line += k;
-    line += "\": ";
-    first = false;
-    return *this;
-}
-
-jsonEvent& jsonEvent::number(std::string_view k, std::int64_t n) {
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
-    key(k).line.append(digits, end);
-    return *this;
-}
-
-jsonEvent& jsonEvent::text(std::string_view k, std::string_view bytes) {
-    appendJson(key(k).line, bytes);
-    return *this;
-}
-
-jsonEvent& jsonEvent::flag(std::string_view k, bool b) {
-    key(k).line += b ? "true" : "false";
-    return *this;
-}
-
-jsonEvent& jsonEvent::null(std::string_view k) {
-    key(k).line += "null";
-    return *this;
-}
-
-jsonEvent& jsonEvent::json(std::string_view k, std::string_view value) {
-    key(k).line += value;
-    return *this;
-}
 
 std::string shownByte(unsigned char byte) {
     switch (byte) {

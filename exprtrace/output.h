@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace exprtrace {
 
@@ -35,41 +34,6 @@ inline std::string number(std::int64_t n) {
 
 // n and what it counts, in the singular for one: "1 step", "2 steps".
 std::string counted(std::int64_t n, std::string_view what);
-
-// text as a JSON string, quotes included. Every byte stands for the code
-// point of its value, U+0000 to U+00FF, so that any text gives valid JSON
-// and encoding the string as Latin-1 gives the bytes back.
-std::string jsonString(std::string_view text);
-void appendJson(std::string& out, std::string_view text);
-
-// A list of numbers as a JSON array.
-std::string jsonNumbers(const std::vector<std::int32_t>& items);
-
-// One event as one line of JSON Lines: {"kind": {"key": value, ...}}, the
-// keys in the order they are added; or a plain object {"key": value, ...}
-// to go inside one.
-class jsonEvent {
-  public:
-    explicit jsonEvent(std::string_view kind);
-    static jsonEvent object() { return jsonEvent(); }
-
-    jsonEvent& number(std::string_view key, std::int64_t n);
-    jsonEvent& text(std::string_view key, std::string_view bytes);
-    jsonEvent& flag(std::string_view key, bool b);
-    jsonEvent& null(std::string_view key);
-    // A value written elsewhere as JSON: an array, an object.
-    jsonEvent& json(std::string_view key, std::string_view value);
-
-    std::string done() const { return line + closing; }
-
-  private:
-    static constexpr std::size_t eventBytes = 256;
-    jsonEvent() = default;
-    std::string line = "{";
-    std::string closing = "}";
-    bool first = true;
-    jsonEvent& key(std::string_view k);
-};
 
 // A byte of the text as a reader sees it: itself when printable ASCII, else
 // \t, \n, \r or \xNN.

@@ -2,23 +2,25 @@
 
 #include "exprtrace/output.h"
 
+#include "grammar/builtin.h"
+#include "grammar/sets.h"
+
 #include "lexer/terminal.h"
 
 namespace exprtrace {
 
 namespace {
 
-bool endsOperand(std::int32_t term) {
-    return term == lexer::termIdent || term == lexer::termNumber || term == lexer::termClose;
-}
+// The terminals an operand, and so a whole expression, begins with.
+constexpr grammar::termSet operandStarts = [] {
+    const grammar::grammar g = grammar::builtin();
+    return grammar::setsOf(g).first[static_cast<std::size_t>(g.start())];
+}();
 
-bool beginsOperand(std::int32_t term) {
-    return term == lexer::termIdent || term == lexer::termNumber || term == lexer::termOpen;
-}
-
-// After an operand, only these three stop a check; anything else goes on.
+// After an operand, only these three stop a check: another operand, a ")"
+// where nothing is open, or the end inside "(".
 reason afterOperand(const stopContext& at) {
-    if (beginsOperand(at.found.term))
+    if (grammar::holds(operandStarts, at.found.term))
         return reason::operandAfterOperand;
     return at.found.term == lexer::termClose ? reason::unopenedParen : reason::unclosedParen;
 }
@@ -78,14 +80,16 @@ std::string missing(const stopContext& at, std::string_view text) {
 
 }  // namespace
 
+// Where an operand would have been accepted, one was due and is missing;
+// anywhere else an operand has just ended.
 reason classify(const stopContext& at) {
     if (at.found.term < 0)
         return reason::badCharacter;
     if (!at.hasBefore && at.found.term == lexer::termEnd)
         return reason::empty;
-    if (at.hasBefore && endsOperand(at.before.term))
-        return afterOperand(at);
-    return reason::missingOperand;
+    if ((at.expected & operandStarts) != 0)
+        return reason::missingOperand;
+    return afterOperand(at);
 }
 
 const char* reasonName(reason r) {

@@ -1,10 +1,14 @@
-// reason: why a malformed text fails, from the lexemes around the place
-// where the checks stop, as one of a fixed list of reasons with a sentence
-// a learner can act on. found is the lexeme the checks stopped at, before
-// the one handed out before it, open the "(" minus the ")" before found.
+// reason: why a malformed text fails, as one of a fixed list of reasons
+// with a sentence a learner can act on. The reason comes from what the
+// checks found where they stopped and what would have been accepted there;
+// the sentence names the lexemes around the place. found is the lexeme the
+// checks stopped at, before the one handed out before it, open the "(" minus
+// the ")" before found.
 #pragma once
 
 #include "exprtrace/lexemes.h"
+
+#include "grammar/grammar.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +31,7 @@ struct stopContext {
     lexemeInfo before;
     std::int32_t open = 0;
     std::int32_t innermostOpen = -1;  // the byte of the innermost "(" still open
+    grammar::termSet expected = 0;    // what would have been accepted at found
 };
 
 reason classify(const stopContext& at);

@@ -12,11 +12,12 @@
 
 namespace exprtrace {
 
-recorder::recorder(std::string_view source, const options& asked, writer& forms)
-    : text(source), shown(asked), forms(forms) {}
+recorder::recorder(std::string_view source, const vocabulary& words, const options& asked,
+                   writer& forms)
+    : text(source), words(&words), shown(asked), forms(&forms) {}
 
-void recorder::begin(pass p) {
-    running = p;
+void recorder::begin(section r) {
+    running = r;
     handed = 0;
     now = before = made = lexemeInfo{};
     open = 0;
@@ -27,21 +28,7 @@ void recorder::begin(pass p) {
     endState = 0;
     endResult = 0;
     depth = 0;
-    shiftStates.assign(1, 0);
-    shiftSymbols.clear();
-}
-
-bool recorder::writing() const {
-    switch (running) {
-    case pass::lexemes:
-        return shown.lexemes;
-    case pass::walk:
-        return shown.walk;
-    case pass::shifts:
-        return shown.shifts;
-    default:
-        return shown.calls;
-    }
+    shiftStack.assign(1, {grammar::noSymbol, 0});
 }
 
 // --- the lexer ---------------------------------------------------------
@@ -53,8 +40,8 @@ void recorder::lexStart(std::int32_t byte) {
 // Each move is only JSON's to write, and only while the lexer runs alone.
 void recorder::lexMove(std::int32_t state, std::int32_t value, std::int32_t next,
                        std::int32_t byte) {
-    if (running == pass::lexemes && shown.lexemes && shown.json)
-        forms.write(moveEvent{state, value, byte, next});
+    if (running == section::lexemes && shown.json)
+        write(moveEvent{state, value, byte, next});
 }
 
 // The bytes of a lexeme: its characters, or the one character rejected, or
@@ -66,24 +53,20 @@ void recorder::lexEnd(const lexer::lexem& m) {
     made.to = made.from + static_cast<std::int32_t>(m.lexText.size());
     if (m.code == lexer::faReject && m.lexText.empty())
         made.to = made.from + 1;
-    if (m.code == lexer::faBlanks && running == pass::lexemes && shown.lexemes)
-        forms.write(lexemeEvent{made, true});
+    if (m.code == lexer::faBlanks && running == section::lexemes)
+        write(lexemeEvent{made, true});
 }
 
 void recorder::lexeme(const lexer::lexem& h) {
-    static const lexer::wordLookup words = [] {
-        std::vector<std::string> w;
-        lexer::appendWords(w);
-        return lexer::wordLookup(w);
-    }();
+    static const lexer::wordList wordCodes;
     countParens(now);
     before = now;
     now = made;
     now.index = ++handed;
     now.code = h.code;
-    now.term = words.code(h);
-    if (running == pass::lexemes && shown.lexemes)
-        forms.write(lexemeEvent{now, false});
+    now.term = wordCodes.code(h);
+    if (running == section::lexemes)
+        write(lexemeEvent{now, false});
 }
 
 void recorder::countParens(const lexemeInfo& l) {
@@ -101,32 +84,35 @@ void recorder::countParens(const lexemeInfo& l) {
 
 // --- the walk ----------------------------------------------------------
 
-// A reading step reports what it read: it looks at the lexeme before.
 void recorder::step(const tablecheck::walkStep& s) {
-    const bool reads = s.required != tablecheck::noTerm;
     followStack(s);
+    write(stepAt(s));
+}
+
+// The pass that decides: a failed choice, which is a step, or a pass the
+// walk does not count.
+void recorder::decides(const tablecheck::walkStep& s, int result) {
+    followStack(s);
+    endState = s.state;
+    endResult = result;
     if (!writing())
         return;
-    stepEvent e = stepAt(s.state, reads ? before : now);
-    e.number = s.number;
-    if (reads)
-        e.read = now;
-    if (e.choice) {
-        e.set = choiceList(s.state);
-        e.hit = s.hit;
-    }
-    e.pushed = s.pushed;
-    e.popped = s.popped;
-    e.fails = s.next == tablecheck::outside;
-    if (!e.fails)
-        e.next = s.next;
-    forms.write(e);
+    stepEvent e = stepAt(s);
+    e.result = result;
+    e.next.reset();
+    if (s.number == 0)
+        e.number.reset();
+    if (result == tablecheck::wrongTerminal)
+        e.needs = s.required;
+    if (result != 0)
+        e.failure = decision{now.term, walkTested(s, result)};
+    write(e);
 }
 
 // The stack as the walk keeps it, and how to undo what happened to it since
 // the last read.
 void recorder::followStack(const tablecheck::walkStep& s) {
-    if (s.required != tablecheck::noTerm) {
+    if (s.required != tablecheck::noTerm && s.read != tablecheck::noTerm) {
         sinceRead.clear();
         readState = s.state;
         hasRead = true;
@@ -141,55 +127,64 @@ void recorder::followStack(const tablecheck::walkStep& s) {
     }
 }
 
-// What every step and decision has: its state, its kind, the lexeme it
-// looks at and the return stack after it.
-stepEvent recorder::stepAt(std::uint32_t state, const lexemeInfo& seen) const {
+// A pass as a line shows it: its state, its kind, the lexeme it looks at
+// (for one that read, the lexeme it read past) and the stack after it.
+stepEvent recorder::stepAt(const tablecheck::walkStep& s) const {
+    const tablecheck::graphData& g = words->graph;
+    const bool reads = s.read != tablecheck::noTerm;
     stepEvent e;
-    if (state != tablecheck::outside) {
-        e.state = state;
-        e.kind = kindOf(state);
-        e.diagram = tablecheck::diagramOf[state];
-        e.choice = tablecheck::isChoice(state);
+    if (s.number > 0)
+        e.number = s.number;
+    if (s.state < g.size()) {
+        e.state = s.state;
+        e.kind = g.kind(s.state);
+        e.diagram = g.diagrams[s.state];
+        if (g.isChoice(s.state)) {
+            e.set = g.choices[s.state];
+            e.hit = s.hit;
+        }
     }
-    e.seen = seen;
+    e.seen = reads ? before : now;
+    if (reads)
+        e.read = now;
+    if (s.pushed >= 0)
+        e.pushed = s.pushed;
+    if (s.popped >= 0)
+        e.popped = s.popped;
+    if (s.next < g.size())
+        e.next = s.next;
     e.depth = stack.size();
     if (!stack.empty())
         e.top = stack.back();
     return e;
 }
 
-void recorder::walkEnd(std::uint32_t state, int result) {
-    endState = state;
-    endResult = result;
-    // A failed choice was a step, already written as the one that decides.
-    if (result != tablecheck::stateOutside && writing())
-        writeDecision(state, result);
-}
-
-// The pass that decides the walk without counting as a step: a return with
-// the stack empty, a terminal state that meets another terminal, a read that
-// meets a rejected character, or the first lexeme already one. A state that
-// has read looks at the lexeme it read past.
-void recorder::writeDecision(std::uint32_t state, int result) {
-    const bool readPast = result == tablecheck::lexicalError && state != tablecheck::outside;
-    stepEvent e = stepAt(state, readPast ? before : now);
-    e.choice = false;
-    e.result = result;
-    e.fails = result != 0;
-    if (readPast)
-        e.read = now;
+// What the walk tested for where it failed: a choice, every set of its
+// diagram; a terminal state, its terminal; the outermost return, the end;
+// a read that met a rejected character, what would have fitted there.
+grammar::termSet recorder::walkTested(const tablecheck::walkStep& s, int result) const {
+    const tablecheck::graphData& g = words->graph;
     if (result == tablecheck::wrongTerminal)
-        e.needs = tablecheck::requiredTerm[state];
-    forms.write(e);
+        return grammar::only(s.required);
+    if (result == tablecheck::textLeftOver)
+        return grammar::only(lexer::termEnd);
+    if (result == tablecheck::lexicalError && s.state < g.size())
+        return termsOf(acceptable(g, s.state, true, stack));
+    const grammar::symbol diagram =
+        s.state < g.size() ? g.diagrams[s.state] : words->rules.start();
+    grammar::termSet all = 0;
+    for (std::uint32_t k = 0; k < g.choices.size(); ++k)
+        all |= g.diagrams[k] == diagram ? g.choices[k] : 0;
+    return all;
 }
 
 // Where the walk read last, with the stack as it was: what would have fitted
 // there. A read that met a lexical error ended the walk in the very state
 // that read, before it went on.
 std::vector<std::int32_t> recorder::walkExpected() const {
-    if (endResult == tablecheck::lexicalError && endState != tablecheck::outside &&
-        !tablecheck::isChoice(endState))
-        return acceptable(endState, true, stack);
+    const tablecheck::graphData& g = words->graph;
+    if (endResult == tablecheck::lexicalError && endState < g.size() && !g.isChoice(endState))
+        return acceptable(g, endState, true, stack);
     std::vector<std::int32_t> back = stack;
     for (auto op = sinceRead.rbegin(); op != sinceRead.rend(); ++op) {
         if (*op >= 0)
@@ -197,94 +192,107 @@ std::vector<std::int32_t> recorder::walkExpected() const {
         else
             back.push_back(-*op - 1);
     }
-    return hasRead ? acceptable(readState, true, back) : acceptable(0, false, {});
+    return hasRead ? acceptable(g, readState, true, back)
+                   : acceptable(g, g.startOf(words->rules.start()), false, {});
 }
 
 // --- the descent -------------------------------------------------------
 
 // A procedure's entry stands at its depth; its tests and the terminals it
 // takes stand one step in.
-void recorder::enter(char procedure) {
-    if (writing())
-        forms.write(enterEvent{procedure, depth, callcheck::cCnt, now});
+void recorder::enter(std::uint32_t procedure) {
+    write(enterEvent{procedure, depth, callcheck::cCnt, now});
     ++depth;
 }
 
-// A test that misses the last set its procedure tests fails the procedure,
-// and with it the whole descent.
-void recorder::tested(char procedure, std::uint32_t set, bool hit) {
-    if (writing())
-        forms.write(testEvent{procedure, set, hit, callcheck::cCnt, depth - 1, now,
-                              !hit && callcheck::lastTest(set)});
+testEvent recorder::testAt(const callcheck::descentTest& t) const {
+    return {t.procedure, t.set, t.hit, callcheck::cCnt, depth - 1, now, std::nullopt};
 }
 
-// R's ")" and the end after the whole S: a miss of either fails the descent.
-void recorder::needed(char procedure, std::int32_t term, bool hit) {
-    const bool inParse = procedure == 'p';
-    if (writing())
-        forms.write(needEvent{inParse ? "parse" : std::string(1, procedure), term, hit,
-                              callcheck::cCnt, inParse ? depth : depth - 1, !inParse, now});
+// Parse's own test for the end stands at the root, with the procedures.
+needEvent recorder::needAt(const callcheck::descentTest& t) const {
+    return {t.procedure, t.term,        t.hit, callcheck::cCnt,
+            t.procedure == 0 ? depth : depth - 1, now, std::nullopt};
+}
+
+void recorder::tested(const callcheck::descentTest& t) {
+    if (t.set == callcheck::noSet)
+        write(needAt(t));
+    else
+        write(testAt(t));
+}
+
+// A miss fails the descent: of a set, where the procedure tested all of its
+// sets; of a required terminal, where it tested that one.
+void recorder::decides(const callcheck::descentTest& t) {
+    if (t.set == callcheck::noSet) {
+        needEvent e = needAt(t);
+        if (!t.hit)
+            e.failure = decision{now.term, grammar::only(t.term)};
+        write(e);
+        return;
+    }
+    testEvent e = testAt(t);
+    if (!t.hit)
+        e.failure = decision{now.term, words->testedBy(t.procedure)};
+    write(e);
 }
 
 void recorder::took(std::int32_t term) {
-    if (writing())
-        forms.write(takeEvent{term, callcheck::cCnt, depth - 1, now});
+    write(takeEvent{term, callcheck::cCnt, depth - 1, now});
 }
 
-void recorder::left(char procedure, bool recognised) {
+void recorder::left(std::uint32_t procedure, bool recognised) {
     --depth;
-    if (writing())
-        forms.write(leaveEvent{procedure, depth, recognised, callcheck::cCnt});
+    write(leaveEvent{procedure, depth, recognised, callcheck::cCnt});
 }
-
-}  // namespace exprtrace
-
-namespace exprtrace {
 
 // --- the shift-reduce parse ----------------------------------------------
 
 namespace {
 
 // How many entries of the stack a line shows, from the top.
-constexpr std::size_t shownStates = 6;
+constexpr std::size_t shownEntries = 6;
 
 }  // namespace
 
 // A shift pushes the state and the terminal it shifted; a reduction pops
-// its right side and pushes the goto on its left.
-void recorder::followShifts(const shiftcheck::shiftStep& s) {
-    if (s.taken.kind == shiftcheck::actionKind::shift) {
-        shiftStates.push_back(s.next);
-        shiftSymbols.push_back(s.term);
-    } else if (s.taken.kind == shiftcheck::actionKind::reduce) {
-        const auto& p = shiftcheck::productions[static_cast<std::size_t>(s.taken.target)];
-        const auto keep = shiftSymbols.size() - static_cast<std::size_t>(p.length);
-        shiftStates.resize(keep + 1);
-        shiftSymbols.resize(keep);
-        shiftStates.push_back(s.next);
-        shiftSymbols.push_back(p.lhs);
+// its right side and pushes the goto on its left. The lookahead of a shift
+// is the lexeme before the one it read.
+shiftEvent recorder::shiftAt(const shiftcheck::shiftStep& s) {
+    const bool shifted = s.taken.kind == grammar::actionKind::shift;
+    shiftEvent e{std::nullopt, s.state,    shifted ? before : now, s.taken, s.next, 0, 0,
+                 std::nullopt, {},        false,                  s.resolved, std::nullopt};
+    if (s.number > 0)
+        e.number = s.number;
+    if (shifted) {
+        e.pushed = stackEntry{s.term, s.next};
+    } else if (s.taken.kind == grammar::actionKind::reduce) {
+        const grammar::production& p =
+            words->rules.productions[static_cast<std::size_t>(s.taken.target)];
+        e.popped = p.rhs.size();
+        shiftStack.resize(shiftStack.size() - e.popped);
+        e.pushed = stackEntry{p.lhs, s.next};
     }
+    if (e.pushed)
+        shiftStack.push_back(*e.pushed);
+    e.depth = shiftStack.size();
+    const std::size_t from = e.depth > shownEntries ? e.depth - shownEntries : 0;
+    e.top.assign(shiftStack.begin() + static_cast<std::ptrdiff_t>(from), shiftStack.end());
+    e.cut = from > 0;
+    return e;
 }
 
-// The lookahead of a shift is the lexeme before the one it read.
 void recorder::moved(const shiftcheck::shiftStep& s) {
-    const bool shifted = s.taken.kind == shiftcheck::actionKind::shift;
-    followShifts(s);
-    if (!writing())
-        return;
-    std::string top;
-    const std::size_t from =
-        shiftStates.size() > shownStates ? shiftStates.size() - shownStates : 0;
-    for (std::size_t k = from; k < shiftStates.size(); ++k)
-        top += (k == from ? "" : " ") +
-               (k == 0 ? "" : std::string(shiftcheck::symbolName(shiftSymbols[k - 1])) + " ") +
-               number(shiftStates[k]);
-    const bool ends = s.number == 0;
-    forms.write(shiftEvent{ends ? std::nullopt : std::optional<std::int32_t>(s.number), s.state,
-                           shifted ? before : now, static_cast<std::int32_t>(s.taken.kind),
-                           s.taken.target, s.next, shiftStates.size(),
-                           (from > 0 ? "... " : "") + top,
-                           s.taken.kind == shiftcheck::actionKind::error});
+    const shiftEvent e = shiftAt(s);
+    write(e);
+}
+
+void recorder::decides(const shiftcheck::shiftStep& s) {
+    shiftEvent e = shiftAt(s);
+    if (s.taken.kind == grammar::actionKind::error)
+        e.failure = decision{now.term, words->shiftRows[static_cast<std::size_t>(s.state)]};
+    write(e);
 }
 
 }  // namespace exprtrace

@@ -1,86 +1,60 @@
-// recorder: what the tracer makes of the events of one text. It keeps the
-// model a line needs (the lexeme at hand, the walk's return stack, the depth
-// of the descent), turns each report of the lexer and the parsers into an
-// event of events.h, and has it written in the form asked for, streaming: it
-// holds nothing that grows with the trace, only with the nesting. The event
-// at which a technique decides that the text fails is marked as such.
+// recorder: the watcher the tracer gives the lexer and the parsers, which
+// turns what they report into the events of events.h and has them written
+// in the form asked for, streaming. It keeps the model a line needs (the
+// lexeme at hand, the walk's return stack, the depth of the descent, the
+// shift-reduce stack), and nothing that grows with the trace, only with the
+// nesting. Each parser tells it where it decides; the recorder adds what it
+// found there and what it tested for. Parsers hold it by reference
+// (parserWith<recorder&>); a recorder made without a text is a null one,
+// which keeps and writes nothing, for the probes that measure the stack.
 #pragma once
 
 #include "exprtrace/events.h"
 #include "exprtrace/forms.h"
 #include "exprtrace/lexemes.h"
-#include "exprtrace/output.h"
+#include "exprtrace/vocabulary.h"
 
+#include "callcheck/descentwatch.h"
 #include "shiftcheck/shiftwatch.h"
 #include "tablecheck/walkwatch.h"
 
 #include "lexer/lexem.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace exprtrace {
 
-// How the descent runs: watched, as the trace of its calls needs; as
-// callcheck runs it, which takes less stack a level where the stack is
-// scarce, and gives its figures but not where it stopped; or not at all.
-enum class descentRun { watched, unwatched, skipped };
-
-// What one trace shows, and how.
-struct options {
-    bool lexemes = true;
-    bool walk = true;
-    bool calls = true;
-    bool verdict = true;
-    bool json = false;
-    descentRun descent = descentRun::watched;
-    bool shifts = false;  // shiftcheck's moves; its figures are always had
-};
-
-// Writes events in one form or the other.
-class writer {
-  public:
-    writer(std::string_view source, bool json, output& sink)
-        : inJson(json), asText(source), asJson(source), out(sink) {}
-
-    template <class event> void write(const event& e) {
-        const std::string lines = inJson ? asJson.render(e) : asText.render(e);
-        if (!lines.empty())
-            out.line(lines);
-    }
-
-  private:
-    bool inJson;
-    textForm asText;
-    jsonForm asJson;
-    output& out;
-};
-
-// The runs over the text: the lexer alone, the walk, the descent, the
-// shift-reduce parse.
-enum class pass { lexemes, walk, calls, shifts };
-
 class recorder {
   public:
-    recorder(std::string_view source, const options& asked, writer& forms);
+    recorder() = default;
+    recorder(std::string_view source, const vocabulary& words, const options& asked,
+             writer& forms);
+    recorder(const recorder&) = delete;
+    recorder& operator=(const recorder&) = delete;
+    ~recorder() = default;
 
     // A run begins: lexemes are counted from one again.
-    void begin(pass p);
+    void begin(section running);
 
+    // The lexer.
     void lexStart(std::int32_t byte);
     void lexMove(std::int32_t state, std::int32_t value, std::int32_t next, std::int32_t byte);
     void lexEnd(const lexer::lexem& made);
     void lexeme(const lexer::lexem& handed);
+    // The walk.
     void step(const tablecheck::walkStep& s);
-    void walkEnd(std::uint32_t state, int result);
-    void enter(char procedure);
-    void tested(char procedure, std::uint32_t set, bool hit);
-    void needed(char procedure, std::int32_t term, bool hit);
+    void decides(const tablecheck::walkStep& s, int result);
+    // The descent.
+    void enter(std::uint32_t procedure);
+    void tested(const callcheck::descentTest& t);
     void took(std::int32_t term);
-    void left(char procedure, bool recognised);
+    void left(std::uint32_t procedure, bool recognised);
+    void decides(const callcheck::descentTest& t);
+    // The shift-reduce parse.
     void moved(const shiftcheck::shiftStep& s);
+    void decides(const shiftcheck::shiftStep& s);
 
     // The lexeme at hand: the last one handed out, and the one before it.
     const lexemeInfo& current() const { return now; }
@@ -90,15 +64,20 @@ class recorder {
     // the innermost "(" among them still open (-1: none).
     std::int32_t openBefore() const { return open; }
     std::int32_t innermostOpen() const { return parens.empty() ? -1 : parens.back(); }
-    // The terminals that would have let the walk go on where it stopped.
+    // The terminals that would have let the walk go on where it read last.
     std::vector<std::int32_t> walkExpected() const;
 
   private:
     std::string_view text;
+    const vocabulary* words = nullptr;
     options shown;
-    writer& forms;
-    pass running = pass::lexemes;
-    bool writing() const;
+    writer* forms = nullptr;
+    section running = section::lexemes;
+    bool writing() const { return forms != nullptr && shown.shows(running); }
+    template <class event> void write(const event& e) {
+        if (writing())
+            forms->write(e);
+    }
 
     // The lexer: the automaton's lexeme under way, the last two handed out,
     // and the parentheses before the current one.
@@ -120,17 +99,17 @@ class recorder {
     std::uint32_t endState = 0;
     int endResult = 0;
     void followStack(const tablecheck::walkStep& s);
-    stepEvent stepAt(std::uint32_t state, const lexemeInfo& seen) const;
-    void writeDecision(std::uint32_t state, int result);
+    stepEvent stepAt(const tablecheck::walkStep& s) const;
+    grammar::termSet walkTested(const tablecheck::walkStep& s, int result) const;
 
     // The descent: how deep it is.
     std::int32_t depth = 0;
+    testEvent testAt(const callcheck::descentTest& t) const;
+    needEvent needAt(const callcheck::descentTest& t) const;
 
-    // The shift-reduce parse: its stack of states, and the symbol each
-    // state but the first was reached on.
-    std::vector<std::int32_t> shiftStates;
-    std::vector<std::int32_t> shiftSymbols;
-    void followShifts(const shiftcheck::shiftStep& s);
+    // The shift-reduce parse: its stack, bottom first.
+    std::vector<stackEntry> shiftStack;
+    shiftEvent shiftAt(const shiftcheck::shiftStep& s);
 };
 
 }  // namespace exprtrace

@@ -4,9 +4,9 @@
 #include "exprtrace/output.h"
 #include "exprtrace/verdict.h"
 
-#include "callcheck/parser.h"
-#include "shiftcheck/slr.h"
 #include "tablecheck/parser.h"
+
+#include "grammar/writer.h"
 
 #include <algorithm>
 
@@ -34,14 +34,22 @@ std::string right(const std::string& s, std::size_t width) {
     return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
 
-// One line of the walk's table. Every field is at most its width less one,
-// so that one blank at least stands between two columns.
+// One line of the walk's table: the return stack as its depth and its top.
+// Every field is at most its width less one, so that one blank at least
+// stands between two columns.
 std::string walkRow(const std::string& step, const std::string& state, const std::string& kind,
-                    const std::string& at, const std::string& action, const std::string& stack,
-                    const std::string& note) {
+                    const std::string& at, const std::string& action, const std::string& depth,
+                    const std::string& top, const std::string& note) {
     std::string row = "  " + right(step, 7) + "  " + right(state, 5) + "  " + padded(kind, 14) +
-                      padded(at, lexemeWidth + 1) + padded(action, 40);
-    return note.empty() ? row + stack : row + padded(stack, 12) + note;
+                      padded(at, lexemeWidth + 1) + padded(action, 40) + right(depth, 5) + "  ";
+    return note.empty() ? row + top : row + padded(top, 6) + note;
+}
+
+// One line of the lexemes' table.
+std::string lexemeRow(const std::string& index, const std::string& bytes, const std::string& code,
+                      const std::string& terminal, const std::string& text) {
+    return "  " + right(index, 6) + "  " + padded(bytes, 14) + right(code, 11) + "  " +
+           padded(terminal, 16) + text;
 }
 
 // One line of the shift-reduce parse's table.
@@ -49,25 +57,6 @@ std::string shiftRow(const std::string& move, const std::string& state, const st
                      const std::string& action, const std::string& stack) {
     return "  " + right(move, 7) + "  " + right(state, 5) + "  " + padded(at, lexemeWidth + 1) +
            padded(action, 36) + stack;
-}
-
-std::string shiftAction(const shiftEvent& e) {
-    switch (static_cast<shiftcheck::actionKind>(e.kind)) {
-    case shiftcheck::actionKind::shift:
-        return "shift " + number(e.next);
-    case shiftcheck::actionKind::reduce:
-        return "reduce " +
-               std::string(shiftcheck::productions[static_cast<std::size_t>(e.target)].text) +
-               ", goto " + number(e.next);
-    case shiftcheck::actionKind::accept:
-        return "accept";
-    default:
-        return "no action: error";
-    }
-}
-
-std::string stackColumn(const stepEvent& e) {
-    return number(static_cast<std::int64_t>(e.depth)) + (e.top ? ": " + number(*e.top) : "");
 }
 
 // A line of the descent's tree: a procedure's entry at its depth, its tests
@@ -81,29 +70,39 @@ std::string descentRow(std::int32_t cCnt, std::int32_t level, bool inside,
 
 std::string normalAction(const stepEvent& e, const std::string& read) {
     std::string action;
-    if (e.choice)
-        action = setLabel(e.set) + (e.hit ? " yes" : " no");
+    if (e.set)
+        action = setLabel(*e.set) + (e.hit ? " yes" : " no");
     if (e.read)
         action = "read " + read;
-    if (e.pushed >= 0)
-        action += (action.empty() ? "" : ", ") + std::string("push ") + number(e.pushed);
-    if (e.popped >= 0)
-        action += (action.empty() ? "" : ", ") + std::string("pop ") + number(e.popped);
+    if (e.pushed)
+        action += (action.empty() ? "" : ", ") + std::string("push ") + number(*e.pushed);
+    if (e.popped)
+        action += (action.empty() ? "" : ", ") + std::string("pop ") + number(*e.popped);
     return action + (action.empty() ? "" : " ") + "-> " + (e.next ? number(*e.next) : "fail");
 }
 
 // What the pass that ends the walk without a step did.
 std::string decidingAction(const stepEvent& e, const std::string& read) {
-    switch (e.result) {
+    switch (*e.result) {
     case 0:
         return "stack empty, text ended -> well-formed";
     case tablecheck::textLeftOver:
         return "stack empty, text goes on -> fail";
     case tablecheck::wrongTerminal:
-        return "needs " + termName(e.needs) + " -> fail";
+        return "needs " + termName(*e.needs) + " -> fail";
     default:
         return e.state ? "read " + read + ": rejected -> fail" : "rejected -> fail";
     }
+}
+
+std::string stackEntries(const vocabulary& words, const shiftEvent& e) {
+    std::string out = e.cut ? "..." : "";
+    for (const stackEntry& entry : e.top) {
+        if (entry.symbol != grammar::noSymbol)
+            out += (out.empty() ? "" : " ") + std::string(words.rules.shortNameOf(entry.symbol));
+        out += (out.empty() ? "" : " ") + number(entry.state);
+    }
+    return out;
 }
 
 }  // namespace
@@ -113,7 +112,7 @@ std::string textForm::shown(const lexemeInfo& l) const {
 }
 
 std::string textForm::walkHeading() {
-    return walkRow("step", "state", "kind", "at", "action", "stack", "");
+    return walkRow("step", "state", "kind", "at", "action", "depth", "top", "");
 }
 
 // The text as the first line shows it: whole when short.
@@ -125,14 +124,17 @@ std::string textForm::render(const openingEvent& /*e*/) const {
 
 std::string textForm::render(const headingEvent& e) {
     switch (e.which) {
-    case part::lexemes:
-        return "\nLexemes\n       #  bytes                code  terminal        text";
-    case part::walk:
-        return "\nTable walk (tablecheck)\n" + walkHeading();
-    case part::descent:
+    case section::lexemes:
+        return "\nLexemes (the analyzer's code; the terminal the word list makes of it)\n" +
+               lexemeRow("#", "bytes", "analyzer", "terminal", "text");
+    case section::walk:
+        return "\nTable walk (tablecheck); the return stack after each step: its depth and top\n" +
+               walkHeading();
+    case section::descent:
         return "\nRecursive descent (callcheck)\n     cCnt  depth";
-    case part::shifts:
-        return "\nShift-reduce parse (shiftcheck)\n" +
+    case section::shift:
+        return "\nShift-reduce parse (shiftcheck); the stack after each move, states and "
+               "symbols, bottom first\n" +
                shiftRow("move", "state", "at", "action", "stack");
     default:
         return "\nVerdict";
@@ -141,61 +143,80 @@ std::string textForm::render(const headingEvent& e) {
 
 std::string textForm::render(const lexemeEvent& e) const {
     const lexemeInfo& l = e.lexeme;
-    const std::string what = e.dropped ? "blanks, dropped" : termName(l.term);
-    return "  " + right(e.dropped ? "-" : number(l.index), 6) + "  " +
-           padded(number(l.from) + "-" + number(l.to), 14) + right(number(l.code), 11) + "  " +
-           padded(what, 16) + (isEnd(l) ? "<end>" : shownText(bytesOf(l, text)));
+    const std::string what = e.dropped ? "blanks, dropped" : number(l.term) + " " + termName(l.term);
+    return lexemeRow(e.dropped ? "-" : number(l.index), number(l.from) + "-" + number(l.to),
+                     number(l.code), what, isEnd(l) ? "<end>" : shownText(bytesOf(l, text)));
 }
 
 std::string textForm::render(const stepEvent& e) const {
     const std::string read = e.read ? shown(*e.read) : "";
+    const std::string depth = number(static_cast<std::int64_t>(e.depth));
+    const std::string top = e.top ? number(*e.top) : "-";
+    const std::string kind = e.state ? kindName(e.kind) : "first read";
     if (e.number)
-        return walkRow(number(*e.number), number(*e.state), e.kind, shown(e.seen),
-                       normalAction(e, read), stackColumn(e), e.fails ? failsHere : "");
-    return walkRow("-", e.state ? number(*e.state) : "-", e.state ? e.kind : "first read",
-                   shown(e.seen), decidingAction(e, read), stackColumn(e),
-                   e.fails ? "<- fails here, not counted as a step"
-                           : "<- ends here, not counted as a step");
+        return walkRow(number(*e.number), number(*e.state), kind, shown(e.seen),
+                       normalAction(e, read), depth, top, e.failure ? failsHere : "");
+    return walkRow("-", e.state ? number(*e.state) : "-", kind, shown(e.seen),
+                   decidingAction(e, read), depth, top,
+                   e.failure ? "<- fails here, not counted as a step"
+                             : "<- ends here, not counted as a step");
 }
 
 std::string textForm::render(const walkEndEvent& e) {
     return "  tablecheck prints " + jsonString(e.output);
 }
 
-std::string textForm::render(const enterEvent& e) {
-    return descentRow(e.cCnt, e.depth, false, std::string(1, e.procedure));
+std::string textForm::render(const enterEvent& e) const {
+    return descentRow(e.cCnt, e.depth, false, words.procedureName(e.procedure));
 }
 
 std::string textForm::render(const testEvent& e) const {
-    const std::vector<std::int32_t> members = descentList(e.set);
+    const descentSet& set = words.sets[e.set];
     return descentRow(e.cCnt, e.level, true,
-                      std::string(1, e.procedure) + " " + callcheck::setTable[e.set].name + " " +
-                          setLabel(members) + (e.hit ? " yes  " : " no  ") + shown(e.at) +
-                          (e.fails ? "  " + std::string(failsHere) : ""));
+                      words.procedureName(e.procedure) + " " + set.name + " " +
+                          setLabel(set.members) + (e.hit ? " yes  " : " no  ") + shown(e.at) +
+                          (e.failure ? "  " + std::string(failsHere) : ""));
 }
 
 std::string textForm::render(const needEvent& e) const {
-    return descentRow(e.cCnt, e.level, e.inside,
-                      e.procedure + " needs " + termName(e.term) + (e.hit ? " yes  " : " no  ") +
-                          shown(e.at) + (e.hit ? "" : "  " + std::string(failsHere)));
+    return descentRow(e.cCnt, e.level, e.procedure != 0,
+                      words.procedureName(e.procedure) + " needs " + termName(e.term) +
+                          (e.hit ? " yes  " : " no  ") + shown(e.at) +
+                          (e.failure ? "  " + std::string(failsHere) : ""));
 }
 
 std::string textForm::render(const takeEvent& e) const {
     return descentRow(e.cCnt, e.level, true, "take " + shown(e.at));
 }
 
-std::string textForm::render(const leaveEvent& e) {
+std::string textForm::render(const leaveEvent& e) const {
     return descentRow(e.cCnt, e.depth, false,
-                      std::string(1, e.procedure) + (e.recognised ? " returns" : " fails"));
+                      words.procedureName(e.procedure) + (e.recognised ? " returns" : " fails"));
 }
 
 std::string textForm::render(const descentEndEvent& e) {
     return "  callcheck prints " + jsonString(e.output);
 }
 
+std::string textForm::shiftAction(const shiftEvent& e) const {
+    switch (e.taken.kind) {
+    case grammar::actionKind::shift:
+        return "shift " + number(e.next);
+    case grammar::actionKind::reduce:
+        return "reduce " +
+               grammar::productionText(words.rules, static_cast<std::size_t>(e.taken.target)) +
+               ", goto " + number(e.next);
+    case grammar::actionKind::accept:
+        return "accept";
+    default:
+        return "no action: error";
+    }
+}
+
 std::string textForm::render(const shiftEvent& e) const {
     return shiftRow(e.number ? number(*e.number) : "-", number(e.state), shown(e.lookahead),
-                    shiftAction(e), e.top + (e.fails ? "  " + std::string(failsHere) : ""));
+                    shiftAction(e) + (e.resolved ? " (conflict resolved)" : ""),
+                    stackEntries(words, e) + (e.failure ? "  " + std::string(failsHere) : ""));
 }
 
 std::string textForm::render(const shiftEndEvent& e) {

@@ -1,7 +1,9 @@
 #include "exprtrace/tracer.h"
 
+#include "exprtrace/explain.h"
 #include "exprtrace/reason.h"
-#include "exprtrace/watch.h"
+#include "exprtrace/recorder.h"
+#include "exprtrace/vocabulary.h"
 
 #include "callcheck/deepstack.h"
 #include "callcheck/parser.h"
@@ -12,63 +14,47 @@
 #include "tablecheck/printout.h"
 
 #include "lexer/lexanalyzer.h"
-#include "lexer/textreader.h"
 
 namespace exprtrace {
 
 namespace {
 
-using tracedWalk = tablecheck::parserWith<watch>;
-using tracedDescent = callcheck::parserWith<watch>;
-using tracedShifts = shiftcheck::parserWith<watch>;
-
-void lexemesRun(const std::string& text, recorder& rec) {
-    rec.begin(pass::lexemes);
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    const watch w{&rec};
-    while (analyzer.getLexem(w).code != lexer::termEnd) {
-    }
+// One run of a section over the text, its heading first where it is shown:
+// parse(analyzer) parses as the technique's program does, and figures(r,
+// lexemes) takes what it answered.
+template <class parseT, class figuresT>
+void run(section which, const std::string& text, recorder& rec, writer& forms,
+         const options& shown, parseT parse, figuresT figures) {
+    rec.begin(which);
+    if (shown.shows(which))
+        forms.write(headingEvent{which});
+    const auto [answer, lexemes] = lexer::overText(text.c_str(), parse);
+    figures(answer, lexemes);
 }
 
-// The lexemes around the stop, as the reasons are told from them.
-stopContext contextOf(const recorder& rec) {
+// The lexemes around the stop, and what would have been accepted there, as
+// the reasons are told from them.
+stopContext contextOf(const recorder& rec, const std::vector<std::int32_t>& expected) {
     stopContext at;
     at.found = rec.current();
     at.hasBefore = rec.hasPrevious();
     at.before = rec.previous();
     at.open = rec.openBefore();
     at.innermostOpen = rec.innermostOpen();
+    at.expected = termsOf(expected);
     return at;
 }
 
 // Where and why the walk stopped on a malformed text.
 void stopOf(const std::string& text, const recorder& rec, summary& sum) {
-    const stopContext at = contextOf(rec);
+    sum.expected = rec.walkExpected();
+    const stopContext at = contextOf(rec, sum.expected);
     const reason r = classify(at);
     sum.walkStop = at.found.from;
     sum.foundLexeme = at.found;
     sum.found = std::string(bytesOf(at.found, text));
-    sum.expected = rec.walkExpected();
     sum.reason = reasonName(r);
     sum.why = sentence(r, at, text);
-}
-
-void walkRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
-             summary& sum) {
-    rec.begin(pass::walk);
-    if (shown.walk)
-        forms.write(headingEvent{part::walk});
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    tracedWalk walker(watch{&rec});
-    sum.tableResult = walker.parse(&analyzer);
-    sum.steps = walker.getStatistic(0);
-    sum.tableOutput = tablecheck::printed(sum.tableResult, sum.steps);
-    if (sum.tableResult != 0)
-        stopOf(text, rec, sum);
-    if (shown.walk)
-        forms.write(walkEndEvent{sum.tableResult, sum.steps, sum.tableOutput});
 }
 
 void descentFigures(const callcheck::deepResult& r, std::int32_t lexemes, summary& sum) {
@@ -84,80 +70,114 @@ void descentFigures(const callcheck::deepResult& r, std::int32_t lexemes, summar
     sum.callOutput = callcheck::printed(sum.callResult, sum.lexemes, sum.cCnt);
 }
 
-// The descent runs on the stack its text needs, measured as for callcheck.
-void watchedRun(const std::string& text, recorder& rec, summary& sum) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    tracedDescent descent(watch{&rec});
-    const std::int32_t before = lexer::lCnt;
-    const callcheck::deepResult r = callcheck::parseDeep(descent, &analyzer, text.c_str());
-    descentFigures(r, lexer::lCnt - before, sum);
-    if (sum.descentRan && r.result != 0)
+using watchedWalk = tablecheck::parserWith<recorder&>;
+using watchedDescent = callcheck::parserWith<recorder&>;
+using watchedShift = shiftcheck::parserWith<recorder&>;
+
+void walkRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
+             summary& sum) {
+    std::int32_t steps = 0;
+    run(
+        section::walk, text, rec, forms, shown,
+        [&](lexer::lexAnalyzer& a) {
+            watchedWalk walker(rec);
+            const int result = walker.parse(&a);
+            steps = walker.getStatistic(0);
+            return result;
+        },
+        [&](int result, std::int32_t /*lexemes*/) {
+            sum.tableResult = result;
+            sum.steps = steps;
+            sum.tableOutput = tablecheck::printed(result, steps);
+        });
+    if (sum.tableResult != 0)
+        stopOf(text, rec, sum);
+    if (shown.shows(section::walk))
+        forms.write(walkEndEvent{sum.tableResult, sum.steps, sum.tableOutput});
+}
+
+// The descent runs on the stack its text needs, measured as for callcheck;
+// watched, or as callcheck runs it, which takes less stack a level.
+template <class parserT>
+void descentRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
+                summary& sum, parserT make) {
+    run(
+        section::descent, text, rec, forms, shown,
+        [&](lexer::lexAnalyzer& a) {
+            auto descent = make();
+            return callcheck::parseDeep(descent, &a, text.c_str());
+        },
+        [&](const callcheck::deepResult& r, std::int32_t lexemes) {
+            descentFigures(r, lexemes, sum);
+        });
+    if (shown.descent == descentWay::watched && sum.descentRan && sum.callResult != 0)
         sum.callStop = rec.current().from;
-}
-
-void unwatchedRun(const std::string& text, summary& sum) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    callcheck::parser descent;
-    const std::int32_t before = lexer::lCnt;
-    const callcheck::deepResult r = callcheck::parseDeep(descent, &analyzer, text.c_str());
-    descentFigures(r, lexer::lCnt - before, sum);
-}
-
-void callsRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
-              summary& sum) {
-    if (shown.descent == descentRun::skipped)
-        return;
-    rec.begin(pass::calls);
-    if (shown.calls)
-        forms.write(headingEvent{part::descent});
-    if (shown.descent == descentRun::watched)
-        watchedRun(text, rec, sum);
-    else
-        unwatchedRun(text, sum);
-    if (shown.calls && sum.descentRan)
+    if (shown.shows(section::descent) && sum.descentRan)
         forms.write(descentEndEvent{sum.callResult, sum.lexemes, sum.cCnt, sum.callOutput});
+}
+
+void descentRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
+                summary& sum) {
+    if (shown.descent == descentWay::watched)
+        descentRun(text, rec, forms, shown, sum, [&] { return watchedDescent(rec); });
+    else if (shown.descent == descentWay::unwatched)
+        descentRun(text, rec, forms, shown, sum, [] { return callcheck::parser(); });
 }
 
 // Its figures are always in the summary, and where it stopped: the parse is
 // watched whether or not its moves are shown.
-void shiftsRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
-               summary& sum) {
-    rec.begin(pass::shifts);
-    if (shown.shifts)
-        forms.write(headingEvent{part::shifts});
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    tracedShifts parser(watch{&rec});
-    sum.shiftResult = parser.parse(&analyzer);
-    sum.moves = parser.getStatistic(0);
-    sum.shiftOutput = shiftcheck::printed(sum.shiftResult, sum.moves);
+void shiftRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
+              summary& sum) {
+    std::int32_t moves = 0;
+    run(
+        section::shift, text, rec, forms, shown,
+        [&](lexer::lexAnalyzer& a) {
+            watchedShift parser(rec);
+            const int result = parser.parse(&a);
+            moves = parser.getStatistic(0);
+            return result;
+        },
+        [&](int result, std::int32_t /*lexemes*/) {
+            sum.shiftResult = result;
+            sum.moves = moves;
+            sum.shiftOutput = shiftcheck::printed(result, moves);
+        });
     if (sum.shiftResult != 0)
         sum.shiftStop = rec.current().from;
-    if (shown.shifts)
+    if (shown.shows(section::shift))
         forms.write(shiftEndEvent{sum.shiftResult, sum.moves, sum.shiftOutput});
+}
+
+// The lexer alone, to the end of the text.
+void lexemesRun(const std::string& text, recorder& rec, writer& forms, const options& shown) {
+    run(
+        section::lexemes, text, rec, forms, shown,
+        [&](lexer::lexAnalyzer& a) {
+            while (a.getLexem(rec).code != lexer::termEnd) {
+            }
+            return 0;
+        },
+        [](int /*none*/, std::int32_t /*lexemes*/) {});
 }
 
 }  // namespace
 
 summary trace(const std::string& text, const options& shown, output& out) {
+    const vocabulary& words = programsVocabulary();
     summary sum;
     sum.textBytes = static_cast<std::int32_t>(text.size());
-    writer forms(text, shown.json, out);
-    recorder rec(text, shown, forms);
+    writer forms(text, words, shown.json, out);
+    recorder rec(text, words, shown, forms);
     forms.write(openingEvent{});
-    if (shown.lexemes) {
-        forms.write(headingEvent{part::lexemes});
-        lexemesRun(text, rec);
-    }
+    if (shown.shows(section::lexemes))
+        lexemesRun(text, rec, forms, shown);
     walkRun(text, rec, forms, shown, sum);
-    callsRun(text, rec, forms, shown, sum);
-    shiftsRun(text, rec, forms, shown, sum);
+    descentRun(text, rec, forms, shown, sum);
+    shiftRun(text, rec, forms, shown, sum);
     if (sum.stackError != 0)
         return sum;
-    if (shown.verdict) {
-        forms.write(headingEvent{part::verdict});
+    if (shown.shows(section::verdict)) {
+        forms.write(headingEvent{section::verdict});
         forms.write(verdictEvent{sum});
     }
     if (shown.json)
@@ -167,7 +187,7 @@ summary trace(const std::string& text, const options& shown, output& out) {
 
 summary summarize(const std::string& text) {
     output none(nullptr);
-    return trace(text, options{false, false, false, false, true}, none);
+    return trace(text, options::of({section::verdict}, true), none);
 }
 
 }  // namespace exprtrace

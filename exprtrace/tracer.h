@@ -1,17 +1,14 @@
-// trace: one text through the lexer alone, the table walk of tablecheck and
-// the recursive descent of callcheck, each run by the code the programs
-// run, watched; then the verdict, explained. The figures are those the
+// trace: one text through the lexer alone, the table walk of tablecheck,
+// the recursive descent of callcheck and the shift-reduce parse of
+// shiftcheck, each run by the code its program runs, watched by one
+// recorder; then the verdict, explained. The figures are those the
 // programs print.
 #pragma once
 
 #include "exprtrace/events.h"
 #include "exprtrace/output.h"
-#include "exprtrace/recorder.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace exprtrace {
 

@@ -7,7 +7,7 @@
 #include "lexer/facodes.h"
 #include "lexer/fastate.h"
 #include "lexer/lexem.h"
-#include "lexer/silent.h"
+#include "lexer/lexwatch.h"
 #include "lexer/textreader.h"
 
 #include <cstdint>
@@ -32,7 +32,7 @@ class fAutomat {
         silent quiet;
         return getLexem(quiet);
     }
-    // The same, reporting each move to a watcher (lexer/silent.h).
+    // The same, reporting each move to a watcher (lexer/lexwatch.h).
     template <lexWatcher watcher> lexem getLexem(watcher& watch);
 
   private:

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace lexer {
 
@@ -54,6 +55,18 @@ constexpr std::int32_t languageCode(std::int32_t code) {
     static_assert(faIdent == -3 && faNumber == -2 && faEnd == -1);
     return code >= faIdent && code <= faEnd ? renamed[static_cast<std::size_t>(code - faIdent)]
                                             : code;
+}
+
+// run(analyzer) over a fresh reader and analyzer of text, as every program
+// runs its parse: the reader first, the analyzer over it, whatever run
+// builds last, and all of it gone again in the reverse order. Answers what
+// run answered and the lexemes handed out meanwhile.
+template <class runT> auto overText(const char* text, runT run) {
+    textReader reader(text);
+    lexAnalyzer analyzer(reader);
+    const std::int32_t before = lCnt;
+    auto answer = run(analyzer);
+    return std::pair{answer, lCnt - before};
 }
 
 template <lexWatcher watcher> lexem lexAnalyzer::getLexem(watcher& watch) {

@@ -118,4 +118,21 @@ class wordLookup {
     std::vector<std::int32_t> otherCodes;
 };
 
+// A parser's word list, "(" ")" "*" "+" "-" "/" in this order, and what
+// terminalCode answers for it, derived once: the one list every parser,
+// the tracer and the tests turn lexemes into terminals with.
+class wordList {
+  public:
+    std::vector<std::string> words;
+
+    wordList() {
+        appendWords(words);
+        lookup = wordLookup(words);
+    }
+    std::int32_t code(const lexem& lex) const { return lookup.code(lex); }
+
+  private:
+    wordLookup lookup;
+};
+
 }  // namespace lexer

@@ -4,32 +4,28 @@
 #include "shiftcheck/parser.h"
 #include "shiftcheck/printout.h"
 
-#include "driver/flushout.h"
 #include "driver/program.h"
-#include "lexer/lexanalyzer.h"
-#include "lexer/textreader.h"
 
 #include <cstdio>
-#include <new>
 
 namespace {
 
-constexpr const char* program = "shiftcheck";
-constexpr char outOfMemory[] = "shiftcheck: out of memory while checking the text\n";
+struct shiftcheckProgram {
+    static constexpr const char* name = "shiftcheck";
+    static constexpr const char* complaint = shiftcheck::complaint;
+    static constexpr char outOfMemory[] = "shiftcheck: out of memory while checking the text\n";
+    using parser = shiftcheck::parser;
 
-int check(const char* text) {
-    lexer::textReader reader(text);
-    lexer::lexAnalyzer analyzer(reader);
-    shiftcheck::parser checker;
-    const int result = checker.parse(&analyzer);
-    std::printf("%s%d", shiftcheck::verdictLine(result), checker.getStatistic(0));
-    return driver::finishOutput(program, 0);
-}
+    static int check(parser& p, lexer::lexAnalyzer& analyzer, const char* /*text*/,
+                     std::size_t /*room*/) {
+        const int result = p.parse(&analyzer);
+        std::printf("%s%d", shiftcheck::verdictLine(result), p.getStatistic(0));
+        return 0;
+    }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return driver::checkerMain<outOfMemory>(
-        argc, argv, program, shiftcheck::complaint,
-        [](const char* text, std::size_t /*room*/) { return check(text); });
+    return driver::checkerMain<shiftcheckProgram>(argc, argv);
 }

@@ -2,6 +2,6 @@
 
 namespace shiftcheck {
 
-template class parserWith<lexer::silent>;
+template class parserWith<silentShift>;
 
 }  // namespace shiftcheck

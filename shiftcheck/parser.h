@@ -10,7 +10,6 @@
 
 #include "lexer/lexanalyzer.h"
 #include "lexer/lexem.h"
-#include "lexer/silent.h"
 #include "lexer/terminal.h"
 
 #include <cstdint>
@@ -21,18 +20,18 @@ namespace shiftcheck {
 
 template <shiftWatcher watcher> class parserWith {
   public:
+    using watcherType = watcher;
+
     lexer::lexem curLexem;
     std::int32_t moveCnt = 0;
     std::vector<std::int32_t> stateStack;  // bottom first
     std::int32_t curTerm = 0;
-    std::vector<std::string> words;
-    lexer::wordLookup wordCodes;  // derived from words, for getWordIndex
+    lexer::wordList words;
     [[no_unique_address]] watcher watch;
 
-    explicit parserWith(watcher w = {}) : watch(w) {
-        lexer::appendWords(words);
-        wordCodes = lexer::wordLookup(words);
-    }
+    // A watcher that keeps what it is told is given by reference:
+    // parserWith<recorder&>.
+    explicit parserWith(watcher w = {}) : watch(w) {}
 
     // 0 when the whole text is one expression, 1 otherwise.
     int parse(lexer::lexAnalyzer* lexSource);
@@ -51,12 +50,12 @@ template <shiftWatcher watcher> class parserWith {
     }
 };
 
-using parser = parserWith<lexer::silent>;
+using parser = parserWith<silentShift>;
 
 template <shiftWatcher watcher>
 [[gnu::noinline]] int parserWith<watcher>::getWordIndex(lexer::lexAnalyzer* lexSource) {
     curLexem = lexSource->getLexem(watch);
-    return wordCodes.code(curLexem);
+    return words.code(curLexem);
 }
 
 // A lexical error (a negative terminal) or a cell without an action ends
@@ -82,7 +81,7 @@ template <shiftWatcher watcher>
             watch.moved(shiftStep{++moves, state, term, a, next, -1});
         } else {
             result = a.kind == actionKind::accept ? 0 : 1;
-            watch.moved(shiftStep{0, state, term, a, state, -1});
+            watch.decides(shiftStep{0, state, term, a, state, -1});
             break;
         }
     }
@@ -91,6 +90,6 @@ template <shiftWatcher watcher>
     return result;
 }
 
-extern template class parserWith<lexer::silent>;
+extern template class parserWith<silentShift>;
 
 }  // namespace shiftcheck

@@ -3,34 +3,32 @@
 #include "tablecheck/parser.h"
 #include "tablecheck/printout.h"
 
-#include "driver/flushout.h"
 #include "driver/program.h"
-#include "lexer/lexanalyzer.h"
-#include "lexer/textreader.h"
 
 #include <cstdio>
 #include <iostream>
-#include <new>
 
 namespace {
 
-constexpr const char* program = "tablecheck";
-constexpr char outOfMemory[] = "tablecheck: out of memory while checking the text\n";
+struct tablecheckProgram {
+    static constexpr const char* name = "tablecheck";
+    static constexpr const char* complaint = tablecheck::complaint;
+    static constexpr char outOfMemory[] = "tablecheck: out of memory while checking the text\n";
+    using parser = tablecheck::parser;
 
-int check(const char* text) {
-    lexer::textReader reader(text);
-    lexer::lexAnalyzer analyzer(reader);
-    tablecheck::parser checker;
-    const int result = checker.parse(&analyzer);
-    std::printf("%s", tablecheck::verdictLine(result));
-    std::cout << checker.getStatistic(0);
-    return driver::finishOutput(program, 0);
-}
+    // The step count goes through the standard output stream, after the
+    // verdict's formatted output.
+    static int check(parser& p, lexer::lexAnalyzer& analyzer, const char* /*text*/,
+                     std::size_t /*room*/) {
+        const int result = p.parse(&analyzer);
+        std::printf("%s", tablecheck::verdictLine(result));
+        std::cout << p.getStatistic(0);
+        return 0;
+    }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return driver::checkerMain<outOfMemory>(
-        argc, argv, program, tablecheck::complaint,
-        [](const char* text, std::size_t /*room*/) { return check(text); });
+    return driver::checkerMain<tablecheckProgram>(argc, argv);
 }

@@ -11,7 +11,6 @@
 #include "lexer/lexanalyzer.h"
 #include "lexer/lexem.h"
 #include "lexer/setlookup.h"
-#include "lexer/silent.h"
 #include "lexer/terminal.h"
 
 #include <array>
@@ -29,9 +28,12 @@ inline constexpr int wrongTerminal = static_cast<int>(0x80000003U);  // ")" neve
 inline constexpr int textLeftOver = static_cast<int>(0x80000004U);   // ")" without "("
 
 // The parser with a watcher (walkwatch.h) that it and its lexer report to;
-// the programs' parser has the silent one.
+// the programs' parser has the silent one. A watcher that keeps what it is
+// told is given by reference: parserWith<recorder&>.
 template <walkWatcher watcher> class parserWith {
   public:
+    using watcherType = watcher;
+
     lexer::lexem curLexem;
     std::int32_t stepCnt = 0;
     WTStack<int> retStack;
@@ -41,8 +43,7 @@ template <walkWatcher watcher> class parserWith {
     std::array<std::unique_ptr<lexer::BitSet>, choiceCnt> choiceSets;
     const std::int32_t* table;
     std::uint32_t tableSize;
-    std::vector<std::string> words;
-    lexer::wordLookup wordCodes;  // derived from words, for getWordIndex
+    lexer::wordList words;
     lexer::setLookup choiceHits;  // derived from choiceSets, for the walk
     [[no_unique_address]] watcher watch;
 
@@ -57,7 +58,7 @@ template <walkWatcher watcher> class parserWith {
     struct walker;
 };
 
-using parser = parserWith<lexer::silent>;
+using parser = parserWith<silentWalk>;
 
 // What the walk does in a pass (passOf): tests the current terminal, reads,
 // pushes and pops. Where the walk stands lives here, in locals of parse,
@@ -127,8 +128,6 @@ parserWith<watcher>::parserWith(watcher w)
             if (member != noTerm)
                 choiceSets[k]->set(member);
     }
-    lexer::appendWords(words);
-    wordCodes = lexer::wordLookup(words);
     choiceHits = lexer::setLookup(choiceSets);
 }
 
@@ -137,7 +136,7 @@ parserWith<watcher>::parserWith(watcher w)
 template <walkWatcher watcher>
 [[gnu::noinline]] int parserWith<watcher>::getWordIndex(lexer::lexAnalyzer* lexSource) {
     curLexem = lexSource->getLexem(watch);
-    return wordCodes.code(curLexem);
+    return words.code(curLexem);
 }
 
 // One pass of the loop is one step: a load of the entry, a test of its flags
@@ -150,7 +149,8 @@ template <walkWatcher watcher>
 [[gnu::noinline]] int parserWith<watcher>::parse(lexer::lexAnalyzer* lexSource) {
     std::int32_t term = curTerm = getWordIndex(lexSource);
     if (term < 0) {
-        watch.walkEnd(outside, lexicalError);
+        watch.decides(walkStep{0, outside, term, false, -1, -1, outside, noTerm, noTerm},
+                      lexicalError);
         return lexicalError;
     }
     walker w{*this, lexSource, term, choiceHits.of(term)};
@@ -163,16 +163,20 @@ template <walkWatcher watcher>
         const std::int32_t seen = w.term;
         entry = entries[state];
         w.startPass();
-        state = passOf(from, entry, w);
+        state = passOf(tableGraph{}, from, entry, w);
         // Both ways out lie at the top of the range: one test a step.
         if (state >= stopped) {
             if (state == stopped) {
                 state = from;
+                watch.decides(walkStep{0, from, seen, false, w.pushed, w.popped, stopped,
+                                       w.required, w.readNow},
+                              w.result);
                 break;
             }
             // A failed choice is a step; the pass after it would fail.
             w.result = stateOutside;
-            watch.step(walkStep{++steps, from, seen, false, -1, -1, state, noTerm, noTerm});
+            watch.decides(walkStep{++steps, from, seen, false, -1, -1, state, noTerm, noTerm},
+                          w.result);
             break;
         }
         watch.step(walkStep{++steps, from, seen, w.hitNow, w.pushed, w.popped, state, w.required,
@@ -184,11 +188,10 @@ template <walkWatcher watcher>
     curEntry = entry;
     curTerm = term;
     stepCnt = steps;
-    watch.walkEnd(state, result);
     return result;
 }
 
 // The programs' parser is compiled once, with the rest of the parser's code.
-extern template class parserWith<lexer::silent>;
+extern template class parserWith<silentWalk>;
 
 }  // namespace tablecheck

@@ -1,10 +1,8 @@
 // The syntax graph of the expression grammar as data: the table st of 36
 // encoded states, the members of the eleven choice sets tested by states 0 to
-// 10, and the terminal that each terminal state requires.
-//
-//   S -> X Y      Y -> "+" S | "-" S | empty
-//   X -> R Z      Z -> "*" X | "/" X | empty
-//   R -> "(" S ")" | identifier | number
+// 10, and the terminal that each terminal state requires. The grammar is
+// grammar/samples/expressions.grammar; choice state k tests the selection
+// set of its production k + 1, which parser.cpp proves while it compiles.
 //
 // States 0 to 10 are choice states: a hit goes to the next field, a miss goes
 // on to the next state when the alternative flag is set and fails otherwise.
@@ -204,6 +202,14 @@ constexpr bool targetsInTable() {
 static_assert(readingStatesRequire(), "a state requires a terminal exactly when it reads");
 static_assert(targetsInTable(), "every next field lies in the table");
 
+// The table's own graph, as passOf asks a graph: which states are choices,
+// and what a state requires. A graph described as data (graphdata.h)
+// answers the same two questions.
+struct tableGraph {
+    static constexpr bool isChoice(std::uint32_t state) { return tablecheck::isChoice(state); }
+    static constexpr std::int32_t required(std::uint32_t state) { return requiredTerm[state]; }
+};
+
 // Where a choice that fails without the alternative flag leaves the walk.
 inline constexpr std::uint32_t outside = static_cast<std::uint32_t>(-1);
 
@@ -212,9 +218,10 @@ inline constexpr std::uint32_t outside = static_cast<std::uint32_t>(-1);
 // empty. What that means is the walker's to say.
 inline constexpr std::uint32_t stopped = outside - 1;
 
-// One pass of the walk in state, whose entry is entry: the one place where
-// the meaning of an entry is read, by the walk itself, by the tracer that
-// asks what would have fitted, and by the picture. Answers the next state,
+// One pass of the walk in state of graph g, whose entry is entry: the one
+// place where the meaning of an entry is read, by the walk itself, by the
+// tracer that asks what would have fitted, by the picture, and by the lab's
+// walk of a graph derived from a learner's grammar. Answers the next state,
 // outside after a failed choice, or stopped. The walker w is asked
 //   w.hit(state): is the current terminal in choice set state?
 //   w.read(required): the state requires that terminal and reads past it;
@@ -223,16 +230,16 @@ inline constexpr std::uint32_t stopped = outside - 1;
 //   w.pop(): the state popped, or stopped when the stack is empty.
 // Laid out as the walk runs fastest: a choice tests one bit, and a jump, the
 // commonest of the rest, goes on without looking at its flags one by one.
-template <class walker>
-constexpr std::uint32_t passOf(std::uint32_t state, std::int32_t entry, walker& w) {
-    if (isChoice(state)) {
+template <class graph, class walker>
+constexpr std::uint32_t passOf(const graph& g, std::uint32_t state, std::int32_t entry, walker& w) {
+    if (g.isChoice(state)) {
         if (w.hit(state))
             return nextOf(entry);
         return triesNext(entry) ? state + 1 : outside;
     }
     if (flagsOf(entry) == 0)
         return nextOf(entry);
-    if (reads(entry) && !w.read(requiredTerm[state]))
+    if (reads(entry) && !w.read(g.required(state)))
         return stopped;
     if (calls(entry))
         w.push(static_cast<std::int32_t>(state) + 1);
@@ -262,11 +269,12 @@ struct onward {
     std::array<std::uint32_t, 2> to;
     std::size_t count;
 };
-constexpr onward onwardFrom(std::uint32_t s) {
+template <class graph>
+constexpr onward onwardFrom(const graph& g, std::uint32_t s, std::int32_t entry) {
     outline hit{true};
     outline miss{false};
-    const std::uint32_t onHit = passOf(s, st[s], hit);
-    const std::uint32_t onMiss = passOf(s, st[s], miss);
+    const std::uint32_t onHit = passOf(g, s, entry, hit);
+    const std::uint32_t onMiss = passOf(g, s, entry, miss);
     if (hit.pops)
         return {{}, 0};
     if (hit.pushed != noTerm)
@@ -286,7 +294,8 @@ constexpr std::array<char, graph.size()> diagrams() {
         std::array<std::uint32_t, graph.size()> todo{static_cast<std::uint32_t>(e.state)};
         std::size_t pending = 1;
         while (pending > 0) {
-            const onward next = onwardFrom(todo[--pending]);
+            const std::uint32_t from = todo[--pending];
+            const onward next = onwardFrom(tableGraph{}, from, st[from]);
             for (std::size_t k = 0; k < next.count; ++k)
                 if (next.to[k] < graph.size() && owner[next.to[k]] == '\0') {
                     owner[next.to[k]] = e.symbol;
@@ -304,14 +313,17 @@ enum class stateKind : std::uint8_t { choice, call, jump, accept, acceptReturn, 
 inline constexpr std::array<const char*, 6> kindNames{"choice", "call",          "jump",
                                                       "accept", "accept-return", "return"};
 
-constexpr stateKind kindOf(std::uint32_t state, std::int32_t entry) {
-    if (isChoice(state))
+constexpr stateKind kindOfEntry(bool choice, std::int32_t entry) {
+    if (choice)
         return stateKind::choice;
     if (reads(entry))
         return returns(entry) ? stateKind::acceptReturn : stateKind::accept;
     if (calls(entry))
         return stateKind::call;
     return returns(entry) ? stateKind::ret : stateKind::jump;
+}
+constexpr stateKind kindOf(std::uint32_t state, std::int32_t entry) {
+    return kindOfEntry(isChoice(state), entry);
 }
 
 }  // namespace tablecheck

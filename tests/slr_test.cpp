@@ -1,8 +1,11 @@
 // shiftcheck's tables, worked out again here from the grammar by other code:
 // item sets as sets of (production, dot), the canonical collection found by
-// a work list, FOLLOW by fixpoint. The compiler's tables must be the same
-// automaton, state for state, and no cell may hold two actions.
+// a work list, FOLLOW by fixpoint. The lab's collection, which the compiler
+// ran to make shiftcheck's tables, must be the same automaton, state for
+// state, and no cell may hold two actions.
 #include "shiftcheck/slr.h"
+
+#include "grammar/builtin.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +19,21 @@
 
 namespace {
 
-using namespace shiftcheck;
+using grammar::symbol;
 using item = std::pair<int, int>;  // production, dot
 using items = std::set<item>;
 
+const grammar::grammar rules = grammar::builtin();
+
+const grammar::production& production(int p) {
+    return rules.productions[static_cast<std::size_t>(p)];
+}
+
 symbol next(const item& i) {
-    const production& p = productions[static_cast<std::size_t>(i.first)];
-    return i.second < p.length ? p.rhs[static_cast<std::size_t>(i.second)] : -1;
+    const grammar::production& p = production(i.first);
+    return static_cast<std::size_t>(i.second) < p.rhs.size()
+               ? p.rhs[static_cast<std::size_t>(i.second)]
+               : -1;
 }
 
 items closed(items s) {
@@ -30,10 +41,10 @@ items closed(items s) {
     while (!todo.empty()) {
         const symbol x = next(todo.back());
         todo.pop_back();
-        if (x < 0 || isTerminal(x))
+        if (x < 0 || grammar::isTerminal(x))
             continue;
-        for (int p = 0; p < static_cast<int>(productions.size()); ++p)
-            if (productions[static_cast<std::size_t>(p)].lhs == x && s.insert({p, 0}).second)
+        for (int p = 0; p < static_cast<int>(rules.productions.size()); ++p)
+            if (production(p).lhs == x && s.insert({p, 0}).second)
                 todo.emplace_back(p, 0);
     }
     return s;
@@ -47,7 +58,7 @@ struct canonical {
 canonical collect() {
     canonical c{{closed({{0, 0}})}, {}};
     for (std::size_t k = 0; k < c.states.size(); ++k)
-        for (symbol x = 0; x < symbolCnt; ++x) {
+        for (symbol x = 0; x < rules.symbolCnt(); ++x) {
             items moved;
             for (const item& i : c.states[k])
                 if (next(i) == x)
@@ -63,27 +74,27 @@ canonical collect() {
     return c;
 }
 
-items itemsOf(itemSet s) {
+items itemsOf(const grammar::lr0State& state) {
+    const grammar::itemIndex at(rules);
     items out;
-    for (std::int32_t i = 0; i < itemCnt; ++i)
-        if (holds(s, i))
-            out.insert({itemOf(i).production, itemOf(i).dot});
+    for (const grammar::item i : state.items)
+        out.insert({static_cast<int>(at.productionOf(i)), at.dotOf(i)});
     return out;
 }
 
 TEST(slrTables, areTheCanonicalCollectionOfTheGrammar) {
     const canonical c = collect();
+    const grammar::lr0Collection lab = grammar::lr0Of(rules, shiftcheck::maxStates);
     ASSERT_EQ(c.states.size(), 19U);
-    ASSERT_EQ(stateCnt, 19);
-    // The compiler found the states in the same order, breadth first.
-    for (std::int32_t k = 0; k < stateCnt; ++k) {
+    ASSERT_EQ(lab.states.size(), 19U);
+    ASSERT_EQ(shiftcheck::stateCnt, 19);
+    // The lab found the states in the same order, breadth first.
+    for (std::size_t k = 0; k < lab.states.size(); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(itemsOf(automaton.states[static_cast<std::size_t>(k)]),
-                  c.states[static_cast<std::size_t>(k)]);
-        for (symbol x = 0; x < symbolCnt; ++x) {
-            const auto move = c.moves.find({k, x});
-            EXPECT_EQ(automaton.next[static_cast<std::size_t>(k)][static_cast<std::size_t>(x)],
-                      move == c.moves.end() ? -1 : move->second)
+        EXPECT_EQ(itemsOf(lab.states[k]), c.states[k]);
+        for (symbol x = 0; x < rules.symbolCnt(); ++x) {
+            const auto move = c.moves.find({static_cast<int>(k), x});
+            EXPECT_EQ(lab.go(k, x), move == c.moves.end() ? -1 : move->second)
                 << "on symbol " << x;
         }
     }
@@ -94,44 +105,49 @@ TEST(slrTables, areTheCanonicalCollectionOfTheGrammar) {
 // accept of S' -> S . at the end; and never two of them.
 TEST(slrTables, holdOneActionACellAndReduceOnlyOnFollow) {
     const canonical c = collect();
-    for (std::int32_t k = 0; k < stateCnt; ++k)
-        for (symbol t = 0; t < lexer::terminalCnt; ++t) {
+    const grammar::grammarSets sets = grammar::setsOf(rules);
+    for (int k = 0; k < shiftcheck::stateCnt; ++k)
+        for (symbol t = 0; t < grammar::terminalCnt; ++t) {
             SCOPED_TRACE(testing::Message() << "state " << k << ", terminal " << t);
-            std::set<std::pair<actionKind, int>> wanted;
+            std::set<std::pair<grammar::actionKind, int>> wanted;
             for (const item& i : c.states[static_cast<std::size_t>(k)]) {
                 const symbol x = next(i);
-                const symbol lhs = productions[static_cast<std::size_t>(i.first)].lhs;
+                const symbol lhs = production(i.first).lhs;
                 if (x == t)
-                    wanted.insert({actionKind::shift, c.moves.at({k, t})});
+                    wanted.insert({grammar::actionKind::shift, c.moves.at({k, t})});
                 else if (x < 0 && i.first == 0 && t == lexer::termEnd)
-                    wanted.insert({actionKind::accept, 0});
+                    wanted.insert({grammar::actionKind::accept, 0});
                 else if (x < 0 && i.first != 0 &&
-                         (grammarSets.follow[static_cast<std::size_t>(lhs)] >> t & 1U) != 0)
-                    wanted.insert({actionKind::reduce, i.first});
+                         grammar::holds(sets.follow[static_cast<std::size_t>(lhs)], t))
+                    wanted.insert({grammar::actionKind::reduce, i.first});
             }
             ASSERT_LE(wanted.size(), 1U) << "a conflict";
-            const action a = tables.act[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)];
+            const grammar::action a =
+                shiftcheck::tables.act[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)];
             if (wanted.empty())
-                EXPECT_EQ(a.kind, actionKind::error);
+                EXPECT_EQ(a.kind, grammar::actionKind::error);
             else
                 EXPECT_EQ(std::make_pair(a.kind, static_cast<int>(a.target)), *wanted.begin());
         }
-    EXPECT_EQ(tables.conflicts, 0);
+    EXPECT_EQ(shiftcheck::tables.conflicts, 0U);
 }
 
 // FOLLOW as the descent's empty alternatives know it: Y ends where S does,
 // Z where X does.
 TEST(slrTables, followTheGrammar) {
-    const auto follow = [](symbol s) { return grammarSets.follow[static_cast<std::size_t>(s)]; };
+    const grammar::grammarSets sets = grammar::setsOf(rules);
+    const auto follow = [&](const char* name) {
+        return sets.follow[static_cast<std::size_t>(rules.named(name))];
+    };
     const auto bits = [](std::initializer_list<int> terms) {
         return std::accumulate(terms.begin(), terms.end(), 0U,
                                [](std::uint32_t b, int t) { return b | 1U << t; });
     };
-    EXPECT_EQ(follow(symY), bits({lexer::termEnd, lexer::termClose}));
-    EXPECT_EQ(follow(symZ),
+    EXPECT_EQ(follow("Y"), bits({lexer::termEnd, lexer::termClose}));
+    EXPECT_EQ(follow("Z"),
               bits({lexer::termEnd, lexer::termClose, lexer::termPlus, lexer::termMinus}));
-    EXPECT_EQ(follow(symR), bits({lexer::termEnd, lexer::termClose, lexer::termPlus,
-                                  lexer::termMinus, lexer::termMul, lexer::termDiv}));
+    EXPECT_EQ(follow("R"), bits({lexer::termEnd, lexer::termClose, lexer::termPlus,
+                                 lexer::termMinus, lexer::termMul, lexer::termDiv}));
 }
 
 }  // namespace

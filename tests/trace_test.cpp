@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -54,8 +55,10 @@ exprtrace::summary summaryWith(const std::string& text, const exprtrace::options
     return s;
 }
 
-exprtrace::options verdictOnly(exprtrace::descentRun descent) {
-    return {false, false, false, true, true, descent};
+exprtrace::options verdictOnly(exprtrace::descentWay descent) {
+    exprtrace::options o = exprtrace::options::of({exprtrace::section::verdict}, true);
+    o.descent = descent;
+    return o;
 }
 
 // Where the watched descent would need too much stack, the page runs it
@@ -64,12 +67,12 @@ TEST(trace, runsTheDescentUnwatchedOrNotAtAllWithTheSameFigures) {
     for (const checkCase& c : checkCases()) {
         SCOPED_TRACE(c.meaning);
         const exprtrace::summary unwatched =
-            summaryWith(c.text, verdictOnly(exprtrace::descentRun::unwatched));
+            summaryWith(c.text, verdictOnly(exprtrace::descentWay::unwatched));
         EXPECT_TRUE(unwatched.descentRan);
         EXPECT_EQ(unwatched.callOutput, callOutput(c.callResult, c.lexemes, c.cCnt));
         std::string lines;
         const exprtrace::summary skipped =
-            summaryWith(c.text, verdictOnly(exprtrace::descentRun::skipped), &lines);
+            summaryWith(c.text, verdictOnly(exprtrace::descentWay::skipped), &lines);
         EXPECT_FALSE(skipped.descentRan);
         EXPECT_EQ(skipped.tableOutput, tableOutput(c.tableResult, c.steps));
         const std::string last = lines.substr(lines.rfind('\n', lines.size() - 2) + 1);
@@ -151,27 +154,31 @@ TEST(trace, marksTheDecidingStepOfBothTechniques) {
 }
 
 // However long a lexeme is, every column of the walk's table stays apart:
-// the action and the stack begin where the heading says.
+// the action begins, and the stack's depth and top end, where the heading
+// says.
 TEST(trace, keepsTheWalksColumnsApart) {
     const std::string heading = exprtrace::textForm::walkHeading();
     const std::size_t action = heading.find("action");
-    const std::size_t stack = heading.find("stack");
+    const std::size_t depth = heading.find("depth");
+    const std::size_t top = heading.find("top");
     for (const char* text :
          {"a+abcdefghijklmnopqrstuvwxyz", "acceleration+b", "abcdefghi)", "123456789012+(a"}) {
         SCOPED_TRACE(text);
         std::string lines;
-        summaryWith(text, {false, true, false, false, false}, &lines);
+        summaryWith(text, exprtrace::options::of({exprtrace::section::walk}), &lines);
         std::istringstream in(lines);
         int rows = 0;
         for (std::string line; std::getline(in, line);) {
-            if (line.size() <= stack || line.rfind("  ", 0) != 0 ||
-                line.find("prints") != std::string::npos)
+            if (line.size() <= top || line.rfind("  ", 0) != 0 ||
+                line.find("prints") != std::string::npos || line.find("step") != std::string::npos)
                 continue;
             ++rows;
             EXPECT_EQ(line[action - 1], ' ') << line;
             EXPECT_NE(line[action], ' ') << line;
-            EXPECT_EQ(line[stack - 1], ' ') << line;
-            EXPECT_NE(line[stack], ' ') << line;
+            EXPECT_EQ(line[depth - 1], ' ') << line;
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[depth + 4]))) << line;
+            EXPECT_EQ(line[top - 1], ' ') << line;
+            EXPECT_NE(line[top], ' ') << line;
         }
         EXPECT_GT(rows, 10);
     }
@@ -206,7 +213,7 @@ std::vector<nlohmann::json> jsonLines(const std::string& text, const exprtrace::
 // character of each move and the stop's found give those bytes back.
 TEST(trace, writesEveryTextAsItsBytesInStrictJson) {
     const std::string text = "a\"b\x01\x7f\xff\\c";
-    for (const nlohmann::json& e : jsonLines(text, {true, true, true, true, true})) {
+    for (const nlohmann::json& e : jsonLines(text, exprtrace::options::all(true))) {
         if (e.contains("lexeme")) {
             const auto& l = e["lexeme"];
             const auto from = l["from"].get<std::size_t>();
@@ -224,7 +231,7 @@ TEST(trace, writesEveryTextAsItsBytesInStrictJson) {
 // The lexer's moves stand at the bytes they read, the end one past the last.
 TEST(trace, placesEachMoveAtItsByte) {
     std::vector<int> bytes;
-    for (const nlohmann::json& e : jsonLines("abc", {true, false, false, false, true}))
+    for (const nlohmann::json& e : jsonLines("abc", exprtrace::options::of({exprtrace::section::lexemes}, true)))
         if (e.contains("move"))
             bytes.push_back(e["move"]["byte"]);
     EXPECT_EQ(bytes, (std::vector<int>{0, 1, 2, 3}));
@@ -237,7 +244,7 @@ TEST(trace, putsTheCaretUnderTheLexemeFound) {
     for (const std::string& text : {long20, std::string("a+\x01b"), std::string("(a)(b)")}) {
         SCOPED_TRACE(exprtrace::shownText(text));
         std::vector<std::string> lines;
-        for (const nlohmann::json& e : jsonLines(text, {false, false, false, true, true}))
+        for (const nlohmann::json& e : jsonLines(text, exprtrace::options::of({exprtrace::section::verdict}, true)))
             if (e.contains("verdict"))
                 lines = e["verdict"]["lines"].get<std::vector<std::string>>();
         ASSERT_GE(lines.size(), 3U);

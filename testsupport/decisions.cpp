@@ -34,15 +34,14 @@ bool beginsOperand(int t) {
 }
 
 std::vector<int> firstTerms(const std::string& text, int n) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
-    std::vector<std::string> words;
-    lexer::appendWords(words);
-    std::vector<int> terms;
-    terms.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        terms.push_back(lexer::terminalCode(analyzer.getLexem(), words));
-    return terms;
+    const lexer::wordList words;
+    return lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& analyzer) {
+               std::vector<int> terms;
+               for (int i = 0; i < n; ++i)
+                   terms.push_back(words.code(analyzer.getLexem()));
+               return terms;
+           })
+        .first;
 }
 
 // The events of the whole trace, every section shown, that decide: those
@@ -53,9 +52,12 @@ std::vector<json> traceEvents(const std::string& text) {
     std::size_t size = 0;
     std::FILE* memory = open_memstream(&buffer, &size);
     exprtrace::output out(memory);
-    exprtrace::options all{false, true, true, true, true};
-    all.shifts = true;
-    (void)exprtrace::trace(text, all, out);
+    using exprtrace::section;
+    (void)exprtrace::trace(
+        text,
+        exprtrace::options::of({section::walk, section::descent, section::shift, section::verdict},
+                               true),
+        out);
     (void)std::fclose(memory);
     std::istringstream lines(std::string(buffer, size));
     std::free(buffer);

@@ -23,12 +23,11 @@ checkResult tableCheck(const std::string& text) {
 }
 
 checkResult callCheck(const std::string& text) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
     callcheck::parser p;
-    const int before = lexer::lCnt;
-    const int result = callcheck::parseDeep(p, &analyzer, text.c_str()).result;
-    return {result, lexer::lCnt - before, callcheck::cCnt};
+    const auto [result, lexemes] = lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& a) {
+        return callcheck::parseDeep(p, &a, text.c_str()).result;
+    });
+    return {result, lexemes, callcheck::cCnt};
 }
 
 checkResult shiftCheck(const std::string& text) {

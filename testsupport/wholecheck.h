@@ -3,7 +3,6 @@
 #pragma once
 
 #include "lexer/lexanalyzer.h"
-#include "lexer/textreader.h"
 
 #include <string>
 
@@ -13,12 +12,10 @@ namespace testing_support {
 // the parser, what parse answered and the lexemes handed out into what the
 // caller wants to know.
 template <class parserT, class answerT> auto checkWith(const std::string& text, answerT answer) {
-    lexer::textReader reader(text.c_str());
-    lexer::lexAnalyzer analyzer(reader);
     parserT p;
-    const int before = lexer::lCnt;
-    const int result = p.parse(&analyzer);
-    return answer(p, result, lexer::lCnt - before);
+    const auto [result, lexemes] =
+        lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& a) { return p.parse(&a); });
+    return answer(p, result, lexemes);
 }
 
 struct checkResult {

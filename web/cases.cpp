@@ -4,7 +4,7 @@
 #include "testsupport/checkcases.h"
 #include "testsupport/texts.h"
 
-#include "exprtrace/output.h"
+#include "exprtrace/jsonline.h"
 
 #include <cstdio>
 #include <string>
@@ -26,15 +26,13 @@ std::string urlEncoded(const std::string& text) {
 
 int main() {
     using namespace testing_support;
-    using exprtrace::jsonString;
     for (const checkCase& c : checkCases()) {
-        const std::string table = tableOutput(c.tableResult, c.steps);
-        const std::string call = callOutput(c.callResult, c.lexemes, c.cCnt);
-        const std::string shift = shiftOutput(c.callResult, c.moves);
-        std::printf("{\"meaning\": %s, \"text\": \"%s\", \"tablecheck\": %s, \"callcheck\": %s, "
-                    "\"shiftcheck\": %s}\n",
-                    jsonString(c.meaning).c_str(), urlEncoded(c.text).c_str(),
-                    jsonString(table).c_str(), jsonString(call).c_str(), jsonString(shift).c_str());
+        exprtrace::jsonLine row;
+        row.object().member("meaning", c.meaning).member("text", urlEncoded(c.text));
+        row.member("tablecheck", tableOutput(c.tableResult, c.steps));
+        row.member("callcheck", callOutput(c.callResult, c.lexemes, c.cCnt));
+        row.member("shiftcheck", shiftOutput(c.callResult, c.moves));
+        std::printf("%s\n", row.done().c_str());
     }
     return 0;
 }

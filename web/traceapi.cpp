@@ -1,8 +1,11 @@
 // traceText: the tracer as the page calls it. One call traces one text and
 // answers the JSON Lines that exprtrace --json writes, in memory the caller
 // releases with free(); the page asks for the verdict alone on texts too
-// long to step through.
+// long to step through. traceVocabulary tells the page once what it needs
+// to ask and to read: the bits of traceText's second argument and the
+// terminals' names.
 #include "exprtrace/explain.h"
+#include "exprtrace/jsonline.h"
 #include "exprtrace/output.h"
 #include "exprtrace/tracer.h"
 
@@ -16,31 +19,41 @@
 
 namespace {
 
-// Bits of the shown argument: exprtrace's options in their order, then how
-// the descent runs where the engine's stack is too small for the watched
-// one, then shiftcheck's moves.
-enum shownBits : int {
-    lexemesBit = 1,
-    walkBit = 2,
-    callsBit = 4,
-    verdictBit = 8,
-    unwatchedBit = 16,
-    skippedBit = 32,
-    shiftsBit = 64
+using exprtrace::section;
+
+// The bits of the shown argument: a section each, then how the descent runs
+// where the engine's stack is too small for the watched one.
+struct sectionBit {
+    const char* name;
+    section shows;
+    int value;
 };
+constexpr sectionBit sectionBits[] = {
+    {"lexemes", section::lexemes, 1}, {"walk", section::walk, 2},
+    {"descent", section::descent, 4}, {"verdict", section::verdict, 8},
+    {"shift", section::shift, 64},
+};
+constexpr int unwatchedBit = 16;
+constexpr int skippedBit = 32;
 
 exprtrace::options optionsOf(int shown) {
-    using exprtrace::descentRun;
-    const descentRun descent = (shown & skippedBit) != 0     ? descentRun::skipped
-                               : (shown & unwatchedBit) != 0 ? descentRun::unwatched
-                                                             : descentRun::watched;
-    return {(shown & lexemesBit) != 0,
-            (shown & walkBit) != 0,
-            (shown & callsBit) != 0,
-            (shown & verdictBit) != 0,
-            true,
-            descent,
-            (shown & shiftsBit) != 0};
+    exprtrace::options o;
+    o.json = true;
+    for (const sectionBit& b : sectionBits)
+        if ((shown & b.value) != 0)
+            o.show(b.shows);
+    o.descent = (shown & skippedBit) != 0     ? exprtrace::descentWay::skipped
+                : (shown & unwatchedBit) != 0 ? exprtrace::descentWay::unwatched
+                                              : exprtrace::descentWay::watched;
+    return o;
+}
+
+// A copy the caller releases with free(); nullptr without memory.
+char* released(const std::string& text) {
+    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy != nullptr)
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
 }
 
 }  // namespace
@@ -66,15 +79,20 @@ extern "C" char* traceText(const char* text, int shown) {
     return nullptr;
 }
 
-// The terminals' names as the picture writes them, a JSON array indexed by
-// terminal code; nullptr without memory.
-extern "C" char* terminalNames() {
-    std::string names = "[";
-    for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
-        names += (t == 0 ? "" : ", ") + exprtrace::jsonString(exprtrace::termName(t));
-    names += "]";
-    auto* copy = static_cast<char*>(std::malloc(names.size() + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, names.c_str(), names.size() + 1);
-    return copy;
+// {"bits": {"lexemes": 1, ...}, "terminals": [names by code]}, the names as
+// the picture writes them; nullptr without memory.
+extern "C" char* traceVocabulary() {
+    try {
+        exprtrace::jsonLine j;
+        j.object().key("bits").object();
+        for (const sectionBit& b : sectionBits)
+            j.member(b.name, b.value);
+        j.member("unwatched", unwatchedBit).member("skipped", skippedBit).close();
+        j.key("terminals").array();
+        for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
+            j.value(exprtrace::termName(t));
+        return released(j.done());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }

@@ -1,0 +1,62 @@
+#include "exprtrace/vocabulary.h"
+
+#include "callcheck/parser.h"
+#include "shiftcheck/slr.h"
+
+#include "grammar/builtin.h"
+
+namespace exprtrace {
+
+std::string vocabulary::procedureName(std::uint32_t procedure) const {
+    return procedure == 0 ? "parse"
+                          : std::string(rules.nameOf(rules.augmented() +
+                                                     static_cast<grammar::symbol>(procedure)));
+}
+
+std::string vocabulary::diagramName(grammar::symbol nonterminal) const {
+    return nonterminal == grammar::noSymbol ? "" : std::string(rules.nameOf(nonterminal));
+}
+
+grammar::termSet vocabulary::testedBy(std::uint32_t procedure) const {
+    grammar::termSet all = 0;
+    for (const descentSet& s : sets)
+        all |= s.procedure == procedure ? s.members : 0;
+    return all;
+}
+
+bool vocabulary::lastOf(std::uint32_t set) const {
+    for (std::size_t later = set + 1; later < sets.size(); ++later)
+        if (sets[later].procedure == sets[set].procedure)
+            return false;
+    return true;
+}
+
+namespace {
+
+vocabulary programs() {
+    vocabulary v{grammar::builtin(), tablecheck::tableGraphData(), {}, {}};
+    for (std::uint32_t k = 0; k < callcheck::setTable.size(); ++k) {
+        grammar::termSet members = 0;
+        for (const std::int32_t m : callcheck::setTable[k].members)
+            members |= m == callcheck::noMember ? 0 : grammar::only(m);
+        v.sets.push_back({callcheck::setTable[k].name, callcheck::setProcedures[k], members});
+    }
+    for (const auto& row : shiftcheck::tables.act) {
+        grammar::termSet acts = 0;
+        for (grammar::symbol t = 0; t < grammar::terminalCnt; ++t)
+            acts |= row[static_cast<std::size_t>(t)].kind != grammar::actionKind::error
+                        ? grammar::only(t)
+                        : 0;
+        v.shiftRows.push_back(acts);
+    }
+    return v;
+}
+
+}  // namespace
+
+const vocabulary& programsVocabulary() {
+    static const vocabulary own = programs();
+    return own;
+}
+
+}  // namespace exprtrace

@@ -1,0 +1,341 @@
+#include "pictures/pictures.h"
+
+#include "grammar/reader.h"
+#include "grammar/writer.h"
+
+#include "lexer/facodes.h"
+#include "lexer/lexanalyzer.h"
+#include "lexer/terminal.h"
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pictures {
+
+namespace {
+
+// A character as it reads in a picture.
+std::string showChar(char c) {
+    switch (c) {
+    case ' ':
+        return "blank";
+    case '\t':
+        return "\\\\t";
+    case '\n':
+        return "\\\\n";
+    case '\r':
+        return "\\\\r";
+    case '"':
+        return "\\\"";
+    default:
+        return std::string(1, c);
+    }
+}
+
+// A sorted class with runs of three or more written as ranges: 0-9, a-z.
+std::string showClass(const lexer::faMark& mark) {
+    std::string out;
+    for (std::int32_t i = 0; i <= mark.last;) {
+        std::int32_t j = i;
+        while (j < mark.last && mark.chars[j + 1] == mark.chars[j] + 1)
+            ++j;
+        out += (out.empty() ? "" : " ") + showChar(mark.chars[i]);
+        if (j - i >= 2)
+            out += "-" + showChar(mark.chars[j]);
+        else if (j > i)
+            out += " " + showChar(mark.chars[j]);
+        i = j + 1;
+    }
+    return out;
+}
+
+const std::map<std::int32_t, std::string>& finalNames() {
+    static const std::map<std::int32_t, std::string> names{
+        {lexer::faEnd, "end of text"},   {lexer::faNumber, "number"},
+        {lexer::faIdent, "identifier"},  {lexer::faParen, "parenthesis"},
+        {lexer::faOperator, "operator"}, {lexer::faBlanks, "blanks (dropped)"},
+        {lexer::faReject, "rejected"}};
+    return names;
+}
+
+std::string finalNode(std::int32_t code) {
+    return "final" + std::to_string(-static_cast<long>(code));
+}
+
+void drawArcs(std::ostream& out, std::size_t s, const lexer::faState& state,
+              std::set<std::int32_t>& finals) {
+    bool classArcs = false;
+    for (std::int32_t a = 0; a < state.arcCnt; ++a)
+        classArcs = classArcs || state.marks[a] != nullptr;
+    const char* otherwise = classArcs ? "any other" : "any";
+    for (std::int32_t a = 0; a < state.arcCnt; ++a) {
+        const std::int32_t target = state.targets[a];
+        const std::string to = target < 0 ? finalNode(target) : "s" + std::to_string(target);
+        if (target < 0)
+            finals.insert(target);
+        const auto& mark = state.marks[a];
+        out << "  s" << s << " -> " << to << " [id=\"lex_arc_" << s << "_" << a << "\", label=\""
+            << (mark ? showClass(*mark) : otherwise) << "\"" << (mark ? "" : ", style=dashed")
+            << "];\n";
+    }
+}
+
+std::string terminalName(std::int32_t t) {
+    return lexer::terminals[static_cast<std::size_t>(t)].shortName;
+}
+
+std::string setLabel(grammar::termSet set) {
+    std::string out;
+    for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
+        if (grammar::holds(set, t))
+            out += (out.empty() ? "" : " ") + terminalName(t);
+    return "{" + out + "}";
+}
+
+using tablecheck::graphData;
+
+struct passes {
+    std::uint32_t onHit;
+    tablecheck::outline hit;
+    std::uint32_t onMiss;  // the same as onHit but for a choice
+};
+
+passes passesOf(const graphData& g, std::uint32_t s) {
+    passes out{0, {true}, 0};
+    out.onHit = tablecheck::passOf(g, s, g.entries[s], out.hit);
+    tablecheck::outline miss{false};
+    out.onMiss = tablecheck::passOf(g, s, g.entries[s], miss);
+    return out;
+}
+
+std::string num(std::uint32_t s) {
+    return std::to_string(s);
+}
+
+std::string stateNode(const graphData& g, std::uint32_t s) {
+    using tablecheck::stateKind;
+    const stateKind kind = g.kind(s);
+    const std::string head = "    q" + num(s) + " [id=\"state_" + num(s) + "\", ";
+    switch (kind) {
+    case stateKind::choice:
+        return head + "shape=diamond, label=\"" + num(s) + "\\nchoice\"];\n";
+    case stateKind::accept:
+    case stateKind::acceptReturn:
+        return head + "shape=box, style=filled, fillcolor=\"#dde8ff\", label=\"" + num(s) +
+               "\\naccept " + terminalName(g.required(s)) +
+               (kind == stateKind::acceptReturn ? "\\nreturn" : "") + "\"];\n";
+    case stateKind::call:
+        return head + "shape=component, label=\"" + num(s) + "\\ncall\"];\n";
+    case stateKind::ret:
+        return head + "shape=doublecircle, label=\"" + num(s) + "\\nreturn\"];\n";
+    default:
+        return head + "shape=circle, label=\"" + num(s) + "\\njump\"];\n";
+    }
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        out += c == '"' || c == '\\' ? std::string{'\\', c} : std::string(1, c);
+    return out;
+}
+
+// The name of the diagram that begins in state s, else of the one that
+// holds it.
+std::string symbolAt(const graphData& g, const grammar::grammar& rules, std::uint32_t s) {
+    for (const graphData::start& d : g.starts)
+        if (d.state == s)
+            return std::string(rules.nameOf(d.nonterminal));
+    return std::string(rules.nameOf(g.diagrams[s]));
+}
+
+// An arc to a state of another diagram ends at a box in this one that names
+// the diagram and its state, as a syntax diagram names the symbol it uses.
+std::string arcTo(const graphData& g, const grammar::grammar& rules, std::uint32_t from,
+                  std::uint32_t to, std::string& nodes) {
+    if (g.diagrams[to] == g.diagrams[from])
+        return "q" + num(to);
+    std::string ref = "r" + num(from);
+    nodes += "    " + ref + " [id=\"ref_" + num(from) + "\", shape=box, style=rounded, label=\"" +
+             escaped(symbolAt(g, rules, to)) + " (" + num(to) + ")\"];\n";
+    return ref;
+}
+
+std::string arc(const std::string& from, const std::string& to, const std::string& id,
+                const std::string& attributes) {
+    return "    " + from + " -> " + to + " [id=\"" + id + "\"" +
+           (attributes.empty() ? "" : ", " + attributes) + "];\n";
+}
+
+// The arcs out of state s, and the nodes they end at that are not states.
+std::string stateArcs(const graphData& g, const grammar::grammar& rules, std::uint32_t s,
+                      std::string& nodes) {
+    const passes on = passesOf(g, s);
+    const std::string from = "q" + num(s);
+    const std::string id = "arc_" + num(s) + "_";
+    if (g.isChoice(s)) {
+        const std::string hit = arc(from, arcTo(g, rules, s, on.onHit, nodes), id + num(on.onHit),
+                                    "label=\"" + setLabel(g.choices[s]) + "\"");
+        if (on.onMiss != tablecheck::outside)
+            return hit + arc(from, "q" + num(on.onMiss), id + num(on.onMiss), "style=dashed");
+        nodes +=
+            "    f" + num(s) + " [id=\"fail_" + num(s) + "\", shape=octagon, label=\"fail\"];\n";
+        return hit + arc(from, "f" + num(s), id + "fail", "style=dashed");
+    }
+    if (on.hit.pops)
+        return "";
+    if (on.hit.pushed != tablecheck::noTerm) {
+        const auto resume = static_cast<std::uint32_t>(on.hit.pushed);
+        return arc(from, arcTo(g, rules, s, on.onHit, nodes), id + num(on.onHit),
+                   "color=\"#3060c0\"") +
+               arc(from, "q" + num(resume), "resume_" + num(resume), "style=dotted");
+    }
+    return arc(from, arcTo(g, rules, s, on.onHit, nodes), id + num(on.onHit), "");
+}
+
+// A cluster's name, as dot takes it: quoted where the name is no identifier.
+std::string clusterName(std::string_view name) {
+    for (const char c : name)
+        if (!grammar::notation::isNameChar(c) || c == '\'')
+            return "\"cluster_" + escaped(name) + "\"";
+    return "cluster_" + std::string(name);
+}
+
+std::string cluster(const graphData& g, const grammar::grammar& rules, grammar::symbol diagram) {
+    std::string states;
+    std::string nodes;
+    std::string arcs;
+    for (std::uint32_t s = 0; s < g.size(); ++s)
+        if (g.diagrams[s] == diagram) {
+            states += stateNode(g, s);
+            arcs += stateArcs(g, rules, s, nodes);
+        }
+    return "  subgraph " + clusterName(rules.nameOf(diagram)) + " {\n    label=\"" +
+           escaped(rules.nameOf(diagram)) + "\";\n" + states + nodes + arcs + "  }\n";
+}
+
+// Every shape and line the clusters use, with what it means.
+const char* const legend = R"dot(  subgraph cluster_legend {
+    label="legend"; fontsize=10;
+    node [fontsize=9]; edge [fontsize=9];
+    l_choice [shape=diamond, label="choice"];
+    l_accept [shape=box, style=filled, fillcolor="#dde8ff", label="accept\n(return)"];
+    l_call [shape=component, label="call"];
+    l_jump [shape=circle, label="jump"];
+    l_return [shape=doublecircle, label="return"];
+    l_fail [shape=octagon, label="fail"];
+    l_ref [shape=box, style=rounded, label="X (4)"];
+    l_note [shape=plaintext, label="choice: test the current terminal against the set on\lthe solid arc; a dashed arc is taken when it is not in it\laccept: require the terminal, read the next one (and return)\lcall: push the state below it, then go where the blue arc goes\ldotted arc: where a return pops back to after the call\ljump: go on without pushing\lreturn: pop the state to go on with (at the outermost\lreturn, the text must have ended)\lX (4): the diagram of X, which begins in state 4\lfail: the walk stops with an error\l"];
+    l_choice -> l_accept [label="{set}"];
+    l_choice -> l_fail [style=dashed, label="else"];
+    l_call -> l_ref [color="#3060c0", label="call"];
+    l_call -> l_jump [style=dotted, label="resume"];
+    l_jump -> l_return;
+  }
+)dot";
+
+// A state's items, its kernel first (the items the shift or goto into it
+// moved on), then those its closure brought in.
+std::string shiftState(const grammar::grammar& rules, const grammar::itemIndex& at,
+                       const grammar::lr0State& state, std::size_t k) {
+    std::string label = num(static_cast<std::uint32_t>(k)) + "\\l";
+    for (const grammar::item i : state.kernel)
+        label += escaped(grammar::itemText(rules, at, i)) + "\\l";
+    for (const grammar::item i : state.items)
+        if (!state.kernel.contains(i))
+            label += escaped(grammar::itemText(rules, at, i)) + "\\l";
+    return "  s" + num(static_cast<std::uint32_t>(k)) + " [id=\"shift_state_" +
+           num(static_cast<std::uint32_t>(k)) + "\", label=\"" + label + "\"];\n";
+}
+
+// The arcs of state k: a terminal's is a shift, a nonterminal's the goto
+// after a reduction to it.
+std::string shiftArcs(const grammar::grammar& rules, const grammar::lr0Collection& c,
+                      std::size_t k) {
+    std::string arcs;
+    for (grammar::symbol x = 0; x < rules.symbolCnt(); ++x) {
+        const std::int32_t to = c.go(k, x);
+        if (to < 0)
+            continue;
+        const std::string from = num(static_cast<std::uint32_t>(k));
+        const std::string target = num(static_cast<std::uint32_t>(to));
+        std::string attributes = "label=\"" + escaped(rules.shortNameOf(x)) + "\"";
+        if (!grammar::isTerminal(x))
+            attributes += ", style=dashed";
+        arcs += arc("s" + from, "s" + target, "shift_arc_" + from + "_" + target, attributes);
+    }
+    return arcs;
+}
+
+}  // namespace
+
+std::string syntaxDot(const graphData& graph, const grammar::grammar& rules,
+                      std::string_view heading) {
+    std::ostringstream out;
+    out << heading
+        << "digraph syntax {\n  newrank=true;\n  node [fontname=\"sans\", fontsize=10];\n"
+           "  edge [fontname=\"sans\", fontsize=9];\n";
+    std::string entries;
+    for (const graphData::start& d : graph.starts) {
+        out << cluster(graph, rules, d.nonterminal);
+        entries += (entries.empty() ? "" : " -> ") + ("q" + num(d.state));
+    }
+    out << "  { rank=same; " << entries << " [style=invis]; }\n";
+    std::string unreached;
+    for (std::uint32_t s = 0; s < graph.size(); ++s)
+        if (graph.diagrams[s] == grammar::noSymbol)
+            unreached += (unreached.empty() ? "" : ", ") + num(s);
+    out << legend;
+    if (!unreached.empty())
+        out << "  label=\"Not drawn: state " << unreached
+            << ", which closes the table and which nothing leads to.\";\n  fontsize=10;\n";
+    out << "}\n";
+    return out.str();
+}
+
+std::string shiftDot(const grammar::grammar& rules, const grammar::lr0Collection& states,
+                     std::string_view heading) {
+    const grammar::itemIndex at(rules);
+    std::string out = std::string(heading) +
+                      "digraph shift {\n  rankdir=LR;\n  node [fontname=\"sans\", fontsize=10, "
+                      "shape=box];\n  edge [fontname=\"sans\", fontsize=9];\n";
+    for (std::size_t k = 0; k < states.states.size(); ++k)
+        out += shiftState(rules, at, states.states[k], k);
+    for (std::size_t k = 0; k < states.states.size(); ++k)
+        out += shiftArcs(rules, states, k);
+    return out + "}\n";
+}
+
+std::string lexerDot() {
+    lexer::textReader text("");
+    const lexer::lexAnalyzer analyzer(text);
+    std::ostringstream out;
+    out << "// The expression lexer's automaton: states, arcs with their character\n"
+           "// classes, and final codes. A dashed arc takes every character no class\n"
+           "// arc of its state holds; a character with no arc out of state 0 is\n"
+           "// rejected. Generated by drawgraphs.\n"
+           "digraph lexer {\n  rankdir=LR;\n  node [fontname=\"sans\"];\n"
+           "  edge [fontname=\"sans\", fontsize=10];\n";
+    std::set<std::int32_t> finals{lexer::faEnd, lexer::faReject};
+    const auto& states = analyzer.fa->states;
+    for (std::size_t s = 0; s < states.size(); ++s)
+        out << "  s" << s << " [id=\"lex_state_" << s << "\", shape=circle, label=\"" << s
+            << "\"];\n";
+    for (std::size_t s = 0; s < states.size(); ++s)
+        drawArcs(out, s, *states[s], finals);
+    out << "  s0 -> " << finalNode(lexer::faEnd)
+        << " [id=\"lex_end\", label=\"end of text\", style=dotted];\n"
+        << "  s0 -> " << finalNode(lexer::faReject)
+        << " [id=\"lex_reject\", label=\"no arc\", style=dotted];\n";
+    for (const std::int32_t code : finals)
+        out << "  " << finalNode(code) << " [id=\"lex_" << finalNode(code)
+            << "\", shape=box, style=rounded, label=\"" << code << "\\n"
+            << finalNames().at(code) << "\"];\n";
+    out << "}\n";
+    return out.str();
+}
+
+}  // namespace pictures

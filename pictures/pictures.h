@@ -1,0 +1,31 @@
+// The pictures, as Graphviz dot: the lexer's automaton, a syntax graph in
+// the walk's encoding, and an LR(0) automaton with its items, each read
+// from the very objects and tables the programs and the lab run on, so that
+// no picture can drift from the code. The drawing program draws the
+// programs' own; the lab draws those of a learner's grammar.
+#pragma once
+
+#include "tablecheck/graphdata.h"
+
+#include "grammar/grammar.h"
+#include "grammar/lr0.h"
+
+#include <string>
+#include <string_view>
+
+namespace pictures {
+
+std::string lexerDot();
+
+// One cluster per diagram, in the grammar's order, and a legend. heading is
+// the comment the description opens with, a line each.
+std::string syntaxDot(const tablecheck::graphData& graph, const grammar::grammar& rules,
+                      std::string_view heading);
+
+// Each state with its items, the kernel first, and where it goes on each
+// symbol: solid on a terminal (a shift), dashed on a nonterminal (the goto
+// after a reduction).
+std::string shiftDot(const grammar::grammar& rules, const grammar::lr0Collection& states,
+                     std::string_view heading);
+
+}  // namespace pictures
