@@ -19,19 +19,19 @@ class textForm {
     textForm(std::string_view source, const vocabulary& words) : text(source), words(words) {}
 
     std::string render(const openingEvent& e) const;
-    static std::string render(const headingEvent& e);
+    std::string render(const headingEvent& e) const;
     static std::string render(const moveEvent& /*e*/) { return {}; }
     std::string render(const lexemeEvent& e) const;
     std::string render(const stepEvent& e) const;
-    static std::string render(const walkEndEvent& e);
+    std::string render(const walkEndEvent& e) const;
     std::string render(const enterEvent& e) const;
     std::string render(const testEvent& e) const;
     std::string render(const needEvent& e) const;
     std::string render(const takeEvent& e) const;
     std::string render(const leaveEvent& e) const;
-    static std::string render(const descentEndEvent& e);
+    std::string render(const descentEndEvent& e) const;
     std::string render(const shiftEvent& e) const;
-    static std::string render(const shiftEndEvent& e);
+    std::string render(const shiftEndEvent& e) const;
     std::string render(const verdictEvent& e) const;
     static std::string render(const summaryEvent& /*e*/) { return {}; }
 

@@ -122,19 +122,19 @@ std::string textForm::render(const openingEvent& /*e*/) const {
            (text.size() > headingBytes ? " ..." : "");
 }
 
-std::string textForm::render(const headingEvent& e) {
+std::string textForm::render(const headingEvent& e) const {
     switch (e.which) {
     case section::lexemes:
         return "\nLexemes (the analyzer's code; the terminal the word list makes of it)\n" +
                lexemeRow("#", "bytes", "analyzer", "terminal", "text");
     case section::walk:
-        return "\nTable walk (tablecheck); the return stack after each step: its depth and top\n" +
-               walkHeading();
+        return "\nTable walk (" + words.walkRunner +
+               "); the return stack after each step: its depth and top\n" + walkHeading();
     case section::descent:
-        return "\nRecursive descent (callcheck)\n     cCnt  depth";
+        return "\nRecursive descent (" + words.descentRunner + ")\n     cCnt  depth";
     case section::shift:
-        return "\nShift-reduce parse (shiftcheck); the stack after each move, states and "
-               "symbols, bottom first\n" +
+        return "\nShift-reduce parse (" + words.shiftRunner +
+               "); the stack after each move, states and symbols, bottom first\n" +
                shiftRow("move", "state", "at", "action", "stack");
     default:
         return "\nVerdict";
@@ -162,8 +162,8 @@ std::string textForm::render(const stepEvent& e) const {
                              : "<- ends here, not counted as a step");
 }
 
-std::string textForm::render(const walkEndEvent& e) {
-    return "  tablecheck prints " + jsonString(e.output);
+std::string textForm::render(const walkEndEvent& e) const {
+    return "  " + words.walkRunner + " prints " + jsonString(e.output);
 }
 
 std::string textForm::render(const enterEvent& e) const {
@@ -194,8 +194,8 @@ std::string textForm::render(const leaveEvent& e) const {
                       words.procedureName(e.procedure) + (e.recognised ? " returns" : " fails"));
 }
 
-std::string textForm::render(const descentEndEvent& e) {
-    return "  callcheck prints " + jsonString(e.output);
+std::string textForm::render(const descentEndEvent& e) const {
+    return "  " + words.descentRunner + " prints " + jsonString(e.output);
 }
 
 std::string textForm::shiftAction(const shiftEvent& e) const {
@@ -219,8 +219,8 @@ std::string textForm::render(const shiftEvent& e) const {
                     stackEntries(words, e) + (e.failure ? "  " + std::string(failsHere) : ""));
 }
 
-std::string textForm::render(const shiftEndEvent& e) {
-    return "  shiftcheck prints " + jsonString(e.output);
+std::string textForm::render(const shiftEndEvent& e) const {
+    return "  " + words.shiftRunner + " prints " + jsonString(e.output);
 }
 
 std::string textForm::render(const verdictEvent& e) const {

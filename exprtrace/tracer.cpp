@@ -3,6 +3,7 @@
 #include "exprtrace/explain.h"
 #include "exprtrace/reason.h"
 #include "exprtrace/recorder.h"
+#include "exprtrace/sections.h"
 #include "exprtrace/vocabulary.h"
 
 #include "callcheck/deepstack.h"
@@ -18,19 +19,6 @@
 namespace exprtrace {
 
 namespace {
-
-// One run of a section over the text, its heading first where it is shown:
-// parse(analyzer) parses as the technique's program does, and figures(r,
-// lexemes) takes what it answered.
-template <class parseT, class figuresT>
-void run(section which, const std::string& text, recorder& rec, writer& forms,
-         const options& shown, parseT parse, figuresT figures) {
-    rec.begin(which);
-    if (shown.shows(which))
-        forms.write(headingEvent{which});
-    const auto [answer, lexemes] = lexer::overText(text.c_str(), parse);
-    figures(answer, lexemes);
-}
 
 // The lexemes around the stop, and what would have been accepted there, as
 // the reasons are told from them.
@@ -77,19 +65,14 @@ using watchedShift = shiftcheck::parserWith<recorder&>;
 void walkRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
              summary& sum) {
     std::int32_t steps = 0;
-    run(
-        section::walk, text, rec, forms, shown,
-        [&](lexer::lexAnalyzer& a) {
-            watchedWalk walker(rec);
-            const int result = walker.parse(&a);
-            steps = walker.getStatistic(0);
-            return result;
-        },
-        [&](int result, std::int32_t /*lexemes*/) {
-            sum.tableResult = result;
-            sum.steps = steps;
-            sum.tableOutput = tablecheck::printed(result, steps);
-        });
+    sum.tableResult = runSection(section::walk, text, rec, forms, shown, [&](lexer::lexAnalyzer& a) {
+                          watchedWalk walker(rec);
+                          const int result = walker.parse(&a);
+                          steps = walker.getStatistic(0);
+                          return result;
+                      }).first;
+    sum.steps = steps;
+    sum.tableOutput = tablecheck::printed(sum.tableResult, steps);
     if (sum.tableResult != 0)
         stopOf(text, rec, sum);
     if (shown.shows(section::walk))
@@ -101,15 +84,12 @@ void walkRun(const std::string& text, recorder& rec, writer& forms, const option
 template <class parserT>
 void descentRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
                 summary& sum, parserT make) {
-    run(
-        section::descent, text, rec, forms, shown,
-        [&](lexer::lexAnalyzer& a) {
+    const auto [r, lexemes] =
+        runSection(section::descent, text, rec, forms, shown, [&](lexer::lexAnalyzer& a) {
             auto descent = make();
             return callcheck::parseDeep(descent, &a, text.c_str());
-        },
-        [&](const callcheck::deepResult& r, std::int32_t lexemes) {
-            descentFigures(r, lexemes, sum);
         });
+    descentFigures(r, lexemes, sum);
     if (shown.descent == descentWay::watched && sum.descentRan && sum.callResult != 0)
         sum.callStop = rec.current().from;
     if (shown.shows(section::descent) && sum.descentRan)
@@ -129,38 +109,29 @@ void descentRun(const std::string& text, recorder& rec, writer& forms, const opt
 void shiftRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
               summary& sum) {
     std::int32_t moves = 0;
-    run(
-        section::shift, text, rec, forms, shown,
-        [&](lexer::lexAnalyzer& a) {
-            watchedShift parser(rec);
-            const int result = parser.parse(&a);
-            moves = parser.getStatistic(0);
-            return result;
-        },
-        [&](int result, std::int32_t /*lexemes*/) {
-            sum.shiftResult = result;
-            sum.moves = moves;
-            sum.shiftOutput = shiftcheck::printed(result, moves);
-        });
+    sum.shiftResult = runSection(section::shift, text, rec, forms, shown, [&](lexer::lexAnalyzer& a) {
+                          watchedShift parser(rec);
+                          const int result = parser.parse(&a);
+                          moves = parser.getStatistic(0);
+                          return result;
+                      }).first;
+    sum.moves = moves;
+    sum.shiftOutput = shiftcheck::printed(sum.shiftResult, moves);
     if (sum.shiftResult != 0)
         sum.shiftStop = rec.current().from;
     if (shown.shows(section::shift))
         forms.write(shiftEndEvent{sum.shiftResult, sum.moves, sum.shiftOutput});
 }
 
-// The lexer alone, to the end of the text.
-void lexemesRun(const std::string& text, recorder& rec, writer& forms, const options& shown) {
-    run(
-        section::lexemes, text, rec, forms, shown,
-        [&](lexer::lexAnalyzer& a) {
-            while (a.getLexem(rec).code != lexer::termEnd) {
-            }
-            return 0;
-        },
-        [](int /*none*/, std::int32_t /*lexemes*/) {});
-}
-
 }  // namespace
+
+void lexemesSection(const std::string& text, recorder& rec, writer& forms, const options& shown) {
+    runSection(section::lexemes, text, rec, forms, shown, [&](lexer::lexAnalyzer& a) {
+        while (a.getLexem(rec).code != lexer::termEnd) {
+        }
+        return 0;
+    });
+}
 
 summary trace(const std::string& text, const options& shown, output& out) {
     const vocabulary& words = programsVocabulary();
@@ -170,7 +141,7 @@ summary trace(const std::string& text, const options& shown, output& out) {
     recorder rec(text, words, shown, forms);
     forms.write(openingEvent{});
     if (shown.shows(section::lexemes))
-        lexemesRun(text, rec, forms, shown);
+        lexemesSection(text, rec, forms, shown);
     walkRun(text, rec, forms, shown, sum);
     descentRun(text, rec, forms, shown, sum);
     shiftRun(text, rec, forms, shown, sum);

@@ -34,7 +34,7 @@ bool vocabulary::lastOf(std::uint32_t set) const {
 namespace {
 
 vocabulary programs() {
-    vocabulary v{grammar::builtin(), tablecheck::tableGraphData(), {}, {}};
+    vocabulary v{grammar::builtin(), tablecheck::tableGraphData(), {}, {}, "tablecheck", "callcheck", "shiftcheck"};
     for (std::uint32_t k = 0; k < callcheck::setTable.size(); ++k) {
         grammar::termSet members = 0;
         for (const std::int32_t m : callcheck::setTable[k].members)

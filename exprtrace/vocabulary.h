@@ -29,6 +29,11 @@ struct vocabulary {
     tablecheck::graphData graph;
     std::vector<descentSet> sets;
     std::vector<grammar::termSet> shiftRows;  // per state: the terminals it has an action on
+    // Who runs each technique, as a heading and a line name it: the
+    // programs, or the lab's derived parsers.
+    std::string walkRunner = "tablecheck";
+    std::string descentRunner = "callcheck";
+    std::string shiftRunner = "shiftcheck";
 
     // A procedure's name: its nonterminal's, or parse for the augmented start.
     std::string procedureName(std::uint32_t procedure) const;

@@ -99,7 +99,7 @@ constexpr parseTable slrTableOf(const grammar& g, const lr0Collection& c, const 
 // An LR(0) state in conflict: two complete items, or a complete item other
 // than the accepting S' -> start . beside an item whose dot stands before a
 // terminal.
-constexpr bool lr0Conflict(const grammar& g, const seq<item>& items) {
+constexpr bool lr0InConflict(const grammar& g, const seq<item>& items) {
     const itemIndex at(g);
     std::size_t complete = 0;
     bool reducesOtherThanAccept = false;

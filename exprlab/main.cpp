@@ -1,0 +1,238 @@
+// exprlab: the grammar laboratory. Reads a grammar over the lexer's
+// terminals (the built-in one without --grammar), analyses it for LL(1),
+// LR(0), SLR(1), LALR(1) and LR(1) with an example text for each conflict,
+// and runs a text through the three techniques derived from it: the
+// descent, the walk and the shift-reduce parse, written as exprtrace writes
+// the programs'.
+#include "exprlab/derive.h"
+#include "exprlab/report.h"
+#include "exprlab/runs.h"
+
+#include "exprtrace/output.h"
+#include "pictures/pictures.h"
+
+#include "driver/flushout.h"
+#include "driver/stackroom.h"
+
+#include "grammar/analysis.h"
+#include "grammar/builtin.h"
+#include "grammar/errors.h"
+#include "grammar/limits.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* program = "exprlab";
+constexpr char outOfMemory[] = "exprlab: out of memory while working on the grammar\n";
+constexpr int usageStatus = 2;
+
+const char* const usageText =
+    "usage: exprlab [--grammar FILE|-] [--json] [--tables] [--walk] [--descent] [--shift]\n"
+    "               [--dot walk|shift] [--] [TEXT]\n"
+    "       exprlab -h | --help | --version\n"
+    "Reads a grammar (the built-in one without --grammar; - reads standard input)\n"
+    "and shows its sets, its LL(1) table, its LR(0) item sets, its SLR(1) table and\n"
+    "each parser class's verdict, with an example text for every conflict; with\n"
+    "TEXT, also the three techniques derived from the grammar at work on it.\n"
+    "--tables, --walk, --descent and --shift choose what is shown (--calls and\n"
+    "--shifts are other names of the last two); --json writes JSON Lines; --dot\n"
+    "writes the derived syntax graph or the LR(0) automaton for Graphviz.\n"
+    "A TEXT that begins with - follows --.\n";
+
+const char* const versionText = "exprlab " EXPRCHECK_VERSION "\n";
+
+using exprtrace::section;
+
+struct commandLine {
+    const char* grammarFile = nullptr;
+    const char* text = nullptr;
+    bool tables = false;
+    exprtrace::options shown;
+    std::string dot;
+    std::string error;
+    const char* answer = nullptr;  // what --help or --version prints instead
+};
+
+struct sectionOption {
+    const char* name;
+    section shows;
+};
+constexpr sectionOption sectionOptions[] = {
+    {"--walk", section::walk},   {"--descent", section::descent}, {"--calls", section::descent},
+    {"--shift", section::shift}, {"--shifts", section::shift},
+};
+
+// An option that takes the next argument: --grammar FILE, --dot walk|shift.
+bool valueOption(std::string_view arg, const char* value, commandLine& c) {
+    if (arg == "--grammar") {
+        c.grammarFile = value;
+    } else if (arg == "--dot") {
+        c.dot = value != nullptr ? value : "";
+        if (c.dot != "walk" && c.dot != "shift")
+            c.error = "--dot takes walk or shift";
+    } else {
+        return false;
+    }
+    if (value == nullptr)
+        c.error = std::string(arg) + " needs a value";
+    return true;
+}
+
+bool option(std::string_view arg, commandLine& c) {
+    for (const sectionOption& o : sectionOptions)
+        if (arg == o.name) {
+            c.shown.show(o.shows);
+            return true;
+        }
+    if (arg == "--tables")
+        c.tables = true;
+    else if (arg == "--json")
+        c.shown.json = true;
+    else if (arg == "--help" || arg == "-h")
+        c.answer = usageText;
+    else if (arg == "--version")
+        c.answer = versionText;
+    else
+        return false;
+    return true;
+}
+
+commandLine parse(int argc, char** argv) {
+    commandLine c;
+    bool options = true;
+    for (int i = 1; i < argc && c.error.empty(); ++i) {
+        const std::string_view arg = argv[i];
+        if (options && arg == "--")
+            options = false;
+        else if (options && valueOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, c))
+            ++i;
+        else if (options && arg.size() > 1 && arg[0] == '-')
+            c.error = option(arg, c) ? "" : "unknown option " + exprtrace::shownText(arg) +
+                                                "; a TEXT that begins with - follows --";
+        else if (c.text != nullptr)
+            c.error = "more than one TEXT";
+        else
+            c.text = argv[i];
+    }
+    // Nothing chosen: the tables, and with a text every technique at work.
+    if (!c.tables && c.shown.shown.none()) {
+        c.tables = true;
+        c.shown = exprtrace::options::of(
+            {section::lexemes, section::walk, section::descent, section::shift}, c.shown.json);
+        if (!c.shown.json)
+            c.shown.shown.reset(static_cast<std::size_t>(section::lexemes));
+    }
+    return c;
+}
+
+// The grammar's text: the file's, standard input's, or the built-in one's;
+// none, with a line said, where it cannot be read.
+std::optional<std::string> grammarText(const char* file) {
+    if (file == nullptr)
+        return std::string(grammar::builtinText);
+    std::FILE* in = std::strcmp(file, "-") == 0 ? stdin : std::fopen(file, "rb");
+    if (in == nullptr) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", program,
+                     exprtrace::shownText(file).c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    // One byte past the limit is enough to refuse the grammar for its length.
+    while (text.size() <= grammar::maxTextBytes) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
+        text.append(buffer, n);
+        if (n < sizeof buffer)
+            break;
+    }
+    const bool failed = std::ferror(in) != 0;
+    if (in != stdin)
+        (void)std::fclose(in);
+    if (failed) {
+        std::fprintf(stderr, "%s: cannot read %s\n", program, exprtrace::shownText(file).c_str());
+        return std::nullopt;
+    }
+    return text;
+}
+
+int finishWriting(const exprtrace::output& out) {
+    if (out.failed())
+        return driver::writeFailed(program, out.errorNumber());
+    return driver::finishOutput(program, 0);
+}
+
+void writeLines(exprtrace::output& out, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        out.line(line);
+}
+
+int run(const commandLine& c) {
+    const std::optional<std::string> text = grammarText(c.grammarFile);
+    if (!text)
+        return usageStatus;
+    const std::string source =
+        c.grammarFile == nullptr ? "built-in grammar" : exprtrace::shownText(c.grammarFile);
+    const grammar::readResult read = grammar::read(*text);
+    if (!read.ok()) {
+        std::fprintf(stderr, "%s: %s:%s\n", program, source.c_str(),
+                     grammar::errorLine(read.error, *text).c_str());
+        return usageStatus;
+    }
+    const grammar::analysed analysed = grammar::analyse(read.read);
+    if (!analysed.done) {
+        std::fprintf(stderr, "%s: %s: %s\n", program, source.c_str(), analysed.refused.c_str());
+        return usageStatus;
+    }
+    const grammar::analysis& a = *analysed.done;
+    exprtrace::output out(stdout);
+    if (!c.dot.empty()) {
+        const std::string dot =
+            c.dot == "walk"
+                ? pictures::syntaxDot(exprlab::walkGraphOf(a.rules, a.selections), a.rules,
+                                      "// The syntax graph derived from the grammar.\n")
+                : pictures::shiftDot(a.rules, a.lr0,
+                                     "// The grammar's LR(0) automaton, its item sets.\n");
+        out.line(std::string_view(dot).substr(0, dot.size() - 1));
+        return finishWriting(out);
+    }
+    if (c.tables) {
+        if (c.shown.json)
+            out.line(exprlab::analysisJson(a));
+        else
+            writeLines(out, exprlab::analysisText(a));
+    }
+    if (c.text != nullptr && c.shown.shown.any()) {
+        const exprtrace::vocabulary words = exprlab::labVocabulary(a);
+        const exprlab::labRuns runs = exprlab::runText(a, words, c.text, c.shown, out);
+        if (c.shown.json)
+            out.line(exprlab::runsJson(runs));
+        else
+            writeLines(out, exprlab::runsText(runs));
+    }
+    return finishWriting(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    driver::writeErrorsAsValues();
+    std::set_new_handler(driver::outOfMemory<outOfMemory>);
+    const commandLine c = parse(argc, argv);
+    if (c.answer != nullptr && c.error.empty()) {
+        (void)std::fputs(c.answer, stdout);
+        return driver::finishOutput(program, 0);
+    }
+    if (!c.error.empty()) {
+        (void)std::fprintf(stderr, "%s: %s (see exprlab --help)\n", program, c.error.c_str());
+        return usageStatus;
+    }
+    driver::oneArena();
+    return driver::withDriverStack([&](std::size_t /*room*/) { return run(c); });
+}

@@ -1,0 +1,361 @@
+#include "exprlab/report.h"
+
+#include "exprtrace/jsonline.h"
+
+#include "grammar/writer.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace exprlab {
+
+namespace {
+
+using grammar::symbol;
+using exprtrace::jsonLine;
+
+std::string padded(std::string s, std::size_t width) {
+    if (s.size() < width)
+        s.append(width - s.size(), ' ');
+    return s;
+}
+
+std::string right(const std::string& s, std::size_t width) {
+    return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+}
+
+// The nonterminals a learner wrote, the augmented start left out.
+std::vector<symbol> nonterminals(const grammar::grammar& g) {
+    std::vector<symbol> out;
+    for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n)
+        out.push_back(n);
+    return out;
+}
+
+std::vector<std::string> names(const grammar::grammar& g, const std::vector<symbol>& symbols) {
+    std::vector<std::string> out;
+    for (const symbol s : symbols)
+        out.emplace_back(g.nameOf(s));
+    return out;
+}
+
+std::vector<symbol> those(const grammar::analysis& a,
+                          const std::function<bool(symbol)>& holds) {
+    std::vector<symbol> out;
+    for (const symbol n : nonterminals(a.rules))
+        if (holds(n))
+            out.push_back(n);
+    return out;
+}
+
+std::vector<std::string> termNames(grammar::termSet set) {
+    std::vector<std::string> out;
+    for (symbol t = 0; t < grammar::terminalCnt; ++t)
+        if (grammar::holds(set, t))
+            out.emplace_back(grammar::terminalShortName(t));
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& items, const char* between = " ") {
+    std::string out;
+    for (const std::string& s : items)
+        out += (out.empty() ? "" : between) + s;
+    return out;
+}
+
+std::string exampleOf(const std::optional<grammar::terminals>& example) {
+    return example ? "\"" + grammar::exampleText(*example) + "\"" : "none (a symbol on the way derives no text)";
+}
+
+std::size_t at(symbol s) {
+    return static_cast<std::size_t>(s);
+}
+
+// --- the text --------------------------------------------------------------
+
+void grammarLines(const grammar::analysis& a, std::vector<std::string>& out) {
+    out.push_back("Grammar (" + std::to_string(a.rules.productions.size()) +
+                  " productions, the augmented start first)");
+    for (std::size_t p = 0; p < a.rules.productions.size(); ++p)
+        out.push_back(right(std::to_string(p), 5) + "  " + grammar::productionText(a.rules, p));
+}
+
+void setLines(const grammar::analysis& a, std::vector<std::string>& out) {
+    out.emplace_back("");
+    out.emplace_back("Sets");
+    out.push_back("  " + padded("nonterminal", 14) + padded("nullable", 10) +
+                  padded("FIRST", 28) + "FOLLOW");
+    for (const symbol n : nonterminals(a.rules))
+        out.push_back("  " + padded(std::string(a.rules.nameOf(n)), 14) +
+                      padded(a.sets.nullable[at(n)] ? "yes" : "no", 10) +
+                      padded(joined(termNames(a.sets.first[at(n)])), 28) +
+                      joined(termNames(a.sets.follow[at(n)])));
+    const auto line = [&](const char* what, const std::vector<symbol>& which) {
+        if (!which.empty())
+            out.push_back("  " + std::string(what) + ": " + joined(names(a.rules, which), ", "));
+    };
+    line("unproductive (derive no text)",
+         those(a, [&](symbol n) { return !a.props.productive[at(n)]; }));
+    line("unreachable from the start", those(a, [&](symbol n) { return !a.props.reachable[at(n)]; }));
+    line("left-recursive", a.props.leftRecursive);
+    line("cyclic (derive themselves alone)", a.props.cyclic);
+}
+
+// A table's head: a column for each terminal.
+std::string terminalColumns(std::size_t first, std::size_t width) {
+    std::string head = std::string(first, ' ');
+    for (symbol t = 0; t < grammar::terminalCnt; ++t)
+        head += padded(std::string(grammar::terminalShortName(t)), width);
+    return head;
+}
+
+void ll1Lines(const grammar::analysis& a, std::vector<std::string>& out) {
+    out.emplace_back("");
+    out.emplace_back("LL(1) table (the productions each terminal selects)");
+    out.push_back(terminalColumns(16, 8));
+    for (const symbol n : nonterminals(a.rules)) {
+        std::string row = "  " + padded(std::string(a.rules.nameOf(n)), 14);
+        for (symbol t = 0; t < grammar::terminalCnt; ++t) {
+            std::vector<std::string> cell;
+            for (const std::size_t p : a.rules.alternativesOf(n))
+                if (grammar::holds(a.selections[p], t))
+                    cell.push_back(std::to_string(p));
+            row += padded(joined(cell, ","), 8);
+        }
+        out.push_back(row);
+    }
+}
+
+void itemLines(const grammar::analysis& a, std::vector<std::string>& out) {
+    const grammar::itemIndex at(a.rules);
+    out.emplace_back("");
+    out.push_back("LR(0) item sets (" + std::to_string(a.lr0.states.size()) +
+                  " states, each kernel first)");
+    for (std::size_t k = 0; k < a.lr0.states.size(); ++k) {
+        out.push_back("  state " + std::to_string(k));
+        const grammar::lr0State& s = a.lr0.states[k];
+        for (const grammar::item i : s.kernel)
+            out.push_back("    " + grammar::itemText(a.rules, at, i));
+        for (const grammar::item i : s.items)
+            if (!s.kernel.contains(i))
+                out.push_back("    " + grammar::itemText(a.rules, at, i));
+    }
+}
+
+// s8, r2, acc; a conflict's actions joined by "/".
+std::string cellText(const grammar::seq<grammar::action>& cell) {
+    std::string out;
+    for (const grammar::action& a : cell) {
+        out += out.empty() ? "" : "/";
+        out += a.kind == grammar::actionKind::shift    ? "s" + std::to_string(a.target)
+               : a.kind == grammar::actionKind::reduce ? "r" + std::to_string(a.target)
+                                                       : "acc";
+    }
+    return out;
+}
+
+void slrLines(const grammar::analysis& a, std::vector<std::string>& out) {
+    out.emplace_back("");
+    out.emplace_back("SLR(1) table (ACTION: s shifts to a state, r reduces by a production, "
+                     "acc accepts; GOTO after each nonterminal)");
+    std::string head = terminalColumns(9, 8) + "| ";
+    for (const symbol n : nonterminals(a.rules))
+        head += padded(std::string(a.rules.nameOf(n)), 6);
+    out.push_back(head);
+    for (std::size_t k = 0; k < a.slr.states; ++k) {
+        std::string row = right(std::to_string(k), 7) + "  ";
+        for (symbol t = 0; t < grammar::terminalCnt; ++t)
+            row += padded(cellText(a.slr.at(k, t)), 8);
+        row += "| ";
+        for (const symbol n : nonterminals(a.rules)) {
+            const std::int32_t to = a.slr.go(k, a.rules.nonterminalIndex(n));
+            row += padded(to < 0 ? "" : std::to_string(to), 6);
+        }
+        out.push_back(row);
+    }
+}
+
+std::string verdict(std::size_t conflicts, const char* what) {
+    return conflicts == 0 ? "yes" : "no, " + std::to_string(conflicts) + " " + what +
+                                        (conflicts == 1 ? "" : "s") + " in conflict";
+}
+
+void cellLines(const grammar::analysis& /*a*/, const char* name,
+               const std::vector<grammar::cellConflict>& conflicts, std::vector<std::string>& out) {
+    out.push_back("  " + padded(std::string(name) + ":", 9) + verdict(conflicts.size(), "cell"));
+    for (const grammar::cellConflict& c : conflicts) {
+        std::vector<std::string> actions;
+        for (const grammar::action& x : c.actions)
+            actions.push_back(actionText(x));
+        out.push_back("    state " + std::to_string(c.state) + " on " +
+                      std::string(grammar::terminalShortName(c.terminal)) + ": " +
+                      joined(actions, " or ") + "; example " + exampleOf(c.example));
+    }
+}
+
+void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
+    out.emplace_back("");
+    out.emplace_back("Parser classes");
+    out.push_back("  LL(1):   " + verdict(a.ll1.size(), "cell"));
+    for (const grammar::ll1Conflict& c : a.ll1) {
+        std::vector<std::string> alternatives;
+        for (const std::size_t p : c.alternatives)
+            alternatives.push_back(std::to_string(p));
+        out.push_back("    " + std::string(a.rules.nameOf(c.nonterminal)) + " on " +
+                      std::string(grammar::terminalShortName(c.terminal)) + ": productions " +
+                      joined(alternatives, " and ") + "; example " + exampleOf(c.example));
+    }
+    out.push_back("  LR(0):   " + verdict(a.lr0Conflicts.size(), "state"));
+    for (const grammar::lr0Conflict& c : a.lr0Conflicts)
+        out.push_back("    state " + std::to_string(c.state) + "; example " + exampleOf(c.example));
+    cellLines(a, "SLR(1)", a.slrConflicts, out);
+    cellLines(a, "LALR(1)", a.lalrConflicts, out);
+    cellLines(a, "LR(1)", a.lr1Conflicts, out);
+    out.push_back("  (LR(1) has " + std::to_string(a.lr1.states.size()) + " states, LR(0) " +
+                  std::to_string(a.lr0.states.size()) + ")");
+}
+
+// --- JSON ------------------------------------------------------------------
+
+void exampleJson(jsonLine& j, const std::optional<grammar::terminals>& example) {
+    if (example)
+        j.member("example", grammar::exampleText(*example));
+    else
+        j.key("example").null();
+}
+
+void cellsJson(jsonLine& j, const std::vector<grammar::cellConflict>& conflicts) {
+    j.key("conflicts").array();
+    for (const grammar::cellConflict& c : conflicts) {
+        std::vector<std::string> actions;
+        for (const grammar::action& x : c.actions)
+            actions.push_back(actionText(x));
+        j.object().member("state", c.state);
+        j.member("terminal", grammar::terminalShortName(c.terminal)).member("actions", actions);
+        exampleJson(j, c.example);
+        j.close();
+    }
+    j.close();
+}
+
+void setsJson(jsonLine& j, const grammar::analysis& a, const char* key,
+              const grammar::seq<grammar::termSet>& sets) {
+    j.key(key).object();
+    for (const symbol n : nonterminals(a.rules))
+        j.member(a.rules.nameOf(n), termNames(sets[at(n)]));
+    j.close();
+}
+
+}  // namespace
+
+std::string actionText(const grammar::action& a) {
+    switch (a.kind) {
+    case grammar::actionKind::shift:
+        return "shift " + std::to_string(a.target);
+    case grammar::actionKind::reduce:
+        return "reduce " + std::to_string(a.target);
+    case grammar::actionKind::accept:
+        return "accept";
+    default:
+        return "error";
+    }
+}
+
+std::vector<std::string> analysisText(const grammar::analysis& a) {
+    std::vector<std::string> out;
+    grammarLines(a, out);
+    setLines(a, out);
+    ll1Lines(a, out);
+    itemLines(a, out);
+    slrLines(a, out);
+    classLines(a, out);
+    for (std::string& line : out)
+        line.erase(line.find_last_not_of(' ') + 1);
+    return out;
+}
+
+std::string analysisJson(const grammar::analysis& a) {
+    jsonLine j;
+    j.object().key("analysis").object();
+    j.member("nullable", names(a.rules, those(a, [&](symbol n) { return a.sets.nullable[at(n)]; })));
+    j.member("unproductive",
+             names(a.rules, those(a, [&](symbol n) { return !a.props.productive[at(n)]; })));
+    j.member("unreachable",
+             names(a.rules, those(a, [&](symbol n) { return !a.props.reachable[at(n)]; })));
+    j.member("leftRecursive", names(a.rules, a.props.leftRecursive));
+    j.member("cyclic", names(a.rules, a.props.cyclic));
+    setsJson(j, a, "first", a.sets.first);
+    setsJson(j, a, "follow", a.sets.follow);
+    j.key("ll1").object().key("conflicts").array();
+    for (const grammar::ll1Conflict& c : a.ll1) {
+        std::vector<std::int32_t> alternatives;
+        for (const std::size_t p : c.alternatives)
+            alternatives.push_back(static_cast<std::int32_t>(p));
+        j.object().member("nonterminal", a.rules.nameOf(c.nonterminal));
+        j.member("terminal", grammar::terminalShortName(c.terminal));
+        j.member("alternatives", alternatives);
+        exampleJson(j, c.example);
+        j.close();
+    }
+    j.close().close();
+    j.key("lr0").object().member("states", a.lr0.states.size()).key("conflicts").array();
+    for (const grammar::lr0Conflict& c : a.lr0Conflicts) {
+        j.object().member("state", c.state);
+        exampleJson(j, c.example);
+        j.close();
+    }
+    j.close().close();
+    cellsJson(j.key("slr1").object(), a.slrConflicts);
+    j.close();
+    cellsJson(j.key("lalr1").object(), a.lalrConflicts);
+    j.close();
+    j.key("lr1").object().member("states", a.lr1.states.size());
+    cellsJson(j, a.lr1Conflicts);
+    return j.done();
+}
+
+std::vector<std::string> runsText(const labRuns& runs) {
+    std::vector<std::string> out{"", "Runs"};
+    const auto line = [&](const char* who, const outcome& o, const std::string& more) {
+        out.push_back("  " + std::string(who) + ": " +
+                      (o.output ? "prints " + exprtrace::jsonString(*o.output) + more
+                                : "cannot run: " + o.refused));
+    };
+    std::string resolved;
+    for (const cell& c : runs.resolved)
+        resolved += (resolved.empty() ? "" : ", ") + std::string("state ") +
+                    std::to_string(c.first) + " on " +
+                    std::string(grammar::terminalShortName(c.second));
+    line("derived walk", runs.walk, "");
+    line("derived descent", runs.descent, "");
+    line("derived shift-reduce parse", runs.shift,
+         resolved.empty() ? "" : "; conflicts resolved at " + resolved);
+    return out;
+}
+
+std::string runsJson(const labRuns& runs) {
+    jsonLine j;
+    j.object().key("runs").object();
+    const auto run = [&](const char* name, const outcome& o) {
+        j.key(name).object();
+        if (o.output)
+            j.member("output", *o.output);
+        else
+            j.member("refused", o.refused);
+    };
+    run("descent", runs.descent);
+    j.close();
+    run("walk", runs.walk);
+    j.close();
+    run("shift", runs.shift);
+    if (runs.shift.output) {
+        j.key("resolved").array();
+        for (const cell& c : runs.resolved)
+            j.object().member("state", c.first).member("terminal",
+                                                        grammar::terminalShortName(c.second)).close();
+        j.close();
+    }
+    return j.done();
+}
+
+}  // namespace exprlab

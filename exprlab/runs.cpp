@@ -1,0 +1,90 @@
+#include "exprlab/runs.h"
+
+#include "exprlab/labdescent.h"
+#include "exprlab/labwalk.h"
+
+#include "exprtrace/recorder.h"
+#include "exprtrace/sections.h"
+
+#include "callcheck/printout.h"
+#include "shiftcheck/printout.h"
+#include "tablecheck/printout.h"
+
+namespace exprlab {
+
+namespace {
+
+using exprtrace::section;
+
+outcome walkRun(const grammar::analysis& a, const exprtrace::vocabulary& words,
+                const std::string& text, exprtrace::recorder& rec, exprtrace::writer& forms,
+                const exprtrace::options& shown) {
+    if (a.props.leftCycle)
+        return {std::nullopt, grammar::leftRecursionSentence(a.rules, *a.props.leftCycle)};
+    std::int32_t steps = 0;
+    const int result =
+        exprtrace::runSection(section::walk, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
+            walkParser<exprtrace::recorder&> walker(words.graph, rec);
+            const int r = walker.parse(&l);
+            steps = walker.steps();
+            return r;
+        }).first;
+    const std::string printed = tablecheck::printed(result, steps);
+    if (shown.shows(section::walk))
+        forms.write(exprtrace::walkEndEvent{result, steps, printed});
+    return {printed, ""};
+}
+
+outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
+                   exprtrace::writer& forms, const exprtrace::options& shown) {
+    if (a.props.leftCycle)
+        return {std::nullopt, grammar::leftRecursionSentence(a.rules, *a.props.leftCycle)};
+    const auto [result, lexemes] =
+        exprtrace::runSection(section::descent, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
+            descentParser<exprtrace::recorder&> descent(a.rules, a.selections, rec);
+            return descent.parse(&l);
+        });
+    const std::string printed = callcheck::printed(result, lexemes, callcheck::cCnt);
+    if (shown.shows(section::descent))
+        forms.write(exprtrace::descentEndEvent{result, lexemes, callcheck::cCnt, printed});
+    return {printed, ""};
+}
+
+outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
+                 exprtrace::writer& forms, const exprtrace::options& shown,
+                 std::vector<cell>& resolved) {
+    if (a.props.selfCycle)
+        return {std::nullopt, grammar::selfCycleSentence(a.rules, *a.props.selfCycle)};
+    std::int32_t moves = 0;
+    const int result =
+        exprtrace::runSection(section::shift, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
+            shiftParser<exprtrace::recorder&> parser(a.rules, a.slr, rec);
+            const int r = parser.parse(&l);
+            moves = parser.moves();
+            resolved = parser.resolved();
+            return r;
+        }).first;
+    const std::string printed = shiftcheck::printed(result, moves);
+    if (shown.shows(section::shift))
+        forms.write(exprtrace::shiftEndEvent{result, moves, printed});
+    return {printed, ""};
+}
+
+}  // namespace
+
+labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
+                const std::string& text, const exprtrace::options& shown, exprtrace::output& out) {
+    exprtrace::writer forms(text, words, shown.json, out);
+    exprtrace::recorder rec(text, words, shown, forms);
+    if (shown.json)
+        forms.write(exprtrace::openingEvent{});
+    if (shown.shows(section::lexemes))
+        exprtrace::lexemesSection(text, rec, forms, shown);
+    labRuns runs;
+    runs.walk = walkRun(a, words, text, rec, forms, shown);
+    runs.descent = descentRun(a, text, rec, forms, shown);
+    runs.shift = shiftRun(a, text, rec, forms, shown, runs.resolved);
+    return runs;
+}
+
+}  // namespace exprlab

@@ -1,0 +1,38 @@
+// runs: a text through the three techniques the lab derives from a grammar,
+// each watched by the tracer's recorder and written as exprtrace writes its
+// events; and for each what it would print, as its program does, or why it
+// cannot run on this grammar: the descent and the walk not on a
+// left-recursive one, the shift-reduce parse not on a cyclic one.
+#pragma once
+
+#include "exprlab/labshift.h"
+
+#include "exprtrace/events.h"
+#include "exprtrace/output.h"
+#include "exprtrace/vocabulary.h"
+
+#include "grammar/analysis.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace exprlab {
+
+struct outcome {
+    std::optional<std::string> output;  // what it would print
+    std::string refused;                // why it did not run
+};
+
+struct labRuns {
+    outcome descent;
+    outcome walk;
+    outcome shift;
+    std::vector<cell> resolved;  // the conflicts the shift-reduce parse resolved
+};
+
+// Writes the sections shown, with the vocabulary first in JSON.
+labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
+                const std::string& text, const exprtrace::options& shown, exprtrace::output& out);
+
+}  // namespace exprlab

@@ -1,0 +1,70 @@
+// analysis: all the lab tells of a grammar. Its sets and what its
+// nonterminals can do; the LL(1) table's conflicting cells, a selection set
+// per production; the canonical LR(0) collection and its states in
+// conflict; the SLR(1), LALR(1) and canonical LR(1) tables and their cells
+// in conflict, each with the actions that meet there; and for every
+// conflict the shortest example found. A grammar whose LR(1) collection
+// passes the lab's limit is refused with a sentence that says so.
+#pragma once
+
+#include "grammar/examples.h"
+#include "grammar/grammar.h"
+#include "grammar/lr0.h"
+#include "grammar/lr1.h"
+#include "grammar/properties.h"
+#include "grammar/sets.h"
+#include "grammar/tables.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grammar {
+
+// A nonterminal and a terminal on which more than one alternative may be
+// taken.
+struct ll1Conflict {
+    symbol nonterminal;
+    symbol terminal;
+    std::vector<std::size_t> alternatives;  // productions
+    std::optional<terminals> example;
+};
+
+struct lr0Conflict {
+    std::size_t state;
+    std::optional<terminals> example;
+};
+
+// A cell of an LR table with more than one action.
+struct cellConflict {
+    std::size_t state;
+    symbol terminal;
+    std::vector<action> actions;
+    std::optional<terminals> example;
+};
+
+struct analysis {
+    grammar rules;
+    grammarSets sets;
+    properties props;
+    std::vector<termSet> selections;  // per production
+    std::vector<ll1Conflict> ll1;
+    lr0Collection lr0;
+    std::vector<lr0Conflict> lr0Conflicts;
+    parseTable slr;
+    std::vector<cellConflict> slrConflicts;
+    parseTable lalr;
+    std::vector<cellConflict> lalrConflicts;
+    lr1Collection lr1;
+    parseTable lr1Table;
+    std::vector<cellConflict> lr1Conflicts;
+};
+
+struct analysed {
+    std::optional<analysis> done;
+    std::string refused;  // where it is not done: the limit the grammar passed
+};
+
+analysed analyse(const grammar& g);
+
+}  // namespace grammar

@@ -1,0 +1,87 @@
+#include "grammar/errors.h"
+
+#include "grammar/limits.h"
+
+namespace grammar {
+
+namespace {
+
+// The bytes the error is about, quoted, control characters spelt out so
+// that nothing of the text can act on a terminal.
+std::string quoted(const readError& e, std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text.substr(e.from, e.length)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char digits[] = "0123456789abcdef";
+            out += {'\\', 'x', digits[byte >> 4U], digits[byte & 15U]};
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string limit(const char* what, std::size_t most) {
+    return "the grammar has more " + std::string(what) + " than the " + std::to_string(most) +
+           " the lab takes";
+}
+
+}  // namespace
+
+std::string errorSentence(const readError& e, std::string_view text) {
+    const std::string at = quoted(e, text);
+    switch (e.kind) {
+    case errorKind::unknownTerminal:
+        return at + " is no terminal: the lexer has no such word (its words are \"(\" \")\" "
+                    "\"*\" \"+\" \"-\" \"/\", besides identifier and number)";
+    case errorKind::undefinedName:
+        return at.substr(1, at.size() - 2) + " is used but never defined: give it a rule";
+    case errorKind::noArrow:
+        return "a rule needs \"->\" (or \"→\") after the name it defines";
+    case errorKind::noRule:
+        return "the grammar has no rule: write one as Name -> symbols";
+    case errorKind::terminalName:
+        return at + " is a terminal's name: a rule defines a nonterminal";
+    case errorKind::endName:
+        return "the end of the text is implicit: no rule names end";
+    case errorKind::emptyName:
+        return at + " stands for the empty alternative: a rule begins with the nonterminal "
+                    "it defines";
+    case errorKind::badCharacter:
+        return at + " has no place in a rule, which is Name -> symbols | symbols, a symbol a "
+                    "name, identifier, number or a quoted word";
+    case errorKind::barWithoutRule:
+        return "a line that begins with \"|\" continues the rule above it, and there is none";
+    case errorKind::unclosedQuote:
+        return "the quoted word " + at + " has no closing quote";
+    case errorKind::emptyNotAlone:
+        return "empty (or ε) is an alternative of its own: it stands alone between bars";
+    case errorKind::emptyAlternative:
+        return "an alternative has no symbols: write empty (or ε) for the empty one";
+    case errorKind::ruleWithoutName:
+        return "a rule begins with the name of the nonterminal it defines, not " + at;
+    case errorKind::textTooLong:
+        return "the grammar is longer than the " + std::to_string(maxTextBytes) +
+               " bytes the lab takes";
+    case errorKind::tooManyNonterminals:
+        return limit("nonterminals", maxNonterminals);
+    case errorKind::tooManyProductions:
+        return limit("productions", maxProductions);
+    case errorKind::tooManySymbols:
+        return "an alternative has more than the " + std::to_string(maxAlternativeSymbols) +
+               " symbols the lab takes";
+    case errorKind::nameTooLong:
+        return "the name " + at + " is longer than the " + std::to_string(maxNameBytes) +
+               " characters the lab takes";
+    default:
+        return "";
+    }
+}
+
+std::string errorLine(const readError& e, std::string_view text) {
+    return std::to_string(e.line) + ":" + std::to_string(e.column) + ": " +
+           errorSentence(e, text);
+}
+
+}  // namespace grammar

@@ -1,0 +1,60 @@
+// Examples of conflicts: for each, the shortest text found (in lexemes)
+// that leads a parse into it. For an LR automaton, the path of fewest
+// lexemes from its first state to the state in conflict, each symbol on it
+// spelt by its shortest text, and the terminal of the cell after it; a
+// nondeterministic parse of the table, taking every action a cell holds,
+// must reach the cell on it, or the next candidate is tried. For LL(1), the
+// text that brings the descent into the nonterminal with that terminal at
+// hand, found by searching the descent's own choices.
+#pragma once
+
+#include "grammar/grammar.h"
+#include "grammar/lr0.h"
+#include "grammar/lr1.h"
+#include "grammar/properties.h"
+#include "grammar/tables.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grammar {
+
+using terminals = std::vector<symbol>;
+
+// The states of an automaton and how each is reached with fewest lexemes:
+// the symbol and the state it came from, and the text of the whole path.
+struct paths {
+    std::vector<std::int32_t> from;   // -1 for the first state and for those never reached
+    std::vector<symbol> on;
+    std::vector<std::int32_t> length;  // lexemes, -1 never reached
+};
+
+// go(k, x): where state k goes on symbol x, -1 nowhere.
+paths pathsOf(const grammar& g, const properties& p, std::size_t stateCnt,
+              const std::function<std::int32_t(std::size_t, symbol)>& go);
+
+// The text along the path to a state; none where it needs a symbol that
+// derives no text.
+std::optional<terminals> pathText(const grammar& g, const properties& p, const paths& ways,
+                                  std::size_t state);
+
+// Whether a parse of the table over text, taking every action of every
+// cell, stands in state with the terminal at position at (the end when at
+// is the text's length) as the next to read.
+bool reachesCell(const grammar& g, const parseTable& table, const terminals& text,
+                 std::size_t state, std::size_t at);
+
+// The shortest text found on which the descent, choosing by the selection
+// sets, enters nonterminal with terminal t at hand: the descent itself,
+// which takes the first alternative that holds the terminal, where it gets
+// there; any alternative that holds it otherwise.
+std::optional<terminals> descentExample(const grammar& g, const std::vector<termSet>& selections,
+                                        symbol nonterminal, symbol t);
+
+// A text of terminals as a learner types it: identifiers a, b, c and on,
+// numbers 1, 2, 3 and on, the words as they are, a blank between lexemes.
+std::string exampleText(const terminals& text);
+
+}  // namespace grammar

@@ -1,0 +1,179 @@
+#include "grammar/properties.h"
+
+#include "grammar/writer.h"
+
+#include <functional>
+
+namespace grammar {
+
+namespace {
+
+std::size_t at(symbol s) {
+    return static_cast<std::size_t>(s);
+}
+
+// A symbol is productive once one of its productions has only productive
+// symbols; the shortest text comes with it, in lexemes.
+void shortestTexts(const grammar& g, properties& p) {
+    const std::size_t n = at(g.symbolCnt());
+    p.shortest.assign(n, -1);
+    p.shortestBy.assign(n, -1);
+    for (symbol t = 0; t < terminalCnt; ++t)
+        p.shortest[at(t)] = t == lexer::termEnd ? 0 : 1;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t k = 0; k < g.productions.size(); ++k) {
+            const production& by = g.productions[k];
+            std::int32_t length = 0;
+            for (const symbol s : by.rhs)
+                length = length < 0 || p.shortest[at(s)] < 0 ? -1 : length + p.shortest[at(s)];
+            std::int32_t& best = p.shortest[at(by.lhs)];
+            if (length >= 0 && (best < 0 || length < best)) {
+                best = length;
+                p.shortestBy[at(by.lhs)] = static_cast<std::int32_t>(k);
+                grew = true;
+            }
+        }
+    }
+    p.productive.assign(n, false);
+    for (std::size_t s = 0; s < n; ++s)
+        p.productive[s] = p.shortest[s] >= 0;
+}
+
+void reachability(const grammar& g, properties& p) {
+    p.reachable.assign(at(g.symbolCnt()), false);
+    std::vector<symbol> todo{g.augmented()};
+    p.reachable[at(g.augmented())] = true;
+    while (!todo.empty()) {
+        const symbol a = todo.back();
+        todo.pop_back();
+        for (const production& by : g.productions)
+            if (by.lhs == a)
+                for (const symbol s : by.rhs)
+                    if (!p.reachable[at(s)]) {
+                        p.reachable[at(s)] = true;
+                        todo.push_back(s);
+                    }
+    }
+}
+
+// An arc A -> B through production k: B stands on k's right side, A on its
+// left, with only nullable symbols before B (and after it, for cycles of
+// derivation).
+struct arc {
+    symbol to;
+    std::size_t production;
+};
+
+std::vector<std::vector<arc>> arcsOf(const grammar& g, const grammarSets& sets, bool bothSides) {
+    std::vector<std::vector<arc>> arcs(at(g.symbolCnt()));
+    for (std::size_t k = 0; k < g.productions.size(); ++k) {
+        const production& by = g.productions[k];
+        for (std::size_t i = 0; i < by.rhs.size(); ++i) {
+            bool restVanishes = true;
+            for (std::size_t j = i + 1; j < by.rhs.size(); ++j)
+                restVanishes = restVanishes && sets.nullable[at(by.rhs[j])];
+            if (!isTerminal(by.rhs[i]) && (!bothSides || restVanishes))
+                arcs[at(by.lhs)].push_back({by.rhs[i], k});
+            if (!sets.nullable[at(by.rhs[i])])
+                break;
+        }
+    }
+    return arcs;
+}
+
+// The nonterminals on some cycle, and the first cycle found from each
+// nonterminal in the grammar's order: a path back to where it began.
+void cycles(const grammar& g, const std::vector<std::vector<arc>>& arcs,
+            std::vector<symbol>& onCycle, std::optional<cycle>& first) {
+    for (symbol start = g.augmented(); start < g.symbolCnt(); ++start) {
+        std::vector<bool> seen(arcs.size(), false);
+        std::vector<arc> path;
+        const std::function<bool(symbol)> search = [&](symbol a) {
+            for (const arc& next : arcs[at(a)]) {
+                path.push_back(next);
+                if (next.to == start)
+                    return true;
+                if (!seen[at(next.to)]) {
+                    seen[at(next.to)] = true;
+                    if (search(next.to))
+                        return true;
+                }
+                path.pop_back();
+            }
+            return false;
+        };
+        if (!search(start))
+            continue;
+        onCycle.push_back(start);
+        if (first)
+            continue;
+        cycle c;
+        symbol from = start;
+        for (const arc& a : path) {
+            c.productions.push_back(a.production);
+            c.through.push_back(from);
+            from = a.to;
+        }
+        first = c;
+    }
+}
+
+std::string productions(const grammar& g, const cycle& c) {
+    std::string out;
+    for (const std::size_t k : c.productions)
+        out += (out.empty() ? "" : ", ") + productionText(g, k);
+    return out;
+}
+
+// "A calls B, which calls A": each step of the cycle by its verb.
+std::string chain(const grammar& g, const cycle& c, const char* verb) {
+    std::string out(g.nameOf(c.through[0]));
+    for (std::size_t i = 1; i < c.through.size(); ++i)
+        out += std::string(i == 1 ? " " : ", which ") + verb + " " +
+               std::string(g.nameOf(c.through[i]));
+    return out + (c.through.size() == 1 ? " " : ", which ") + verb + " " +
+           std::string(g.nameOf(c.through[0]));
+}
+
+}  // namespace
+
+properties propertiesOf(const grammar& g, const grammarSets& sets) {
+    properties p;
+    shortestTexts(g, p);
+    reachability(g, p);
+    cycles(g, arcsOf(g, sets, false), p.leftRecursive, p.leftCycle);
+    cycles(g, arcsOf(g, sets, true), p.cyclic, p.selfCycle);
+    return p;
+}
+
+std::optional<std::vector<symbol>> shortestText(const grammar& g, const properties& p, symbol s) {
+    if (p.shortest[at(s)] < 0)
+        return std::nullopt;
+    std::vector<symbol> out;
+    std::vector<symbol> todo{s};
+    while (!todo.empty()) {
+        const symbol x = todo.back();
+        todo.pop_back();
+        if (isTerminal(x)) {
+            if (x != lexer::termEnd)
+                out.push_back(x);
+            continue;
+        }
+        const production& by = g.productions[at(p.shortestBy[at(x)])];
+        for (std::size_t i = by.rhs.size(); i > 0; --i)
+            todo.push_back(by.rhs[i - 1]);
+    }
+    return out;
+}
+
+std::string leftRecursionSentence(const grammar& g, const cycle& c) {
+    return productions(g, c) + ": " + chain(g, c, "calls") + " again before it reads a lexeme";
+}
+
+std::string selfCycleSentence(const grammar& g, const cycle& c) {
+    return productions(g, c) + ": " + chain(g, c, "derives") +
+           " alone, so that reductions by them could go on for ever";
+}
+
+}  // namespace grammar

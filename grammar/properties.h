@@ -1,0 +1,49 @@
+// What a grammar's nonterminals can do: derive a text at all (productive),
+// be reached from the start symbol, call themselves again before a lexeme
+// is read (left recursion, also through nullable prefixes), or derive
+// themselves alone (a cycle); and the shortest text each symbol derives.
+#pragma once
+
+#include "grammar/grammar.h"
+#include "grammar/sets.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grammar {
+
+// A cycle of nonterminals, each through the production that leads on to
+// the next: productions[i] has through[i] on its left side and through[i+1]
+// (the first again, at the end) on its right.
+struct cycle {
+    std::vector<std::size_t> productions;
+    std::vector<symbol> through;
+};
+
+struct properties {
+    std::vector<bool> productive;  // per symbol; every terminal is
+    std::vector<bool> reachable;   // per symbol
+    std::vector<symbol> leftRecursive;  // on a cycle that reads no lexeme, in the grammar's order
+    std::optional<cycle> leftCycle;     // the first such cycle
+    std::vector<symbol> cyclic;         // deriving themselves alone
+    std::optional<cycle> selfCycle;
+    std::vector<std::int32_t> shortest;  // per symbol: lexemes in its shortest text, -1 none
+    std::vector<std::int32_t> shortestBy;  // per symbol: the production that gives it, -1
+};
+
+properties propertiesOf(const grammar& g, const grammarSets& sets);
+
+// The terminals of the shortest text a symbol derives; none where it
+// derives no text.
+std::optional<std::vector<symbol>> shortestText(const grammar& g, const properties& p, symbol s);
+
+// "E -> E "+" T: E calls E again before it reads a lexeme", or for a cycle
+// of several, every production and then "A calls B, which calls A again
+// before it reads a lexeme"; derivesItself: "S -> S: S derives itself alone,
+// so that reductions could go on for ever".
+std::string leftRecursionSentence(const grammar& g, const cycle& c);
+std::string selfCycleSentence(const grammar& g, const cycle& c);
+
+}  // namespace grammar
