@@ -6,11 +6,14 @@ namespace grammar {
 
 namespace {
 
-// The bytes the error is about, quoted, control characters spelt out so
-// that nothing of the text can act on a terminal.
+// The bytes the error is about, quoted unless they are a quoted word
+// already, control characters spelt out so that nothing of the text can act
+// on a terminal.
 std::string quoted(const readError& e, std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text.substr(e.from, e.length)) {
+    const std::string_view bytes = text.substr(e.from, e.length);
+    const bool word = !bytes.empty() && bytes[0] == '"';
+    std::string out = word ? "" : "\"";
+    for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
             constexpr char digits[] = "0123456789abcdef";
@@ -19,7 +22,7 @@ std::string quoted(const readError& e, std::string_view text) {
             out += c;
         }
     }
-    return out + "\"";
+    return word ? out : out + "\"";
 }
 
 std::string limit(const char* what, std::size_t most) {

@@ -1,0 +1,284 @@
+// The grammar laboratory's reader and analyses: the notation in all its
+// forms, every error at its line and column, the classic grammars' textbook
+// verdicts, and every conflict's example leading a parse into its conflict,
+// checked by a parse of this file's own.
+#include "grammar/analysis.h"
+#include "grammar/builtin.h"
+#include "grammar/errors.h"
+#include "grammar/writer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace grammar;
+
+grammar::grammar readOk(std::string_view text) {
+    const readResult r = read(text);
+    EXPECT_TRUE(r.ok()) << text << ": " << errorLine(r.error, text);
+    return r.read;
+}
+
+std::string sampleText(std::string_view name) {
+    for (const sample& s : samples)
+        if (s.name == name)
+            return std::string(s.text);
+    ADD_FAILURE() << "no sample " << name;
+    return {};
+}
+
+std::vector<std::string> productionTexts(const grammar::grammar& g) {
+    std::vector<std::string> out;
+    for (std::size_t p = 0; p < g.productions.size(); ++p)
+        out.push_back(productionText(g, p));
+    return out;
+}
+
+struct notationCase {
+    const char* meaning;
+    const char* text;
+    std::vector<std::string> productions;
+};
+
+TEST(notation, readsEveryFormOfARule) {
+    const notationCase cases[] = {
+        {"arrow, bars, empty", "S -> A | empty\nA -> identifier",
+         {"S' -> S", "S -> A", "S -> empty", "A -> identifier"}},
+        {"the arrow and epsilon as signs", "S \xE2\x86\x92 \"(\" S \")\" | \xCE\xB5",
+         {"S' -> S", "S -> ( S )", "S -> empty"}},
+        {"a line of bars continues the rule", "S -> number\n   | \"-\" S  # a comment\n",
+         {"S' -> S", "S -> number", "S -> - S"}},
+        {"several rules add alternatives in order", "E -> T\nT -> number\nE -> E \"+\" T",
+         {"E' -> E", "E -> T", "T -> number", "E -> E + T"}},
+        {"names with digits, _ and '; the start's name taken", "S -> S' x_1\nS' -> empty\nx_1 -> \"*\"",
+         {"S'' -> S", "S -> S' x_1", "S' -> empty", "x_1 -> *"}},
+        {"comments and blank lines around", "# a grammar\n\n  S -> identifier  # one\n\n",
+         {"S' -> S", "S -> identifier"}},
+    };
+    for (const notationCase& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        EXPECT_EQ(productionTexts(readOk(c.text)), c.productions);
+    }
+}
+
+struct errorCase {
+    const char* meaning;
+    std::string text;
+    std::string line;  // line:column: and the sentence's start
+};
+
+TEST(notation, namesEveryErrorAtItsLineAndColumn) {
+    const errorCase cases[] = {
+        {"a word the lexer lacks", "S -> identifier\nT -> \"^\" S",
+         "2:6: \"^\" is no terminal: the lexer has no such word"},
+        {"a name never defined", "S -> A \"+\" B\nA -> number", "1:12: B is used but never defined"},
+        {"no arrow", "S identifier", "1:3: a rule needs \"->\""},
+        {"no rule at all", "# nothing\n\n", "3:1: the grammar has no rule"},
+        {"a terminal's name for a rule", "identifier -> S", "1:1: \"identifier\" is a terminal's name"},
+        {"the end named", "S -> identifier end", "1:17: the end of the text is implicit"},
+        {"a character of no use", "S -> identifier @", "1:17: \"@\" has no place in a rule"},
+        {"a bar with no rule above", "| S", "1:1: a line that begins with \"|\" continues"},
+        {"an unclosed quote", "S -> \"(", "1:6: the quoted word \"( has no closing quote"},
+        {"an empty alternative unwritten", "S -> identifier |", "1:18: an alternative has no symbols"},
+        {"empty beside a symbol", "S -> identifier empty", "1:17: empty (or ε) is an alternative"},
+        {"columns count characters, not bytes", "S \xE2\x86\x92 \xCE\xB5 | @",
+         "1:9: \"@\" has no place in a rule"},
+    };
+    for (const errorCase& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        const readResult r = read(c.text);
+        ASSERT_FALSE(r.ok());
+        const std::string line = errorLine(r.error, c.text);
+        EXPECT_EQ(line.substr(0, c.line.size()), c.line) << line;
+    }
+}
+
+TEST(notation, refusesWhatPassesItsLimits) {
+    std::string many;
+    for (std::size_t n = 0; n <= maxNonterminals; ++n)
+        many += "N" + std::to_string(n) + " -> identifier\n";
+    std::string wide = "S -> ";
+    for (std::size_t n = 0; n <= maxAlternativeSymbols; ++n)
+        wide += "identifier ";
+    std::string productions = "S -> identifier";
+    for (std::size_t n = 0; n < maxProductions; ++n)
+        productions += " | number";
+    const struct {
+        std::string text;
+        errorKind kind;
+    } cases[] = {
+        {many, errorKind::tooManyNonterminals},
+        {wide, errorKind::tooManySymbols},
+        {productions, errorKind::tooManyProductions},
+        {std::string(maxTextBytes + 1, ' '), errorKind::textTooLong},
+        {"S -> " + std::string(maxNameBytes + 1, 'x'), errorKind::nameTooLong},
+    };
+    for (const auto& c : cases) {
+        const readResult r = read(c.text);
+        EXPECT_EQ(r.error.kind, c.kind) << errorLine(r.error, c.text);
+    }
+}
+
+// The built-in grammar written out is the notation's own.
+TEST(notation, writesTheBuiltInGrammarAsItsRules) {
+    EXPECT_EQ(ruleLines(builtin(), "->", "empty"),
+              (std::vector<std::string>{"S -> X Y", "Y -> \"+\" S | \"-\" S | empty",
+                                        "X -> R Z", "Z -> \"*\" X | \"/\" X | empty",
+                                        "R -> \"(\" S \")\" | identifier | number"}));
+}
+
+// A parse of an LR table, every action of a cell taken, written here apart
+// from the lab's: does it stand in state with the terminal at position at
+// next?
+bool meets(const grammar::grammar& g, const parseTable& t, const terminals& text,
+           std::size_t state, std::size_t at) {
+    std::set<std::pair<std::vector<std::int32_t>, std::size_t>> done;
+    std::vector<std::pair<std::vector<std::int32_t>, std::size_t>> todo{{{0}, 0}};
+    while (!todo.empty() && done.size() < 100000) {
+        auto [stack, pos] = todo.back();
+        todo.pop_back();
+        if (!done.insert({stack, pos}).second || stack.size() > 200)
+            continue;
+        if (pos == at && static_cast<std::size_t>(stack.back()) == state)
+            return true;
+        const symbol next = pos < text.size() ? text[pos] : lexer::termEnd;
+        for (const action& a : t.at(static_cast<std::size_t>(stack.back()), next)) {
+            auto moved = stack;
+            if (a.kind == actionKind::shift && pos < text.size()) {
+                moved.push_back(a.target);
+                todo.emplace_back(moved, pos + 1);
+            } else if (a.kind == actionKind::reduce) {
+                const production& p = g.productions[static_cast<std::size_t>(a.target)];
+                moved.resize(moved.size() - p.rhs.size());
+                moved.push_back(t.go(static_cast<std::size_t>(moved.back()),
+                                     g.nonterminalIndex(p.lhs)));
+                todo.emplace_back(moved, pos);
+            }
+        }
+    }
+    return false;
+}
+
+struct classCase {
+    const char* sample;
+    std::size_t ll1, lr0, slr, lalr, lr1;
+    std::vector<std::string> leftRecursive;
+};
+
+// The classic grammars' textbook verdicts, a conflict count a class.
+TEST(analysis, givesTheClassicGrammarsTheirTextbookVerdicts) {
+    const classCase cases[] = {
+        {"expressions", 0, 2, 0, 0, 0, {}},
+        {"left-recursive", 6, 3, 0, 0, 0, {"E", "T"}},
+        {"ambiguous", 2, 2, 4, 4, 8, {"E"}},
+        {"unary-minus", 0, 2, 0, 0, 0, {}},
+        {"first-first", 1, 1, 0, 0, 0, {}},
+        {"lalr-not-slr", 2, 1, 1, 0, 0, {}},
+        {"lr1-not-lalr", 2, 1, 2, 2, 0, {}},
+    };
+    for (const classCase& c : cases) {
+        SCOPED_TRACE(c.sample);
+        const analysed r = analyse(readOk(sampleText(c.sample)));
+        ASSERT_TRUE(r.done) << r.refused;
+        const analysis& a = *r.done;
+        EXPECT_EQ(a.ll1.size(), c.ll1);
+        EXPECT_EQ(a.lr0Conflicts.size(), c.lr0);
+        EXPECT_EQ(a.slrConflicts.size(), c.slr);
+        EXPECT_EQ(a.lalrConflicts.size(), c.lalr);
+        EXPECT_EQ(a.lr1Conflicts.size(), c.lr1);
+        std::vector<std::string> left;
+        for (const symbol n : a.props.leftRecursive)
+            left.emplace_back(a.rules.nameOf(n));
+        EXPECT_EQ(left, c.leftRecursive);
+    }
+}
+
+// Every example of every sample leads a parse into its conflict: an LR
+// parse into the cell, and for LL(1) one of the alternatives that meet
+// there can be taken.
+TEST(analysis, leadsIntoEveryConflictByItsExample) {
+    for (const sample& s : samples) {
+        SCOPED_TRACE(s.name);
+        const analysed r = analyse(readOk(s.text));
+        ASSERT_TRUE(r.done);
+        const analysis& a = *r.done;
+        const auto cells = [&](const parseTable& t, const std::vector<cellConflict>& conflicts) {
+            for (const cellConflict& c : conflicts) {
+                ASSERT_TRUE(c.example) << "state " << c.state;
+                const std::size_t at = c.example->size() - (c.terminal != lexer::termEnd ? 1 : 0);
+                EXPECT_TRUE(meets(a.rules, t, *c.example, c.state, at))
+                    << exampleText(*c.example) << " into " << c.state;
+                if (c.terminal != lexer::termEnd) {
+                    EXPECT_EQ(c.example->back(), c.terminal);
+                }
+            }
+        };
+        cells(a.slr, a.slrConflicts);
+        cells(a.lalr, a.lalrConflicts);
+        cells(a.lr1Table, a.lr1Conflicts);
+        for (const ll1Conflict& c : a.ll1) {
+            ASSERT_TRUE(c.example);
+            EXPECT_EQ(c.example->empty() ? lexer::termEnd : c.example->back(), c.terminal);
+        }
+    }
+}
+
+// Two reductions in one cell are a conflict as much as a shift and a
+// reduction are: the cell keeps both.
+TEST(analysis, findsAReduceReduceConflict) {
+    const analysed r = analyse(readOk("S -> A | B\nA -> identifier\nB -> identifier"));
+    ASSERT_TRUE(r.done);
+    ASSERT_EQ(r.done->slrConflicts.size(), 1U);
+    const cellConflict& c = r.done->slrConflicts[0];
+    EXPECT_EQ(c.terminal, lexer::termEnd);
+    ASSERT_EQ(c.actions.size(), 2U);
+    EXPECT_EQ(c.actions[0].kind, actionKind::reduce);
+    EXPECT_EQ(c.actions[1].kind, actionKind::reduce);
+    EXPECT_NE(c.actions[0].target, c.actions[1].target);
+    EXPECT_EQ(exampleText(*c.example), "a");
+}
+
+struct propertyCase {
+    const char* text;
+    const char* unproductive;
+    const char* unreachable;
+    std::string leftCycle;  // the sentence that names it, or empty
+    std::string selfCycle;
+};
+
+TEST(analysis, namesUnproductiveUnreachableAndCyclicNonterminals) {
+    const propertyCase cases[] = {
+        {"S -> A identifier | number\nA -> A \"+\"", "A", "", "A -> A +: A calls A again", ""},
+        {"S -> identifier\nT -> number", "", "T", "", ""},
+        {"S -> A \"*\" | number\nA -> B \"+\"\nB -> empty | S", "", "",
+         "S -> A *, A -> B +, B -> S: S calls A, which calls B, which calls S again", ""},
+        {"S -> S | identifier", "", "", "S -> S: S calls S again", "S -> S: S derives S alone"},
+        {"S -> A S | identifier\nA -> empty", "", "", "S -> A S: S calls S again",
+         "S -> A S: S derives S alone"},
+    };
+    for (const propertyCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const grammar::grammar g = readOk(c.text);
+        const properties p = propertiesOf(g, setsOf(g));
+        std::string unproductive;
+        std::string unreachable;
+        for (symbol n = g.augmented(); n < g.symbolCnt(); ++n) {
+            unproductive += p.productive[static_cast<std::size_t>(n)] ? "" : g.nameOf(n);
+            unreachable += p.reachable[static_cast<std::size_t>(n)] ? "" : g.nameOf(n);
+        }
+        EXPECT_EQ(unproductive, c.unproductive);
+        EXPECT_EQ(unreachable, c.unreachable);
+        const std::string left = p.leftCycle ? leftRecursionSentence(g, *p.leftCycle) : "";
+        EXPECT_EQ(left.substr(0, c.leftCycle.size()), c.leftCycle);
+        EXPECT_EQ(left.empty(), c.leftCycle.empty());
+        const std::string self = p.selfCycle ? selfCycleSentence(g, *p.selfCycle) : "";
+        EXPECT_EQ(self.substr(0, c.selfCycle.size()), c.selfCycle);
+        EXPECT_EQ(self.empty(), c.selfCycle.empty());
+    }
+}
+
+}  // namespace
