@@ -2,6 +2,7 @@
 
 #include "grammar/limits.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace grammar {
@@ -69,6 +70,11 @@ std::vector<terminals> candidates(const analysis& a, const paths& lr1Ways, std::
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const terminals& x, const terminals& y) { return x.size() < y.size(); });
+    // The shortest few are enough: the paths of many states of one core
+    // differ in their lookaheads, rarely in their length.
+    constexpr std::size_t tried = 8;
+    if (out.size() > tried)
+        out.resize(tried);
     if (own)
         out.push_back(withT(*own));
     return out;

@@ -16,7 +16,7 @@ std::size_t at(symbol s) {
 
 // How far the searches go before they give up: far beyond what a grammar
 // within the lab's limits needs for its shortest examples.
-constexpr std::size_t searchBudget = 200000;
+constexpr std::size_t searchBudget = 20000;
 constexpr std::size_t deepestStack = 64;
 
 }  // namespace

@@ -1,0 +1,81 @@
+// Fuzz target: any byte string as a grammar, read and, where it is one,
+// analysed for every parser class with an example for each conflict; the
+// bytes after its first NUL are a text its derived techniques run on. No
+// input may end in a signal or fail to end. The walk and the descent, which
+// test the same sets in the same order, must decide alike where both run,
+// and every example must lead a parse into its conflict.
+#include "exprlab/derive.h"
+#include "exprlab/labdescent.h"
+#include "exprlab/labshift.h"
+#include "exprlab/labwalk.h"
+
+#include "grammar/analysis.h"
+#include "grammar/errors.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void require(bool holds) {
+    if (!holds)
+        std::abort();
+}
+
+void examplesLeadIntoTheirCells(const grammar::analysis& a, const grammar::parseTable& t,
+                                const std::vector<grammar::cellConflict>& conflicts) {
+    for (const grammar::cellConflict& c : conflicts)
+        if (c.example)
+            require(grammar::reachesCell(a.rules, t, *c.example, c.state,
+                                         c.example->size() - (c.terminal != lexer::termEnd)));
+}
+
+void runText(const grammar::analysis& a, const std::string& text) {
+    if (a.props.leftCycle)
+        return;
+    const tablecheck::graphData g = exprlab::walkGraphOf(a.rules, a.selections);
+    const int walked = lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
+                           exprlab::walkParser<tablecheck::silentWalk> walk(g, {});
+                           return walk.parse(&l);
+                       }).first;
+    const int descended = lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
+                              exprlab::descentParser<callcheck::silentDescent> descent(
+                                  a.rules, a.selections, {});
+                              return descent.parse(&l);
+                          }).first;
+    require((walked == 0) == (descended == 0));
+    if (a.props.selfCycle)
+        return;
+    (void)lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
+        exprlab::shiftParser<shiftcheck::silentShift> shift(a.rules, a.slr, {});
+        return shift.parse(&l);
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const std::size_t grammarBytes = strnlen(bytes, size);
+    const std::string text = grammarBytes + 1 < size
+                                 ? std::string(bytes + grammarBytes + 1,
+                                               strnlen(bytes + grammarBytes + 1,
+                                                       size - grammarBytes - 1))
+                                 : std::string();
+    const std::string source(bytes, grammarBytes);
+    const grammar::readResult r = grammar::read(source);
+    if (!r.ok()) {
+        require(!grammar::errorLine(r.error, source).empty());
+        return 0;
+    }
+    const grammar::analysed analysed = grammar::analyse(r.read);
+    if (!analysed.done)
+        return 0;
+    const grammar::analysis& a = *analysed.done;
+    examplesLeadIntoTheirCells(a, a.slr, a.slrConflicts);
+    examplesLeadIntoTheirCells(a, a.lalr, a.lalrConflicts);
+    examplesLeadIntoTheirCells(a, a.lr1Table, a.lr1Conflicts);
+    runText(a, text.substr(0, 256));
+    return 0;
+}
