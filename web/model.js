@@ -7,14 +7,13 @@
 
 const traceModel = (() => {
 
-// The bits of the module's traceText second argument.
-const bits = { lexemes: 1, walk: 2, calls: 4, verdict: 8, unwatched: 16, skipped: 32, shifts: 64 };
-const fullTrace = bits.lexemes | bits.walk | bits.calls | bits.verdict | bits.shifts;
 const descentKinds = ['enter', 'test', 'need', 'take', 'leave'];
 
-function readTrace(lines, shown) {
+// how: whether the trace has every step (traced) and whether the descent
+// ran at all (descentRan), as the bits the module was asked with say.
+function readTrace(lines, how) {
   const run = {
-    traced: shown === fullTrace, descentRan: (shown & bits.skipped) === 0,
+    traced: how.traced, descentRan: how.descentRan,
     handed: [null], steps: [], calls: [], acts: [], verdict: null, summary: null,
   };
   let moves = [];
@@ -277,7 +276,7 @@ function shownText(text) {
 }
 
 return {
-  bits, fullTrace, readTrace, productionParts, shiftStackEntries, grownBy, lastAt, lexemeCount,
+  readTrace, productionParts, shiftStackEntries, grownBy, lastAt, lexemeCount,
   bytesFromHash, momentFromHash, percentEncoded, fnv1a, shownByte, shownText,
 };
 

@@ -6,7 +6,7 @@
 (() => {
 
 const {
-  bits, fullTrace, readTrace, productionParts, shiftStackEntries, grownBy, lastAt, lexemeCount,
+  readTrace, productionParts, shiftStackEntries, grownBy, lastAt, lexemeCount,
   bytesFromHash, momentFromHash, percentEncoded, fnv1a, shownByte, shownText,
 } = traceModel;
 
@@ -46,6 +46,10 @@ let worker = null;
 let workerUrl = null;
 let asked = 0;
 let names = [];
+// The bits of the module's traceText second argument, as the module names
+// them; every section of the trace is the sum of the sections' bits.
+let bits = null;
+let fullTrace = 0;
 
 // One worker a text: a new one only when a text comes while the last is
 // still being traced, whose work is dropped with its worker.
@@ -55,7 +59,7 @@ function startWorker() {
     workerUrl = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
   }
   worker = new Worker(workerUrl);
-  worker.onmessage = ({ data }) => data.names ? gotNames(data.names) : gotTrace(data);
+  worker.onmessage = ({ data }) => data.vocabulary ? gotVocabulary(data.vocabulary) : gotTrace(data);
   // For whoever drives the page: how many workers it has started.
   document.body.dataset.workers = Number(document.body.dataset.workers || 0) + 1;
 }
@@ -73,8 +77,11 @@ function askTrace(bytes) {
   showChecking(bytes.length);
 }
 
-function gotNames(json) {
-  names = JSON.parse(json);
+function gotVocabulary(json) {
+  const vocabulary = JSON.parse(json);
+  names = vocabulary.terminals;
+  bits = vocabulary.bits;
+  fullTrace = bits.lexemes | bits.walk | bits.descent | bits.verdict | bits.shift;
   document.body.classList.remove('loading');
   if (view.bytes.length <= argumentLimit) askTrace(view.bytes);
 }
@@ -82,7 +89,8 @@ function gotNames(json) {
 function gotTrace(data) {
   if (data.id !== asked) return;
   view.pending = false;
-  view.run = data.lines === null ? null : readTrace(data.lines, data.shown);
+  const how = { traced: data.shown === fullTrace, descentRan: (data.shown & bits.skipped) === 0 };
+  view.run = data.lines === null ? null : readTrace(data.lines, how);
   view.failures = data.failures;
   buildTrees(view.run);
   resetPositions();
@@ -400,7 +408,7 @@ function lineWith(part, from = 0) {
 function codeLineOf(c, run, index) {
   if (c.kind === 'enter' || c.kind === 'leave') return lineWith('parserWith<watcher>::' + c.proc + '()');
   if (c.kind === 'test') return lineWith('setNamed("' + c.set + '")');
-  if (c.kind === 'need') return lineWith("needs('" + (c.proc === 'parse' ? 'p' : c.proc) + "'");
+  if (c.kind === 'need') return lineWith('needs(proc' + (c.proc === 'parse' ? 'Parse' : c.proc) + ',');
   for (let i = index - 1; i >= 0; i--) {
     if (run.calls[i].kind === 'test' && run.calls[i].hit) return lineWith('next();', codeLineOf(run.calls[i], run, i));
   }
@@ -476,7 +484,7 @@ function showVerdict(text) {
 // under it, what was found, what would have been accepted and why.
 function verdictText(sum, verdict) {
   if (!sum.stop) return 'well-formed';
-  return verdict ? verdict.lines.join('\n') : 'malformed: both checks stop at byte ' + sum.stop.byte;
+  return verdict ? verdict.lines.join('\n') : 'malformed: all three checks stop at byte ' + sum.stop.byte;
 }
 
 function figuresText(run) {
@@ -625,7 +633,7 @@ function lexemeName(lexeme) {
 }
 
 function walkLine(s, run) {
-  const head = s.n === null ? 'the pass that decides (no step)' : 'step ' + s.n + ' of ' + run.summary.tablecheck.steps;
+  const head = s.n === null ? 'the pass that decides, which tablecheck does not count as a step' : 'step ' + s.n + ' of ' + run.summary.tablecheck.steps;
   let line = head + ': ' + (s.state === null ? 'the first lexeme' : 'state ' + s.state + ', ' + s.kind) +
     ', at ' + lexemeName(run.handed[s.lexeme]);
   if (s.set) line += '; tests ' + setLabel(s.set) + ': ' + (s.hit ? 'in it' : 'not in it');
@@ -1001,7 +1009,7 @@ function setUp() {
   zoomGraph();
   document.body.classList.add('loading');
   startWorker();
-  worker.postMessage({ names: true });
+  worker.postMessage({ vocabulary: true });
   const opened = bytesFromAddress();
   setText(opened || encoder.encode(examples[0][0]), false, opened ? momentFromAddress() : null);
 }

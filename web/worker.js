@@ -24,8 +24,8 @@ const call = (fn, bytes, shown) => {
 // next, cheaper way to run the descent.
 self.onmessage = async ({ data }) => {
   if (!tracer) await fresh();
-  if (data.names) {
-    self.postMessage({ names: call('terminalNames', new Uint8Array(), 0) });
+  if (data.vocabulary) {
+    self.postMessage({ vocabulary: call('traceVocabulary', new Uint8Array(), 0) });
     return;
   }
   const failures = [];

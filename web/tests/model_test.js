@@ -77,7 +77,7 @@ function everyRow() {
       if (e instanceof TypeError) continue;
       throw e;
     }
-    const trace = model.readTrace(lines, model.fullTrace);
+    const trace = model.readTrace(lines, { traced: true, descentRan: true });
     check(trace.traced && trace.acts.length > 0, row.meaning + ': traced with the moves');
     stacksAreTheTracers(trace, row.meaning);
     const enters = trace.calls.filter((c) => c.kind === 'enter' || c.kind === 'take').length;
@@ -88,7 +88,7 @@ function everyRow() {
 
 // The walk goes on after "+" by a jump into S, where the descent calls S.
 function plusContinuesByAJump() {
-  const trace = model.readTrace(runNode(exprtrace, '--json', '--', 'a+b'), model.fullTrace);
+  const trace = model.readTrace(runNode(exprtrace, '--json', '--', 'a+b'), { traced: true, descentRan: true });
   const ways = trace.walkTree.filter((n) => n.label === 'S').map((n) => n.how);
   check(ways.join() === 'start,jump', 'a+b: the walk enters S first, then by a jump: ' + ways);
 }
