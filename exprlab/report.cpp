@@ -63,6 +63,15 @@ std::string joined(const std::vector<std::string>& items, const char* between = 
     return out;
 }
 
+// "1", "1 and 2", "1, 2 and 3".
+std::string listed(const std::vector<std::string>& items, const char* last) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? std::string(" ") + last + " " : ", ") +
+               items[i];
+    return out;
+}
+
 std::string exampleOf(const std::optional<grammar::terminals>& example) {
     return example ? "\"" + grammar::exampleText(*example) + "\"" : "none (a symbol on the way derives no text)";
 }
@@ -189,7 +198,7 @@ void cellLines(const grammar::analysis& /*a*/, const char* name,
             actions.push_back(actionText(x));
         out.push_back("    state " + std::to_string(c.state) + " on " +
                       std::string(grammar::terminalShortName(c.terminal)) + ": " +
-                      joined(actions, " or ") + "; example " + exampleOf(c.example));
+                      listed(actions, "or") + "; example " + exampleOf(c.example));
     }
 }
 
@@ -203,7 +212,7 @@ void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
             alternatives.push_back(std::to_string(p));
         out.push_back("    " + std::string(a.rules.nameOf(c.nonterminal)) + " on " +
                       std::string(grammar::terminalShortName(c.terminal)) + ": productions " +
-                      joined(alternatives, " and ") + "; example " + exampleOf(c.example));
+                      listed(alternatives, "and") + "; example " + exampleOf(c.example));
     }
     out.push_back("  LR(0):   " + verdict(a.lr0Conflicts.size(), "state"));
     for (const grammar::lr0Conflict& c : a.lr0Conflicts)

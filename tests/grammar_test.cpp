@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,6 +131,26 @@ TEST(notation, writesTheBuiltInGrammarAsItsRules) {
               (std::vector<std::string>{"S -> X Y", "Y -> \"+\" S | \"-\" S | empty",
                                         "X -> R Z", "Z -> \"*\" X | \"/\" X | empty",
                                         "R -> \"(\" S \")\" | identifier | number"}));
+}
+
+std::string sourceFile(const std::string& path) {
+    std::ifstream in(std::string(SOURCE_DIR) + "/" + path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The README shows the built-in grammar as its rules, with arrows and ε;
+// each of callcheck's procedures carries its rule as the notation writes it.
+TEST(notation, isWhatTheReadmeAndTheProceduresShow) {
+    const grammar::grammar g = builtin();
+    std::string block;
+    for (const std::string& line : ruleLines(g, "\u2192", "\u03b5"))
+        block += "    " + line + "\n";
+    EXPECT_NE(sourceFile("README.md").find(block), std::string::npos) << block;
+    const std::string procedures = sourceFile("callcheck/parser.h");
+    for (const std::string& line : ruleLines(g, "->", "empty"))
+        EXPECT_NE(procedures.find("// " + line + "\ntemplate <descentWatcher watcher>"),
+                  std::string::npos)
+            << line;
 }
 
 // A parse of an LR table, every action of a cell taken, written here apart

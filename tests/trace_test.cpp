@@ -87,39 +87,59 @@ struct stopCase {
     std::string found;  // its bytes
     std::vector<std::string> expected;
     std::string reason;
-    std::string why;  // a part of the sentence
+    std::string why;  // the whole sentence
 };
 
 const std::vector<std::string> operand{"identifier", "number", "("};
 const std::vector<std::string> afterOperand{"end of text", "*", "+", "-", "/"};
 const std::vector<std::string> insideParens{")", "*", "+", "-", "/"};
 
+const char* const language =
+    " is no character of the language, which has lower-case letters a-z, digits, + - * / ( ) "
+    "and blanks";
+const char* const operandKinds = "an operand (an identifier, a number or \"(\")";
+const char* const between = "; an operator (+ - * /) must stand between them";
+
 const stopCase stopCases[] = {
-    {"a ')' without '('", "a)", 1, ")", afterOperand, "unopened-paren", "closes no \"(\""},
+    {"a ')' without '('", "a)", 1, ")", afterOperand, "unopened-paren",
+     "the \")\" closes no \"(\": nothing before it is open"},
     {"a '(' never closed", "a+(b", 4, "", insideParens, "unclosed-paren",
      "the \"(\" at byte 2 is never closed"},
     {"two never closed", "((a", 3, "", insideParens, "unclosed-paren",
      "2 \"(\" are never closed, the innermost at byte 1"},
+    {"the closed one forgotten: the open one is the outer", "((a)", 4, "", insideParens,
+     "unclosed-paren", "the \"(\" at byte 0 is never closed"},
     {"a character of no lexeme", "a#b", 1, "#", afterOperand, "bad-character",
-     "the byte \\x23 (\"#\") is no character of the language, which has lower-case letters"},
-    {"an upper-case letter first", "A+b", 0, "A", operand, "bad-character", "\\x41 (\"A\")"},
-    {"a high byte", "a\xff", 1, "\xff", afterOperand, "bad-character", "\\xff (not ASCII)"},
+     std::string("the byte \\x23 (\"#\")") + language},
+    {"an upper-case letter first", "A+b", 0, "A", operand, "bad-character",
+     std::string("the byte \\x41 (\"A\")") + language},
+    {"a high byte", "a\xff", 1, "\xff", afterOperand, "bad-character",
+     std::string("the byte \\xff (not ASCII)") + language},
+    {"the lowest high byte", "a\x80", 1, "\x80", afterOperand, "bad-character",
+     std::string("the byte \\x80 (not ASCII)") + language},
     {"an operand missing at the end", "a+", 2, "", operand, "missing-operand",
-     "an operand (an identifier, a number or \"(\") must follow \"+\""},
+     std::string(operandKinds) + " must follow \"+\""},
     {"an operand missing before an operator", "a+*b", 2, "*", operand, "missing-operand",
-     "must follow \"+\""},
+     std::string(operandKinds) + " must follow \"+\""},
     {"an operator first", "*a", 0, "*", operand, "missing-operand",
-     "the text must begin with an operand"},
+     std::string("the text must begin with ") + operandKinds},
     {"letters and digits touch", "a1", 1, "1", afterOperand, "operand-after-operand",
-     "the identifier \"a\" and the number \"1\"; an operator (+ - * /) must stand between them "
-     "(an identifier is letters only, a number digits only)"},
+     std::string("two operands in a row: the identifier \"a\" and the number \"1\"") + between +
+         " (an identifier is letters only, a number digits only)"},
     {"two operands apart", "a b", 2, "b", afterOperand, "operand-after-operand",
-     "the identifier \"a\" and the identifier \"b\"; an operator (+ - * /) must stand between "
-     "them"},
+     std::string("two operands in a row: the identifier \"a\" and the identifier \"b\"") +
+         between},
+    {"a parenthesised operand and one that touches it", "(a)b", 3, "b", afterOperand,
+     "operand-after-operand",
+     std::string("two operands in a row: the operand that ends with \")\" and the identifier "
+                 "\"b\"") +
+         between},
     {"two parenthesised operands", "(a)(b)", 3, "(", afterOperand, "operand-after-operand",
-     "ends with \")\" and the operand that begins with \"(\""},
+     std::string("two operands in a row: the operand that ends with \")\" and the operand that "
+                 "begins with \"(\"") +
+         between},
     {"nothing", "", 0, "", operand, "empty", "the text is empty"},
-    {"blanks", " ", 1, "", operand, "empty", "nothing but blanks"},
+    {"blanks", " ", 1, "", operand, "empty", "the text holds nothing but blanks"},
 };
 
 TEST(trace, explainsEveryKindOfFailure) {
@@ -134,13 +154,13 @@ TEST(trace, explainsEveryKindOfFailure) {
                        exprtrace::termLongName);
         EXPECT_EQ(expected, c.expected);
         EXPECT_EQ(s.reason, c.reason);
-        EXPECT_NE(s.why.find(c.why), std::string::npos) << s.why;
+        EXPECT_EQ(s.why, c.why);
     }
 }
 
 // Each technique shows the one step where it decides a failure, where the
 // programs' parsers stop, with the reason the rules give.
-TEST(trace, marksTheDecidingStepOfBothTechniques) {
+TEST(trace, marksTheDecidingStepOfEachTechnique) {
     std::vector<std::string> texts{
         "a1",       "A+b",  "(a",     "a)",   "a+*b",
         "",         "2x",   "(a)(b)", "\xff", std::string("a+\xff") + "b",
@@ -209,10 +229,13 @@ std::vector<nlohmann::json> jsonLines(const std::string& text, const exprtrace::
     return events;
 }
 
-// Every line is strict JSON whatever the bytes, and each lexeme's text, the
-// character of each move and the stop's found give those bytes back.
+// Every line is strict JSON whatever the bytes, every one from 0x01 to 0xFF
+// among them, and each lexeme's text, the character of each move and the
+// stop's found give those bytes back.
 TEST(trace, writesEveryTextAsItsBytesInStrictJson) {
-    const std::string text = "a\"b\x01\x7f\xff\\c";
+    std::string text = "a\"";
+    for (int byte = 1; byte <= 0xFF; ++byte)
+        text += static_cast<char>(byte);
     for (const nlohmann::json& e : jsonLines(text, exprtrace::options::all(true))) {
         if (e.contains("lexeme")) {
             const auto& l = e["lexeme"];

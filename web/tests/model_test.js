@@ -97,6 +97,8 @@ function addressesAndMoments() {
   const bytes = (hash) => Array.from(model.bytesFromHash(hash) || []);
   check(bytes('#text=a%2B%FF%00b').join() === '97,43,255', 'bytes that are no UTF-8 kept, a NUL ends the text');
   check(bytes('#mode=walk&text=%C3%A9').join() === '195,169', 'the text need not come first');
+  check(bytes('#text=\u0080').join() === '194,128', 'a character from U+0080 up stands for its UTF-8 bytes');
+  check(bytes('#text=\u007f').join() === '127', 'one below it for itself');
   check(model.bytesFromHash('#mode=walk') === null, 'no text, no bytes');
   check(model.percentEncoded(new Uint8Array([0x61, 0x2b, 0xff])) === 'a%2B%FF', 'percent-encoded as the address holds it');
   const moment = model.momentFromHash('#text=a&mode=shift&step=last');

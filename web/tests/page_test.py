@@ -382,6 +382,25 @@ def a_leading_byte_order_mark_is_kept(p):
     check(p.text_of('tablecheck-output') == '\nAll right.\n17', 'then a: its verdict')
 
 
+def the_longest_traced_text_steps_and_a_longer_one_does_not(p):
+    """A text of exactly the trace limit is stepped through; one byte more
+    gets its verdicts alone."""
+    limit = int(p.text_of('trace-limit'))
+    for raw, stepped in ((b'a+' * (limit // 2 - 1) + b'ab', True), (b'a+' * (limit // 2) + b'a', False)):
+        check(p.open_text(raw, fresh=True), '%d bytes: checked' % len(raw))
+        position = p.text_of('position')
+        check(position.startswith('pass 1 of') == stepped,
+              '%d bytes: %s, page %r' % (len(raw), 'stepped' if stepped else 'not stepped', position))
+
+
+def stepping_back_from_the_deciding_step_clears_its_mark(p):
+    open_moment(p, b'a+(b', 'walk', 'last', 'walk')
+    check(p.js('return document.getElementById("walk").dataset.fails') == 'true', 'a+(b: the last step fails')
+    p.keys(Keys.ARROW_LEFT)
+    check(p.js('return document.getElementById("walk").dataset.fails') is None,
+          'a+(b: one step back the walk fails no more')
+
+
 def quick_changes_start_one_worker(p):
     p.open_text(b'x')
     before = int(p.js('return document.body.dataset.workers'))
@@ -484,6 +503,8 @@ def main():
         an_address_longer_than_any_argument_is_refused(p)
         a_leading_byte_order_mark_is_kept(p)
         quick_changes_start_one_worker(p)
+        the_longest_traced_text_steps_and_a_longer_one_does_not(p)
+        stepping_back_from_the_deciding_step_clears_its_mark(p)
         errors = [entry for entry in driver.get_log('browser') if entry['level'] == 'SEVERE']
         check(not errors, 'no errors in the console: %s' % errors)
     finally:
