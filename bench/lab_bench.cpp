@@ -17,13 +17,16 @@ std::string fortyProductions() {
     for (int level = 0; level < 9; ++level) {
         const std::string self = "E" + std::to_string(level);
         const std::string next = "E" + std::to_string(level + 1);
-        text += self + " -> " + next + " \"+\" " + self + " | " + next + " \"-\" " + self +
-                " | \"(\" " + self + " \")\" | " + next + "\n";
+        text.append(self).append(" -> ").append(next).append(" \"+\" ").append(self);
+        text.append(" | ").append(next).append(" \"-\" ").append(self);
+        text.append(" | \"(\" ").append(self).append(" \")\" | ").append(next).append("\n");
     }
     text += "E9 -> identifier | number | \"(\" E0 \")\" | \"-\" E9\n";
     return text;
 }
 
+// The state is the library's to hand on: a callback's parameter.
+// cppcheck-suppress constParameterCallback
 void analyseText(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         const grammar::analysed a = grammar::analyse(grammar::read(text).read);

@@ -19,8 +19,8 @@ inline constexpr std::uint32_t noSet = 0xFFFFFFFFU;
 // set, against that terminal.
 struct descentTest {
     std::uint32_t procedure;
-    std::uint32_t set;   // noSet for a required terminal
-    std::int32_t term;   // the terminal required, where set is noSet
+    std::uint32_t set;  // noSet for a required terminal
+    std::int32_t term;  // the terminal required, where set is noSet
     bool hit;
 };
 

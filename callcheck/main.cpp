@@ -18,8 +18,7 @@ struct callcheckProgram {
     using parser = callcheck::parser;
 
     // The recursion runs on a stack as deep as the text's nesting needs.
-    static int check(parser& p, lexer::lexAnalyzer& analyzer, const char* text,
-                     std::size_t room) {
+    static int check(parser& p, lexer::lexAnalyzer& analyzer, const char* text, std::size_t room) {
         const callcheck::deepResult r = callcheck::parseDeep(p, &analyzer, text, room);
         if (r.error != 0)
             return driver::stackRefused(name, "the check", r.stackBytes, !r.measured, r.error);

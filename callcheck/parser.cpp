@@ -20,11 +20,8 @@ constexpr bool setsAreTheGrammars() {
     if (g.productions.size() != setTable.size() + 1)
         return false;
     for (std::size_t k = 0; k < setTable.size(); ++k) {
-        grammar::termSet members = 0;
-        for (const std::int32_t m : setTable[k].members)
-            members |= m == noMember ? 0 : grammar::only(m);
         const grammar::production& p = g.productions[k + 1];
-        if (members != grammar::selectionOf(g, sets, k + 1) ||
+        if (grammar::setOf(setTable[k].members) != grammar::selectionOf(g, sets, k + 1) ||
             g.nameOf(p.lhs) != std::string_view(&setTable[k].procedure, 1))
             return false;
     }

@@ -14,6 +14,7 @@
 #include "lexer/setlookup.h"
 #include "lexer/terminal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -73,8 +74,7 @@ constexpr bool lastTest(std::size_t k) {
 inline constexpr std::uint32_t procParse = 0;
 constexpr std::uint32_t procedureNamed(char symbol) {
     const char name[] = {symbol};
-    return static_cast<std::uint32_t>(grammar::builtin().named({name, 1}) -
-                                      grammar::terminalCnt);
+    return static_cast<std::uint32_t>(grammar::builtin().named({name, 1}) - grammar::terminalCnt);
 }
 inline constexpr std::uint32_t procS = procedureNamed('S');
 inline constexpr std::uint32_t procY = procedureNamed('Y');
@@ -82,12 +82,13 @@ inline constexpr std::uint32_t procX = procedureNamed('X');
 inline constexpr std::uint32_t procZ = procedureNamed('Z');
 inline constexpr std::uint32_t procR = procedureNamed('R');
 // The procedure each set is tested by.
-inline constexpr auto setProcedures = [] {
+constexpr std::array<std::uint32_t, setTable.size()> proceduresOfSets() {
     std::array<std::uint32_t, setTable.size()> procedures{};
-    for (std::size_t k = 0; k < setTable.size(); ++k)
-        procedures[k] = procedureNamed(setTable[k].procedure);
+    std::transform(setTable.begin(), setTable.end(), procedures.begin(),
+                   [](const setRow& row) { return procedureNamed(row.procedure); });
     return procedures;
-}();
+}
+inline constexpr auto setProcedures = proceduresOfSets();
 
 // The parser with a watcher (descentwatch.h) that it and its lexer report
 // to; the programs' parser has the silent one. A watcher that keeps what it
@@ -113,8 +114,8 @@ template <descentWatcher watcher> class parserWith {
     set firstRIdent;   // R -> identifier
     set firstRNumber;  // R -> number
     lexer::wordList words;
-    lexer::setLookup setHits;     // derived from the sets, in member order
-    std::uint32_t curHits = 0;    // the sets that hold curTerm
+    lexer::setLookup setHits;   // derived from the sets, in member order
+    std::uint32_t curHits = 0;  // the sets that hold curTerm
     [[no_unique_address]] watcher watch;
 
     explicit parserWith(watcher w = {});

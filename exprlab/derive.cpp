@@ -44,8 +44,8 @@ tablecheck::graphData walkGraphOf(const grammar::grammar& g,
             const std::size_t p = alternatives[i];
             const std::uint32_t c = choiceOf[p];
             const auto hit = static_cast<std::int32_t>(firstOf[p]);
-            d.entries[c] = i + 1 < alternatives.size() ? tablecheck::testOrNext(hit)
-                                                       : tablecheck::test(hit);
+            d.entries[c] =
+                i + 1 < alternatives.size() ? tablecheck::testOrNext(hit) : tablecheck::test(hit);
             d.choices[c] = selections[p];
             d.diagrams[c] = n;
         }
@@ -76,13 +76,14 @@ tablecheck::graphData walkGraphOf(const grammar::grammar& g,
 }
 
 exprtrace::vocabulary labVocabulary(const grammar::analysis& a) {
-    exprtrace::vocabulary v{a.rules,           walkGraphOf(a.rules, a.selections), {}, {},
-                            "derived walk", "derived descent", "derived shift-reduce parse"};
+    exprtrace::vocabulary v{
+        a.rules,           walkGraphOf(a.rules, a.selections), {}, {}, "derived walk",
+        "derived descent", "derived shift-reduce parse"};
     for (std::size_t p = 1; p < a.rules.productions.size(); ++p)
-        v.sets.push_back({"select(" + grammar::productionText(a.rules, p) + ")",
-                          static_cast<std::uint32_t>(
-                              a.rules.nonterminalIndex(a.rules.productions[p].lhs)),
-                          a.selections[p]});
+        v.sets.push_back(
+            {"select(" + grammar::productionText(a.rules, p) + ")",
+             static_cast<std::uint32_t>(a.rules.nonterminalIndex(a.rules.productions[p].lhs)),
+             a.selections[p]});
     for (std::size_t k = 0; k < a.slr.states; ++k) {
         grammar::termSet row = 0;
         for (symbol t = 0; t < grammar::terminalCnt; ++t)

@@ -134,8 +134,8 @@ int descentParser<watcher>::parse(lexer::lexAnalyzer* source) {
         return 1;
     }
     const bool ended = curTerm == lexer::termEnd;
-    watch.decides(callcheck::descentTest{callcheck::procParse, callcheck::noSet, lexer::termEnd,
-                                         ended});
+    watch.decides(
+        callcheck::descentTest{callcheck::procParse, callcheck::noSet, lexer::termEnd, ended});
     return ended ? 0 : 1;
 }
 

@@ -58,9 +58,7 @@ template <shiftcheck::shiftWatcher watcher> class shiftParser {
     std::int32_t moveCnt = 0;
     std::vector<cell> used;
 
-    std::int32_t read(lexer::lexAnalyzer* source) {
-        return words.code(source->getLexem(watch));
-    }
+    std::int32_t read(lexer::lexAnalyzer* source) { return words.code(source->getLexem(watch)); }
     grammar::action actionAt(std::size_t state, std::int32_t term, bool& conflict) {
         conflict = false;
         if (term < 0 || table.at(state, term).empty())
@@ -89,8 +87,8 @@ int shiftParser<watcher>::parse(lexer::lexAnalyzer* source) {
         } else if (a.kind == grammar::actionKind::reduce) {
             const grammar::production& by = g.productions[static_cast<std::size_t>(a.target)];
             states.resize(states.size() - by.rhs.size());
-            const std::int32_t next = table.go(static_cast<std::size_t>(states.back()),
-                                               g.nonterminalIndex(by.lhs));
+            const std::int32_t next =
+                table.go(static_cast<std::size_t>(states.back()), g.nonterminalIndex(by.lhs));
             states.push_back(next);
             watch.moved(shiftcheck::shiftStep{++moveCnt, state, term, a, next, -1, conflict});
         } else {

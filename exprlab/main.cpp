@@ -60,15 +60,6 @@ struct commandLine {
     const char* answer = nullptr;  // what --help or --version prints instead
 };
 
-struct sectionOption {
-    const char* name;
-    section shows;
-};
-constexpr sectionOption sectionOptions[] = {
-    {"--walk", section::walk},   {"--descent", section::descent}, {"--calls", section::descent},
-    {"--shift", section::shift}, {"--shifts", section::shift},
-};
-
 // An option that takes the next argument: --grammar FILE, --dot walk|shift.
 bool valueOption(std::string_view arg, const char* value, commandLine& c) {
     if (arg == "--grammar") {
@@ -85,13 +76,12 @@ bool valueOption(std::string_view arg, const char* value, commandLine& c) {
     return true;
 }
 
+// The sections a trace has, but for the verdict, which the lab does not
+// explain; and the tables.
 bool option(std::string_view arg, commandLine& c) {
-    for (const sectionOption& o : sectionOptions)
-        if (arg == o.name) {
-            c.shown.show(o.shows);
-            return true;
-        }
-    if (arg == "--tables")
+    if (const std::optional<section> s = exprtrace::sectionOf(arg); s && *s != section::verdict)
+        c.shown.show(*s);
+    else if (arg == "--tables")
         c.tables = true;
     else if (arg == "--json")
         c.shown.json = true;
@@ -114,8 +104,9 @@ commandLine parse(int argc, char** argv) {
         else if (options && valueOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, c))
             ++i;
         else if (options && arg.size() > 1 && arg[0] == '-')
-            c.error = option(arg, c) ? "" : "unknown option " + exprtrace::shownText(arg) +
-                                                "; a TEXT that begins with - follows --";
+            c.error = option(arg, c) ? ""
+                                     : "unknown option " + exprtrace::shownText(arg) +
+                                           "; a TEXT that begins with - follows --";
         else if (c.text != nullptr)
             c.error = "more than one TEXT";
         else
@@ -139,8 +130,8 @@ std::optional<std::string> grammarText(const char* file) {
         return std::string(grammar::builtinText);
     std::FILE* in = std::strcmp(file, "-") == 0 ? stdin : std::fopen(file, "rb");
     if (in == nullptr) {
-        std::fprintf(stderr, "%s: cannot read %s: %s\n", program,
-                     exprtrace::shownText(file).c_str(), std::strerror(errno));
+        (void)std::fprintf(stderr, "%s: cannot read %s: %s\n", program,
+                           exprtrace::shownText(file).c_str(), std::strerror(errno));
         return std::nullopt;
     }
     std::string text;
@@ -156,7 +147,8 @@ std::optional<std::string> grammarText(const char* file) {
     if (in != stdin)
         (void)std::fclose(in);
     if (failed) {
-        std::fprintf(stderr, "%s: cannot read %s\n", program, exprtrace::shownText(file).c_str());
+        (void)std::fprintf(stderr, "%s: cannot read %s\n", program,
+                           exprtrace::shownText(file).c_str());
         return std::nullopt;
     }
     return text;
@@ -181,13 +173,14 @@ int run(const commandLine& c) {
         c.grammarFile == nullptr ? "built-in grammar" : exprtrace::shownText(c.grammarFile);
     const grammar::readResult read = grammar::read(*text);
     if (!read.ok()) {
-        std::fprintf(stderr, "%s: %s:%s\n", program, source.c_str(),
-                     grammar::errorLine(read.error, *text).c_str());
+        (void)std::fprintf(stderr, "%s: %s:%s\n", program, source.c_str(),
+                           grammar::errorLine(read.error, *text).c_str());
         return usageStatus;
     }
     const grammar::analysed analysed = grammar::analyse(read.read);
     if (!analysed.done) {
-        std::fprintf(stderr, "%s: %s: %s\n", program, source.c_str(), analysed.refused.c_str());
+        (void)std::fprintf(stderr, "%s: %s: %s\n", program, source.c_str(),
+                           analysed.refused.c_str());
         return usageStatus;
     }
     const grammar::analysis& a = *analysed.done;

@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace exprlab {
 
 namespace {
 
-using grammar::symbol;
 using exprtrace::jsonLine;
+using grammar::symbol;
 
 std::string padded(std::string s, std::size_t width) {
     if (s.size() < width)
@@ -32,15 +33,29 @@ std::vector<symbol> nonterminals(const grammar::grammar& g) {
     return out;
 }
 
-std::vector<std::string> names(const grammar::grammar& g, const std::vector<symbol>& symbols) {
-    std::vector<std::string> out;
-    for (const symbol s : symbols)
-        out.emplace_back(g.nameOf(s));
+// Each item of a list as a text.
+template <class list, class textOf>
+std::vector<std::string> texts(const list& items, const textOf& text) {
+    std::vector<std::string> out(items.size());
+    std::transform(items.begin(), items.end(), out.begin(), text);
     return out;
 }
 
-std::vector<symbol> those(const grammar::analysis& a,
-                          const std::function<bool(symbol)>& holds) {
+// A line for each item, after the lines there are.
+template <class list, class lineOf>
+void addLines(std::vector<std::string>& out, const list& items, const lineOf& line) {
+    std::transform(items.begin(), items.end(), std::back_inserter(out), line);
+}
+
+std::vector<std::string> names(const grammar::grammar& g, const std::vector<symbol>& symbols) {
+    return texts(symbols, [&](symbol s) { return std::string(g.nameOf(s)); });
+}
+
+std::vector<std::string> actionTexts(const std::vector<grammar::action>& actions) {
+    return texts(actions, actionText);
+}
+
+std::vector<symbol> those(const grammar::analysis& a, const std::function<bool(symbol)>& holds) {
     std::vector<symbol> out;
     for (const symbol n : nonterminals(a.rules))
         if (holds(n))
@@ -67,13 +82,16 @@ std::string joined(const std::vector<std::string>& items, const char* between = 
 std::string listed(const std::vector<std::string>& items, const char* last) {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == items.size() ? std::string(" ") + last + " " : ", ") +
+        out += (i == 0                  ? ""
+                : i + 1 == items.size() ? std::string(" ") + last + " "
+                                        : ", ") +
                items[i];
     return out;
 }
 
 std::string exampleOf(const std::optional<grammar::terminals>& example) {
-    return example ? "\"" + grammar::exampleText(*example) + "\"" : "none (a symbol on the way derives no text)";
+    return example ? "\"" + grammar::exampleText(*example) + "\""
+                   : "none (a symbol on the way derives no text)";
 }
 
 std::size_t at(symbol s) {
@@ -92,20 +110,22 @@ void grammarLines(const grammar::analysis& a, std::vector<std::string>& out) {
 void setLines(const grammar::analysis& a, std::vector<std::string>& out) {
     out.emplace_back("");
     out.emplace_back("Sets");
-    out.push_back("  " + padded("nonterminal", 14) + padded("nullable", 10) +
-                  padded("FIRST", 28) + "FOLLOW");
-    for (const symbol n : nonterminals(a.rules))
-        out.push_back("  " + padded(std::string(a.rules.nameOf(n)), 14) +
-                      padded(a.sets.nullable[at(n)] ? "yes" : "no", 10) +
-                      padded(joined(termNames(a.sets.first[at(n)])), 28) +
-                      joined(termNames(a.sets.follow[at(n)])));
+    out.push_back("  " + padded("nonterminal", 14) + padded("nullable", 10) + padded("FIRST", 28) +
+                  "FOLLOW");
+    addLines(out, nonterminals(a.rules), [&](symbol n) {
+        return "  " + padded(std::string(a.rules.nameOf(n)), 14) +
+               padded(a.sets.nullable[at(n)] ? "yes" : "no", 10) +
+               padded(joined(termNames(a.sets.first[at(n)])), 28) +
+               joined(termNames(a.sets.follow[at(n)]));
+    });
     const auto line = [&](const char* what, const std::vector<symbol>& which) {
         if (!which.empty())
             out.push_back("  " + std::string(what) + ": " + joined(names(a.rules, which), ", "));
     };
     line("unproductive (derive no text)",
          those(a, [&](symbol n) { return !a.props.productive[at(n)]; }));
-    line("unreachable from the start", those(a, [&](symbol n) { return !a.props.reachable[at(n)]; }));
+    line("unreachable from the start",
+         those(a, [&](symbol n) { return !a.props.reachable[at(n)]; }));
     line("left-recursive", a.props.leftRecursive);
     line("cyclic (derive themselves alone)", a.props.cyclic);
 }
@@ -136,18 +156,20 @@ void ll1Lines(const grammar::analysis& a, std::vector<std::string>& out) {
 }
 
 void itemLines(const grammar::analysis& a, std::vector<std::string>& out) {
-    const grammar::itemIndex at(a.rules);
+    const grammar::itemIndex items(a.rules);
     out.emplace_back("");
     out.push_back("LR(0) item sets (" + std::to_string(a.lr0.states.size()) +
                   " states, each kernel first)");
     for (std::size_t k = 0; k < a.lr0.states.size(); ++k) {
         out.push_back("  state " + std::to_string(k));
         const grammar::lr0State& s = a.lr0.states[k];
-        for (const grammar::item i : s.kernel)
-            out.push_back("    " + grammar::itemText(a.rules, at, i));
+        const auto line = [&](grammar::item i) {
+            return "    " + grammar::itemText(a.rules, items, i);
+        };
+        addLines(out, s.kernel, line);
         for (const grammar::item i : s.items)
             if (!s.kernel.contains(i))
-                out.push_back("    " + grammar::itemText(a.rules, at, i));
+                out.push_back(line(i));
     }
 }
 
@@ -185,38 +207,36 @@ void slrLines(const grammar::analysis& a, std::vector<std::string>& out) {
 }
 
 std::string verdict(std::size_t conflicts, const char* what) {
-    return conflicts == 0 ? "yes" : "no, " + std::to_string(conflicts) + " " + what +
-                                        (conflicts == 1 ? "" : "s") + " in conflict";
+    return conflicts == 0 ? "yes"
+                          : "no, " + std::to_string(conflicts) + " " + what +
+                                (conflicts == 1 ? "" : "s") + " in conflict";
 }
 
 void cellLines(const grammar::analysis& /*a*/, const char* name,
                const std::vector<grammar::cellConflict>& conflicts, std::vector<std::string>& out) {
     out.push_back("  " + padded(std::string(name) + ":", 9) + verdict(conflicts.size(), "cell"));
-    for (const grammar::cellConflict& c : conflicts) {
-        std::vector<std::string> actions;
-        for (const grammar::action& x : c.actions)
-            actions.push_back(actionText(x));
-        out.push_back("    state " + std::to_string(c.state) + " on " +
-                      std::string(grammar::terminalShortName(c.terminal)) + ": " +
-                      listed(actions, "or") + "; example " + exampleOf(c.example));
-    }
+    addLines(out, conflicts, [](const grammar::cellConflict& c) {
+        return "    state " + std::to_string(c.state) + " on " +
+               std::string(grammar::terminalShortName(c.terminal)) + ": " +
+               listed(actionTexts(c.actions), "or") + "; example " + exampleOf(c.example);
+    });
 }
 
 void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
     out.emplace_back("");
     out.emplace_back("Parser classes");
     out.push_back("  LL(1):   " + verdict(a.ll1.size(), "cell"));
-    for (const grammar::ll1Conflict& c : a.ll1) {
-        std::vector<std::string> alternatives;
-        for (const std::size_t p : c.alternatives)
-            alternatives.push_back(std::to_string(p));
-        out.push_back("    " + std::string(a.rules.nameOf(c.nonterminal)) + " on " +
-                      std::string(grammar::terminalShortName(c.terminal)) + ": productions " +
-                      listed(alternatives, "and") + "; example " + exampleOf(c.example));
-    }
+    addLines(out, a.ll1, [&](const grammar::ll1Conflict& c) {
+        const std::vector<std::string> alternatives =
+            texts(c.alternatives, [](std::size_t p) { return std::to_string(p); });
+        return "    " + std::string(a.rules.nameOf(c.nonterminal)) + " on " +
+               std::string(grammar::terminalShortName(c.terminal)) + ": productions " +
+               listed(alternatives, "and") + "; example " + exampleOf(c.example);
+    });
     out.push_back("  LR(0):   " + verdict(a.lr0Conflicts.size(), "state"));
-    for (const grammar::lr0Conflict& c : a.lr0Conflicts)
-        out.push_back("    state " + std::to_string(c.state) + "; example " + exampleOf(c.example));
+    addLines(out, a.lr0Conflicts, [](const grammar::lr0Conflict& c) {
+        return "    state " + std::to_string(c.state) + "; example " + exampleOf(c.example);
+    });
     cellLines(a, "SLR(1)", a.slrConflicts, out);
     cellLines(a, "LALR(1)", a.lalrConflicts, out);
     cellLines(a, "LR(1)", a.lr1Conflicts, out);
@@ -236,11 +256,9 @@ void exampleJson(jsonLine& j, const std::optional<grammar::terminals>& example) 
 void cellsJson(jsonLine& j, const std::vector<grammar::cellConflict>& conflicts) {
     j.key("conflicts").array();
     for (const grammar::cellConflict& c : conflicts) {
-        std::vector<std::string> actions;
-        for (const grammar::action& x : c.actions)
-            actions.push_back(actionText(x));
         j.object().member("state", c.state);
-        j.member("terminal", grammar::terminalShortName(c.terminal)).member("actions", actions);
+        j.member("terminal", grammar::terminalShortName(c.terminal));
+        j.member("actions", actionTexts(c.actions));
         exampleJson(j, c.example);
         j.close();
     }
@@ -286,7 +304,8 @@ std::vector<std::string> analysisText(const grammar::analysis& a) {
 std::string analysisJson(const grammar::analysis& a) {
     jsonLine j;
     j.object().key("analysis").object();
-    j.member("nullable", names(a.rules, those(a, [&](symbol n) { return a.sets.nullable[at(n)]; })));
+    j.member("nullable",
+             names(a.rules, those(a, [&](symbol n) { return a.sets.nullable[at(n)]; })));
     j.member("unproductive",
              names(a.rules, those(a, [&](symbol n) { return !a.props.productive[at(n)]; })));
     j.member("unreachable",
@@ -297,9 +316,7 @@ std::string analysisJson(const grammar::analysis& a) {
     setsJson(j, a, "follow", a.sets.follow);
     j.key("ll1").object().key("conflicts").array();
     for (const grammar::ll1Conflict& c : a.ll1) {
-        std::vector<std::int32_t> alternatives;
-        for (const std::size_t p : c.alternatives)
-            alternatives.push_back(static_cast<std::int32_t>(p));
+        const std::vector<std::int32_t> alternatives(c.alternatives.begin(), c.alternatives.end());
         j.object().member("nonterminal", a.rules.nameOf(c.nonterminal));
         j.member("terminal", grammar::terminalShortName(c.terminal));
         j.member("alternatives", alternatives);
@@ -360,8 +377,10 @@ std::string runsJson(const labRuns& runs) {
     if (runs.shift.output) {
         j.key("resolved").array();
         for (const cell& c : runs.resolved)
-            j.object().member("state", c.first).member("terminal",
-                                                        grammar::terminalShortName(c.second)).close();
+            j.object()
+                .member("state", c.first)
+                .member("terminal", grammar::terminalShortName(c.second))
+                .close();
         j.close();
     }
     return j.done();

@@ -39,8 +39,8 @@ outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrac
                    exprtrace::writer& forms, const exprtrace::options& shown) {
     if (a.props.leftCycle)
         return {std::nullopt, grammar::leftRecursionSentence(a.rules, *a.props.leftCycle)};
-    const auto [result, lexemes] =
-        exprtrace::runSection(section::descent, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
+    const auto [result, lexemes] = exprtrace::runSection(
+        section::descent, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
             descentParser<exprtrace::recorder&> descent(a.rules, a.selections, rec);
             return descent.parse(&l);
         });

@@ -11,12 +11,14 @@
 #include "grammar/grammar.h"
 #include "grammar/tables.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace exprtrace {
@@ -30,6 +32,23 @@ inline constexpr std::size_t sectionCnt = 5;
 // which takes less stack a level where the stack is scarce and gives its
 // figures but not where it stopped; or not at all.
 enum class descentWay : std::uint8_t { watched, unwatched, skipped };
+
+// The option that shows each section, by the section's name; the descent
+// and the shift-reduce parse also by the names earlier versions gave them.
+struct sectionOption {
+    std::string_view name;
+    section shows;
+};
+inline constexpr sectionOption sectionOptions[] = {
+    {"--lexemes", section::lexemes}, {"--walk", section::walk},   {"--descent", section::descent},
+    {"--calls", section::descent},   {"--shift", section::shift}, {"--shifts", section::shift},
+    {"--verdict", section::verdict},
+};
+inline std::optional<section> sectionOf(std::string_view option) {
+    const auto* found = std::find_if(std::begin(sectionOptions), std::end(sectionOptions),
+                                     [&](const sectionOption& o) { return o.name == option; });
+    return found != std::end(sectionOptions) ? std::optional(found->shows) : std::nullopt;
+}
 
 // What one trace shows, and how.
 struct options {
@@ -50,9 +69,9 @@ struct options {
         return o;
     }
     static options all(bool json = false) {
-        return of({section::lexemes, section::walk, section::descent, section::shift,
-                   section::verdict},
-                  json);
+        return of(
+            {section::lexemes, section::walk, section::descent, section::shift, section::verdict},
+            json);
     }
 };
 
@@ -130,9 +149,9 @@ struct stepEvent {
     std::optional<std::uint32_t> next;  // none: the walk ends here
     std::size_t depth = 0;              // the return stack after the step
     std::optional<std::int32_t> top;
-    std::optional<int> result;           // the pass that decides: the walk's result
-    std::optional<std::int32_t> needs;   // a state that needed another terminal: that one
-    std::optional<decision> failure;     // where the walk fails
+    std::optional<int> result;          // the pass that decides: the walk's result
+    std::optional<std::int32_t> needs;  // a state that needed another terminal: that one
+    std::optional<decision> failure;    // where the walk fails
 };
 
 struct walkEndEvent {

@@ -42,8 +42,8 @@ struct probe {
 // returns or reads, or the graph has a loop that reads nothing, which no
 // graph made from a grammar without left recursion has: as many passes as
 // states, and as many again for each entry on the stack, are enough.
-bool accepts(const tablecheck::graphData& g, std::int32_t term, std::uint32_t state,
-             bool afterRead, std::vector<std::int32_t> stack) {
+bool accepts(const tablecheck::graphData& g, std::int32_t term, std::uint32_t state, bool afterRead,
+             std::vector<std::int32_t> stack) {
     const std::size_t passes = (stack.size() + 2) * g.size();
     probe walk{g, term, afterRead, std::move(stack)};
     for (std::size_t pass = 0; pass < passes && state < g.size(); ++pass)
@@ -86,10 +86,7 @@ std::vector<std::int32_t> membersOf(grammar::termSet members) {
 }
 
 grammar::termSet termsOf(const std::vector<std::int32_t>& terms) {
-    grammar::termSet out = 0;
-    for (const std::int32_t t : terms)
-        out |= grammar::only(t);
-    return out;
+    return grammar::setOf(terms);
 }
 
 std::string setLabel(grammar::termSet members) {

@@ -9,6 +9,8 @@
 #include "lexer/terminal.h"
 #include "lexer/textreader.h"
 
+#include <algorithm>
+
 namespace exprtrace {
 
 namespace {
@@ -34,9 +36,8 @@ void addFailure(jsonLine& j, const std::optional<decision>& failure) {
 }
 
 std::vector<std::string> longNames(const std::vector<std::int32_t>& terms) {
-    std::vector<std::string> names;
-    for (const std::int32_t t : terms)
-        names.push_back(termLongName(t));
+    std::vector<std::string> names(terms.size());
+    std::transform(terms.begin(), terms.end(), names.begin(), termLongName);
     return names;
 }
 

@@ -42,9 +42,7 @@ class jsonLine {
     jsonLine& value(const std::string& bytes) { return value(std::string_view(bytes)); }
     jsonLine& value(bool b);
     jsonLine& null();
-    template <class T> jsonLine& value(const std::optional<T>& v) {
-        return v ? value(*v) : null();
-    }
+    template <class T> jsonLine& value(const std::optional<T>& v) { return v ? value(*v) : null(); }
     // An array of numbers, or of texts.
     jsonLine& value(const std::vector<std::int32_t>& items);
     jsonLine& value(const std::vector<std::string>& items);

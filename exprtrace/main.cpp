@@ -40,26 +40,10 @@ struct commandLine {
     const char* answer = nullptr;  // what --help or --version prints instead
 };
 
-// Each section by its name; the descent and the shift-reduce parse also by
-// the names earlier versions gave them.
-struct sectionOption {
-    const char* name;
-    exprtrace::section shows;
-};
-constexpr sectionOption sectionOptions[] = {
-    {"--lexemes", exprtrace::section::lexemes}, {"--walk", exprtrace::section::walk},
-    {"--descent", exprtrace::section::descent}, {"--calls", exprtrace::section::descent},
-    {"--shift", exprtrace::section::shift},     {"--shifts", exprtrace::section::shift},
-    {"--verdict", exprtrace::section::verdict},
-};
-
 bool option(std::string_view arg, exprtrace::options& shown, const char*& answer) {
-    for (const sectionOption& o : sectionOptions)
-        if (arg == o.name) {
-            shown.show(o.shows);
-            return true;
-        }
-    if (arg == "--json")
+    if (const std::optional<exprtrace::section> s = exprtrace::sectionOf(arg))
+        shown.show(*s);
+    else if (arg == "--json")
         shown.json = true;
     else if (arg == "--help" || arg == "-h")
         answer = usageText;

@@ -170,8 +170,7 @@ grammar::termSet recorder::walkTested(const tablecheck::walkStep& s, int result)
         return grammar::only(lexer::termEnd);
     if (result == tablecheck::lexicalError && s.state < g.size())
         return termsOf(acceptable(g, s.state, true, stack));
-    const grammar::symbol diagram =
-        s.state < g.size() ? g.diagrams[s.state] : words->rules.start();
+    const grammar::symbol diagram = s.state < g.size() ? g.diagrams[s.state] : words->rules.start();
     grammar::termSet all = 0;
     for (std::uint32_t k = 0; k < g.choices.size(); ++k)
         all |= g.diagrams[k] == diagram ? g.choices[k] : 0;
@@ -211,8 +210,8 @@ testEvent recorder::testAt(const callcheck::descentTest& t) const {
 
 // Parse's own test for the end stands at the root, with the procedures.
 needEvent recorder::needAt(const callcheck::descentTest& t) const {
-    return {t.procedure, t.term,        t.hit, callcheck::cCnt,
-            t.procedure == 0 ? depth : depth - 1, now, std::nullopt};
+    return {t.procedure, t.term,      t.hit, callcheck::cCnt, t.procedure == 0 ? depth : depth - 1,
+            now,         std::nullopt};
 }
 
 void recorder::tested(const callcheck::descentTest& t) {
@@ -261,8 +260,18 @@ constexpr std::size_t shownEntries = 6;
 // is the lexeme before the one it read.
 shiftEvent recorder::shiftAt(const shiftcheck::shiftStep& s) {
     const bool shifted = s.taken.kind == grammar::actionKind::shift;
-    shiftEvent e{std::nullopt, s.state,    shifted ? before : now, s.taken, s.next, 0, 0,
-                 std::nullopt, {},        false,                  s.resolved, std::nullopt};
+    shiftEvent e{std::nullopt,
+                 s.state,
+                 shifted ? before : now,
+                 s.taken,
+                 s.next,
+                 0,
+                 0,
+                 std::nullopt,
+                 {},
+                 false,
+                 s.resolved,
+                 std::nullopt};
     if (s.number > 0)
         e.number = s.number;
     if (shifted) {

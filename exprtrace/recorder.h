@@ -29,8 +29,7 @@ namespace exprtrace {
 class recorder {
   public:
     recorder() = default;
-    recorder(std::string_view source, const vocabulary& words, const options& asked,
-             writer& forms);
+    recorder(std::string_view source, const vocabulary& words, const options& asked, writer& forms);
     recorder(const recorder&) = delete;
     recorder& operator=(const recorder&) = delete;
     ~recorder() = default;

@@ -143,7 +143,8 @@ std::string textForm::render(const headingEvent& e) const {
 
 std::string textForm::render(const lexemeEvent& e) const {
     const lexemeInfo& l = e.lexeme;
-    const std::string what = e.dropped ? "blanks, dropped" : number(l.term) + " " + termName(l.term);
+    const std::string what =
+        e.dropped ? "blanks, dropped" : number(l.term) + " " + termName(l.term);
     return lexemeRow(e.dropped ? "-" : number(l.index), number(l.from) + "-" + number(l.to),
                      number(l.code), what, isEnd(l) ? "<end>" : shownText(bytesOf(l, text)));
 }

@@ -65,12 +65,13 @@ using watchedShift = shiftcheck::parserWith<recorder&>;
 void walkRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
              summary& sum) {
     std::int32_t steps = 0;
-    sum.tableResult = runSection(section::walk, text, rec, forms, shown, [&](lexer::lexAnalyzer& a) {
-                          watchedWalk walker(rec);
-                          const int result = walker.parse(&a);
-                          steps = walker.getStatistic(0);
-                          return result;
-                      }).first;
+    sum.tableResult =
+        runSection(section::walk, text, rec, forms, shown, [&](lexer::lexAnalyzer& a) {
+            watchedWalk walker(rec);
+            const int result = walker.parse(&a);
+            steps = walker.getStatistic(0);
+            return result;
+        }).first;
     sum.steps = steps;
     sum.tableOutput = tablecheck::printed(sum.tableResult, steps);
     if (sum.tableResult != 0)
@@ -109,12 +110,13 @@ void descentRun(const std::string& text, recorder& rec, writer& forms, const opt
 void shiftRun(const std::string& text, recorder& rec, writer& forms, const options& shown,
               summary& sum) {
     std::int32_t moves = 0;
-    sum.shiftResult = runSection(section::shift, text, rec, forms, shown, [&](lexer::lexAnalyzer& a) {
-                          watchedShift parser(rec);
-                          const int result = parser.parse(&a);
-                          moves = parser.getStatistic(0);
-                          return result;
-                      }).first;
+    sum.shiftResult =
+        runSection(section::shift, text, rec, forms, shown, [&](lexer::lexAnalyzer& a) {
+            watchedShift parser(rec);
+            const int result = parser.parse(&a);
+            moves = parser.getStatistic(0);
+            return result;
+        }).first;
     sum.moves = moves;
     sum.shiftOutput = shiftcheck::printed(sum.shiftResult, moves);
     if (sum.shiftResult != 0)

@@ -5,6 +5,8 @@
 
 #include "grammar/builtin.h"
 
+#include <numeric>
+
 namespace exprtrace {
 
 std::string vocabulary::procedureName(std::uint32_t procedure) const {
@@ -18,10 +20,10 @@ std::string vocabulary::diagramName(grammar::symbol nonterminal) const {
 }
 
 grammar::termSet vocabulary::testedBy(std::uint32_t procedure) const {
-    grammar::termSet all = 0;
-    for (const descentSet& s : sets)
-        all |= s.procedure == procedure ? s.members : 0;
-    return all;
+    return std::accumulate(sets.begin(), sets.end(), grammar::termSet{0},
+                           [&](grammar::termSet all, const descentSet& s) {
+                               return s.procedure == procedure ? all | s.members : all;
+                           });
 }
 
 bool vocabulary::lastOf(std::uint32_t set) const {
@@ -34,13 +36,12 @@ bool vocabulary::lastOf(std::uint32_t set) const {
 namespace {
 
 vocabulary programs() {
-    vocabulary v{grammar::builtin(), tablecheck::tableGraphData(), {}, {}, "tablecheck", "callcheck", "shiftcheck"};
-    for (std::uint32_t k = 0; k < callcheck::setTable.size(); ++k) {
-        grammar::termSet members = 0;
-        for (const std::int32_t m : callcheck::setTable[k].members)
-            members |= m == callcheck::noMember ? 0 : grammar::only(m);
-        v.sets.push_back({callcheck::setTable[k].name, callcheck::setProcedures[k], members});
-    }
+    vocabulary v{
+        grammar::builtin(), tablecheck::tableGraphData(), {}, {}, "tablecheck", "callcheck",
+        "shiftcheck"};
+    for (std::uint32_t k = 0; k < callcheck::setTable.size(); ++k)
+        v.sets.push_back({callcheck::setTable[k].name, callcheck::setProcedures[k],
+                          grammar::setOf(callcheck::setTable[k].members)});
     for (const auto& row : shiftcheck::tables.act) {
         grammar::termSet acts = 0;
         for (grammar::symbol t = 0; t < grammar::terminalCnt; ++t)

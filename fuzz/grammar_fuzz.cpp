@@ -39,11 +39,11 @@ void runText(const grammar::analysis& a, const std::string& text) {
                            exprlab::walkParser<tablecheck::silentWalk> walk(g, {});
                            return walk.parse(&l);
                        }).first;
-    const int descended = lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
-                              exprlab::descentParser<callcheck::silentDescent> descent(
-                                  a.rules, a.selections, {});
-                              return descent.parse(&l);
-                          }).first;
+    const int descended =
+        lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
+            exprlab::descentParser<callcheck::silentDescent> descent(a.rules, a.selections, {});
+            return descent.parse(&l);
+        }).first;
     require((walked == 0) == (descended == 0));
     if (a.props.selfCycle)
         return;
@@ -58,11 +58,11 @@ void runText(const grammar::analysis& a, const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const char* bytes = reinterpret_cast<const char*>(data);
     const std::size_t grammarBytes = strnlen(bytes, size);
-    const std::string text = grammarBytes + 1 < size
-                                 ? std::string(bytes + grammarBytes + 1,
-                                               strnlen(bytes + grammarBytes + 1,
-                                                       size - grammarBytes - 1))
-                                 : std::string();
+    const std::string text =
+        grammarBytes + 1 < size
+            ? std::string(bytes + grammarBytes + 1,
+                          strnlen(bytes + grammarBytes + 1, size - grammarBytes - 1))
+            : std::string();
     const std::string source(bytes, grammarBytes);
     const grammar::readResult r = grammar::read(source);
     if (!r.ok()) {

@@ -83,8 +83,7 @@ std::string errorSentence(const readError& e, std::string_view text) {
 }
 
 std::string errorLine(const readError& e, std::string_view text) {
-    return std::to_string(e.line) + ":" + std::to_string(e.column) + ": " +
-           errorSentence(e, text);
+    return std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + errorSentence(e, text);
 }
 
 }  // namespace grammar

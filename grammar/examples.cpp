@@ -94,9 +94,11 @@ bool reachesCell(const grammar& g, const parseTable& table, const terminals& tex
                 const production& by = g.productions[static_cast<std::size_t>(a.target)];
                 if (by.rhs.size() >= stack.size())
                     continue;
-                std::vector<std::int32_t> reduced(stack.begin(), stack.end() - by.rhs.size());
-                const std::int32_t next = table.go(static_cast<std::size_t>(reduced.back()),
-                                                   g.nonterminalIndex(by.lhs));
+                std::vector<std::int32_t> reduced(
+                    stack.begin(),
+                    stack.begin() + static_cast<std::ptrdiff_t>(stack.size() - by.rhs.size()));
+                const std::int32_t next =
+                    table.go(static_cast<std::size_t>(reduced.back()), g.nonterminalIndex(by.lhs));
                 if (next < 0)
                     continue;
                 reduced.push_back(next);
@@ -202,7 +204,8 @@ std::string exampleText(const terminals& text) {
         out += out.empty() ? "" : " ";
         if (t == lexer::termIdent) {
             const int n = identifiers++;
-            out += std::string(static_cast<std::size_t>(n / 26 + 1), static_cast<char>('a' + n % 26));
+            out +=
+                std::string(static_cast<std::size_t>(n / 26 + 1), static_cast<char>('a' + n % 26));
         } else if (t == lexer::termNumber) {
             out += std::to_string(++numbers);
         } else {

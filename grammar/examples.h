@@ -26,7 +26,7 @@ using terminals = std::vector<symbol>;
 // The states of an automaton and how each is reached with fewest lexemes:
 // the symbol and the state it came from, and the text of the whole path.
 struct paths {
-    std::vector<std::int32_t> from;   // -1 for the first state and for those never reached
+    std::vector<std::int32_t> from;  // -1 for the first state and for those never reached
     std::vector<symbol> on;
     std::vector<std::int32_t> length;  // lexemes, -1 never reached
 };

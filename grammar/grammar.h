@@ -10,7 +10,10 @@
 
 #include "lexer/terminal.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <numeric>
 #include <string_view>
 
 namespace grammar {
@@ -33,11 +36,17 @@ constexpr termSet only(symbol t) {
 constexpr bool holds(termSet s, symbol t) {
     return t >= 0 && t < terminalCnt && (s & only(t)) != 0;
 }
+// The set of the terminals a list holds; negative entries, the unused
+// slots of the programs' fixed rows, are left out.
+template <class list> constexpr termSet setOf(const list& terms) {
+    return std::accumulate(std::begin(terms), std::end(terms), termSet{0},
+                           [](termSet s, std::int32_t t) { return t < 0 ? s : s | only(t); });
+}
 
 // How the notation writes a terminal (identifier, "+"), and how a
 // production, a set or a picture names it (identifier or ident, +).
 constexpr std::string_view terminalWord(symbol t) {
-    constexpr std::string_view quoted[] = {"",    "identifier", "number", "\"(\"", "\")\"",
+    constexpr std::string_view quoted[] = {"",      "identifier", "number", "\"(\"", "\")\"",
                                            "\"*\"", "\"+\"",      "\"-\"",  "\"/\""};
     return quoted[t];
 }
@@ -64,14 +73,18 @@ struct nameSpan {
 
 class grammar {
   public:
-    seq<char> nameChars;       // every nonterminal's name, one after another
-    seq<nameSpan> names;       // one per nonterminal, the augmented start first
+    seq<char> nameChars;          // every nonterminal's name, one after another
+    seq<nameSpan> names;          // one per nonterminal, the augmented start first
     seq<production> productions;  // production 0 is the augmented start's
 
     constexpr symbol nonterminalCnt() const { return static_cast<symbol>(names.size()); }
     constexpr symbol symbolCnt() const { return terminalCnt + nonterminalCnt(); }
+    // Asked of the grammar, as where its nonterminals begin, though every
+    // grammar's is the same.
+    // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
     constexpr symbol augmented() const { return terminalCnt; }
     constexpr symbol start() const { return productions[0].rhs[0]; }
+    // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
     constexpr std::size_t nonterminalIndex(symbol n) const {
         return static_cast<std::size_t>(n - terminalCnt);
     }
@@ -96,9 +109,14 @@ class grammar {
     }
     constexpr symbol addNonterminal(std::string_view name, std::int32_t line) {
         names.push_back({nameChars.size(), name.size(), line});
-        for (const char c : name)
-            nameChars.push_back(c);
+        append(name);
         return symbolCnt() - 1;
+    }
+    // Adds characters to the names'.
+    constexpr void append(std::string_view characters) {
+        nameChars.reserve(nameChars.size() + characters.size());
+        std::for_each(characters.begin(), characters.end(),
+                      [&](char c) { nameChars.push_back(c); });
     }
     // The productions of a nonterminal, in the order written.
     constexpr seq<std::size_t> alternativesOf(symbol n) const {

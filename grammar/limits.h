@@ -8,8 +8,8 @@
 namespace grammar {
 
 inline constexpr std::size_t maxTextBytes = 65536;
-inline constexpr std::size_t maxNonterminals = 64;     // the augmented start not counted
-inline constexpr std::size_t maxProductions = 256;     // the augmented start not counted
+inline constexpr std::size_t maxNonterminals = 64;  // the augmented start not counted
+inline constexpr std::size_t maxProductions = 256;  // the augmented start not counted
 inline constexpr std::size_t maxAlternativeSymbols = 16;
 inline constexpr std::size_t maxNameBytes = 32;
 // The canonical LR(1) collection grows fastest; LR(0) and LALR(1) have at

@@ -8,6 +8,7 @@
 #include "grammar/grammar.h"
 
 #include <cstdint>
+#include <numeric>
 
 namespace grammar {
 
@@ -61,10 +62,10 @@ struct lr0Collection {
 namespace detail {
 
 constexpr std::uint64_t hashOf(const seq<item>& items) {
-    std::uint64_t h = 1469598103934665603ULL;
-    for (const item i : items)
-        h = (h ^ static_cast<std::uint64_t>(i)) * 1099511628211ULL;
-    return h;
+    return std::accumulate(items.begin(), items.end(), std::uint64_t{1469598103934665603ULL},
+                           [](std::uint64_t h, item i) {
+                               return (h ^ static_cast<std::uint64_t>(i)) * 1099511628211ULL;
+                           });
 }
 
 // Inserts i into the ascending items unless it is there; answers whether

@@ -47,12 +47,10 @@ lr1State closureOf(const grammar& g, const grammarSets& sets, const itemIndex& a
 // The LR(0) state whose kernel is that of an LR(1) kernel.
 std::size_t coreOf(const lr0Collection& lr0, const kernel& k) {
     seq<item> items;
-    for (const auto& entry : k)
-        items.push_back(entry.first);
-    for (std::size_t s = 0; s < lr0.states.size(); ++s)
-        if (lr0.states[s].kernel == items)
-            return s;
-    return 0;
+    std::for_each(k.begin(), k.end(), [&](const auto& entry) { items.push_back(entry.first); });
+    const auto* found = std::find_if(lr0.states.begin(), lr0.states.end(),
+                                     [&](const lr0State& s) { return s.kernel == items; });
+    return found == lr0.states.end() ? 0 : static_cast<std::size_t>(found - lr0.states.begin());
 }
 
 }  // namespace
@@ -91,15 +89,8 @@ lr1Collection lr1Of(const grammar& g, const grammarSets& sets, const lr0Collecti
 }
 
 parseTable lr1TableOf(const grammar& g, const lr1Collection& c) {
-    std::vector<seq<item>> items;
-    for (const lr1State& s : c.states) {
-        seq<item> here;
-        for (const item i : s.items)
-            here.push_back(i);
-        items.push_back(std::move(here));
-    }
     return tableOf(
-        g, c.states.size(), [&](std::size_t k) -> const seq<item>& { return items[k]; },
+        g, c.states.size(), [&](std::size_t k) -> const seq<item>& { return c.states[k].items; },
         [&](std::size_t k, symbol x) { return c.go(k, x); },
         [&](std::size_t k, std::size_t j) { return c.states[k].lookahead[j]; });
 }

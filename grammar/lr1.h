@@ -16,7 +16,7 @@
 namespace grammar {
 
 struct lr1State {
-    std::vector<item> items;         // the closure, ascending
+    seq<item> items;                 // the closure, ascending
     std::vector<termSet> lookahead;  // one a item
     std::size_t core = 0;            // the LR(0) state with the same items
 };

@@ -3,6 +3,7 @@
 #include "grammar/writer.h"
 
 #include <functional>
+#include <numeric>
 
 namespace grammar {
 
@@ -24,9 +25,10 @@ void shortestTexts(const grammar& g, properties& p) {
         grew = false;
         for (std::size_t k = 0; k < g.productions.size(); ++k) {
             const production& by = g.productions[k];
-            std::int32_t length = 0;
-            for (const symbol s : by.rhs)
-                length = length < 0 || p.shortest[at(s)] < 0 ? -1 : length + p.shortest[at(s)];
+            const std::int32_t length =
+                std::accumulate(by.rhs.begin(), by.rhs.end(), 0, [&](std::int32_t sum, symbol s) {
+                    return sum < 0 || p.shortest[at(s)] < 0 ? -1 : sum + p.shortest[at(s)];
+                });
             std::int32_t& best = p.shortest[at(by.lhs)];
             if (length >= 0 && (best < 0 || length < best)) {
                 best = length;

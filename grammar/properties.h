@@ -23,13 +23,13 @@ struct cycle {
 };
 
 struct properties {
-    std::vector<bool> productive;  // per symbol; every terminal is
-    std::vector<bool> reachable;   // per symbol
+    std::vector<bool> productive;       // per symbol; every terminal is
+    std::vector<bool> reachable;        // per symbol
     std::vector<symbol> leftRecursive;  // on a cycle that reads no lexeme, in the grammar's order
     std::optional<cycle> leftCycle;     // the first such cycle
     std::vector<symbol> cyclic;         // deriving themselves alone
     std::optional<cycle> selfCycle;
-    std::vector<std::int32_t> shortest;  // per symbol: lexemes in its shortest text, -1 none
+    std::vector<std::int32_t> shortest;    // per symbol: lexemes in its shortest text, -1 none
     std::vector<std::int32_t> shortestBy;  // per symbol: the production that gives it, -1
 };
 

@@ -12,6 +12,7 @@
 #include "grammar/grammar.h"
 #include "grammar/limits.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -306,8 +307,8 @@ class reader {
             fail(errorKind::tooManySymbols, t);
             return false;
         }
-        if (t.kind == tokenKind::quoted || (t.kind == tokenKind::name &&
-                                            terminalOf(word(t)) != noSymbol)) {
+        if (t.kind == tokenKind::quoted ||
+            (t.kind == tokenKind::name && terminalOf(word(t)) != noSymbol)) {
             const symbol terminal = terminalOf(word(t));
             if (terminal == noSymbol)
                 fail(errorKind::unknownTerminal, t);
@@ -318,12 +319,10 @@ class reader {
             fail(errorKind::endName, t);
         else if (t.kind == tokenKind::name && t.length > maxNameBytes)
             fail(errorKind::nameTooLong, t);
-        else if (t.kind == tokenKind::bad)
+        else if (t.kind == tokenKind::bad || t.kind == tokenKind::arrow)
             fail(errorKind::badCharacter, t);
         else if (t.kind == tokenKind::unclosed)
             fail(errorKind::unclosedQuote, t);
-        else if (t.kind == tokenKind::arrow)
-            fail(errorKind::badCharacter, t);
         if (!out.ok())
             return false;
         p.rhs.push_back(placeholder(pending.size()));
@@ -364,15 +363,14 @@ class reader {
     constexpr void augment() {
         grammar& g = out.read;
         const symbol start = terminalCnt + 1;
+        const std::string_view startName = g.nameOf(start);
         seq<char> name;
-        for (const char c : g.nameOf(start))
-            name.push_back(c);
+        std::for_each(startName.begin(), startName.end(), [&](char c) { name.push_back(c); });
         do
             name.push_back('\'');
         while (g.named({name.begin(), name.size()}) != noSymbol);
         g.names[0] = {g.nameChars.size(), name.size(), 0};
-        for (const char c : name)
-            g.nameChars.push_back(c);
+        g.append({name.begin(), name.size()});
         g.productions[0] = {g.augmented(), {start}, 0};
     }
 };

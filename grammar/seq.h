@@ -95,12 +95,7 @@ template <class T> class seq {
             pop_back();
     }
 
-    constexpr bool contains(const T& item) const {
-        for (const T& held : *this)
-            if (held == item)
-                return true;
-        return false;
-    }
+    constexpr bool contains(const T& item) const { return find(item) < count; }
     // Where item is, or size() when it is not there.
     constexpr std::size_t find(const T& item) const {
         for (std::size_t i = 0; i < count; ++i)

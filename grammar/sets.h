@@ -10,8 +10,8 @@
 namespace grammar {
 
 struct grammarSets {
-    seq<bool> nullable;  // per symbol; no terminal is
-    seq<termSet> first;  // per symbol; a terminal's is itself
+    seq<bool> nullable;   // per symbol; no terminal is
+    seq<termSet> first;   // per symbol; a terminal's is itself
     seq<termSet> follow;  // per symbol; only nonterminals have one
 };
 

@@ -9,6 +9,7 @@
 #include "grammar/lr0.h"
 #include "grammar/sets.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace grammar {
@@ -27,7 +28,7 @@ struct action {
 struct parseTable {
     std::size_t states = 0;
     std::size_t nonterminals = 0;
-    seq<seq<action>> cells;  // cells[k * terminalCnt + t]: no action, one, or a conflict
+    seq<seq<action>> cells;   // cells[k * terminalCnt + t]: no action, one, or a conflict
     seq<std::int32_t> gotos;  // gotos[k * nonterminals + n], -1 none
 
     constexpr const seq<action>& at(std::size_t k, symbol t) const {
@@ -38,10 +39,8 @@ struct parseTable {
     }
     constexpr bool conflicts(std::size_t k, symbol t) const { return at(k, t).size() > 1; }
     constexpr std::size_t conflictCount() const {
-        std::size_t n = 0;
-        for (const seq<action>& cell : cells)
-            n += cell.size() > 1 ? 1 : 0;
-        return n;
+        return static_cast<std::size_t>(std::count_if(
+            cells.begin(), cells.end(), [](const seq<action>& cell) { return cell.size() > 1; }));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -146,10 +147,10 @@ std::string escaped(std::string_view text) {
 // The name of the diagram that begins in state s, else of the one that
 // holds it.
 std::string symbolAt(const graphData& g, const grammar::grammar& rules, std::uint32_t s) {
-    for (const graphData::start& d : g.starts)
-        if (d.state == s)
-            return std::string(rules.nameOf(d.nonterminal));
-    return std::string(rules.nameOf(g.diagrams[s]));
+    const auto begins = std::find_if(g.starts.begin(), g.starts.end(),
+                                     [&](const graphData::start& d) { return d.state == s; });
+    return std::string(
+        rules.nameOf(begins != g.starts.end() ? begins->nonterminal : g.diagrams[s]));
 }
 
 // An arc to a state of another diagram ends at a box in this one that names
@@ -198,10 +199,10 @@ std::string stateArcs(const graphData& g, const grammar::grammar& rules, std::ui
 
 // A cluster's name, as dot takes it: quoted where the name is no identifier.
 std::string clusterName(std::string_view name) {
-    for (const char c : name)
-        if (!grammar::notation::isNameChar(c) || c == '\'')
-            return "\"cluster_" + escaped(name) + "\"";
-    return "cluster_" + std::string(name);
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return grammar::notation::isNameChar(c) && c != '\'';
+    });
+    return plain ? "cluster_" + std::string(name) : "\"cluster_" + escaped(name) + "\"";
 }
 
 std::string cluster(const graphData& g, const grammar::grammar& rules, grammar::symbol diagram) {
@@ -265,7 +266,9 @@ std::string shiftArcs(const grammar::grammar& rules, const grammar::lr0Collectio
         std::string attributes = "label=\"" + escaped(rules.shortNameOf(x)) + "\"";
         if (!grammar::isTerminal(x))
             attributes += ", style=dashed";
-        arcs += arc("s" + from, "s" + target, "shift_arc_" + from + "_" + target, attributes);
+        std::string id = "shift_arc_" + from;
+        id += "_" + target;
+        arcs += arc("s" + from, "s" + target, id, attributes);
     }
     return arcs;
 }

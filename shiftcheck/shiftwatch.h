@@ -17,12 +17,12 @@ using grammar::action;
 using grammar::actionKind;
 
 struct shiftStep {
-    std::int32_t number;  // the move's number; 0 for the accept and for the error, no moves
-    std::int32_t state;   // the state on top of the stack
-    std::int32_t term;    // the lookahead
-    action taken;         // error too
-    std::int32_t next;    // the state on top after it: the one shifted to, or the goto
-    std::int32_t read;    // what a shift read next, or -1
+    std::int32_t number;    // the move's number; 0 for the accept and for the error, no moves
+    std::int32_t state;     // the state on top of the stack
+    std::int32_t term;      // the lookahead
+    action taken;           // error too
+    std::int32_t next;      // the state on top after it: the one shifted to, or the goto
+    std::int32_t read;      // what a shift read next, or -1
     bool resolved = false;  // the cell held more actions, and this one was chosen
 };
 

@@ -2,13 +2,14 @@
 
 #include "grammar/builtin.h"
 
+#include <algorithm>
+
 namespace tablecheck {
 
 std::uint32_t graphData::startOf(grammar::symbol nonterminal) const {
-    for (const start& s : starts)
-        if (s.nonterminal == nonterminal)
-            return s.state;
-    return outside;
+    const auto found = std::find_if(starts.begin(), starts.end(),
+                                    [&](const start& s) { return s.nonterminal == nonterminal; });
+    return found != starts.end() ? found->state : outside;
 }
 
 namespace {
@@ -24,12 +25,8 @@ graphData describeTable() {
         d.requiredTerms.push_back(requiredTerm[s]);
         d.diagrams.push_back(named(diagramOf[s]));
     }
-    for (const members& set : choiceMembers) {
-        grammar::termSet bits = 0;
-        for (const std::int32_t m : set)
-            bits |= m == noTerm ? 0 : grammar::only(m);
-        d.choices.push_back(bits);
-    }
+    for (const members& set : choiceMembers)
+        d.choices.push_back(grammar::setOf(set));
     for (const entryState& e : entryStates)
         d.starts.push_back({named(e.symbol), static_cast<std::uint32_t>(e.state)});
     return d;

@@ -18,8 +18,8 @@ namespace tablecheck {
 struct graphData {
     std::vector<std::int32_t> entries;
     std::vector<std::int32_t> requiredTerms;  // per state: the terminal it reads, or noTerm
-    std::vector<grammar::termSet> choices;  // per choice state, from state 0 on: its set
-    std::vector<grammar::symbol> diagrams;  // per state: the nonterminal whose diagram holds it
+    std::vector<grammar::termSet> choices;    // per choice state, from state 0 on: its set
+    std::vector<grammar::symbol> diagrams;    // per state: the nonterminal whose diagram holds it
     // Where each nonterminal's diagram begins, in the grammar's order.
     struct start {
         grammar::symbol nonterminal;
@@ -30,7 +30,9 @@ struct graphData {
     std::uint32_t size() const { return static_cast<std::uint32_t>(entries.size()); }
     bool isChoice(std::uint32_t state) const { return state < choices.size(); }
     std::int32_t required(std::uint32_t state) const { return requiredTerms[state]; }
-    stateKind kind(std::uint32_t state) const { return kindOfEntry(isChoice(state), entries[state]); }
+    stateKind kind(std::uint32_t state) const {
+        return kindOfEntry(isChoice(state), entries[state]);
+    }
     // The state where the diagram of a nonterminal begins.
     std::uint32_t startOf(grammar::symbol nonterminal) const;
 };

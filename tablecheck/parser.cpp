@@ -18,11 +18,8 @@ constexpr bool choicesAreTheGrammars() {
     if (g.productions.size() != choiceMembers.size() + 1)
         return false;
     for (std::size_t k = 0; k < choiceMembers.size(); ++k) {
-        grammar::termSet members = 0;
-        for (const std::int32_t m : choiceMembers[k])
-            members |= m == noTerm ? 0 : grammar::only(m);
         const grammar::production& p = g.productions[k + 1];
-        if (members != grammar::selectionOf(g, sets, k + 1) ||
+        if (grammar::setOf(choiceMembers[k]) != grammar::selectionOf(g, sets, k + 1) ||
             g.nameOf(p.lhs) != std::string_view(&diagramOf[k], 1))
             return false;
     }

@@ -30,8 +30,8 @@ struct walkStep {
 // count, which a return with the stack empty, a terminal state that meets
 // another terminal or a read that meets a rejected character makes.
 template <class watcher>
-concept walkWatcher = lexer::lexWatcher<watcher> && requires(watcher& w, const walkStep& s,
-                                                             int result) {
+concept walkWatcher = lexer::lexWatcher<watcher> &&
+    requires(watcher& w, const walkStep& s, int result) {
     w.step(s);
     w.decides(s, result);
 };

@@ -20,7 +20,7 @@ const std::string exprlabPath = EXPRLAB_PATH;
 const std::string samples = GRAMMAR_SAMPLES_DIR;
 
 std::string grammarFile(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name;
+    std::string path = testing::TempDir() + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -92,8 +92,8 @@ TEST(exprlab, runsTheTextThroughTheThreeDerivedTechniques) {
               "E -> E + T: E calls E again before it reads a lexeme");
     EXPECT_EQ(leftRuns["walk"], leftRuns["descent"]);
     EXPECT_EQ(leftRuns["shift"]["output"], "\nAll right.\n14");
-    const processResult ambiguous = runProgram(
-        exprlabPath, {"--json", "--grammar", samples + "/ambiguous.grammar", "a+b*c"});
+    const processResult ambiguous =
+        runProgram(exprlabPath, {"--json", "--grammar", samples + "/ambiguous.grammar", "a+b*c"});
     const nlohmann::json resolved = jsonLines(ambiguous.out).back()["runs"]["shift"]["resolved"];
     EXPECT_EQ(resolved.size(), 1U) << resolved;
 }

@@ -43,8 +43,9 @@ TEST(stackRefused, tellsTheNeedInKibRoundedUp) {
     };
     for (const auto& c : cases) {
         int status = 0;
-        const std::string line = stderrOf(
-            [&] { status = driver::stackRefused("callcheck", "the check", c.bytes, c.bound, EAGAIN); });
+        const std::string line = stderrOf([&] {
+            status = driver::stackRefused("callcheck", "the check", c.bytes, c.bound, EAGAIN);
+        });
         EXPECT_EQ(status, driver::noResources);
         EXPECT_EQ(line.rfind(c.says, 0), 0U) << line;
         EXPECT_EQ(line.find('\n'), line.size() - 1) << line;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -17,23 +18,24 @@
 
 namespace {
 
+// The class and its namespace share their name; the class goes by this.
+using grammarRules = grammar::grammar;
 using namespace grammar;
 
-grammar::grammar readOk(std::string_view text) {
+grammarRules readOk(std::string_view text) {
     const readResult r = read(text);
     EXPECT_TRUE(r.ok()) << text << ": " << errorLine(r.error, text);
     return r.read;
 }
 
 std::string sampleText(std::string_view name) {
-    for (const sample& s : samples)
-        if (s.name == name)
-            return std::string(s.text);
-    ADD_FAILURE() << "no sample " << name;
-    return {};
+    const auto* found = std::find_if(samples.begin(), samples.end(),
+                                     [&](const sample& s) { return s.name == name; });
+    EXPECT_NE(found, samples.end()) << "no sample " << name;
+    return found != samples.end() ? std::string(found->text) : std::string();
 }
 
-std::vector<std::string> productionTexts(const grammar::grammar& g) {
+std::vector<std::string> productionTexts(const grammarRules& g) {
     std::vector<std::string> out;
     for (std::size_t p = 0; p < g.productions.size(); ++p)
         out.push_back(productionText(g, p));
@@ -48,17 +50,23 @@ struct notationCase {
 
 TEST(notation, readsEveryFormOfARule) {
     const notationCase cases[] = {
-        {"arrow, bars, empty", "S -> A | empty\nA -> identifier",
+        {"arrow, bars, empty",
+         "S -> A | empty\nA -> identifier",
          {"S' -> S", "S -> A", "S -> empty", "A -> identifier"}},
-        {"the arrow and epsilon as signs", "S \xE2\x86\x92 \"(\" S \")\" | \xCE\xB5",
+        {"the arrow and epsilon as signs",
+         "S \xE2\x86\x92 \"(\" S \")\" | \xCE\xB5",
          {"S' -> S", "S -> ( S )", "S -> empty"}},
-        {"a line of bars continues the rule", "S -> number\n   | \"-\" S  # a comment\n",
+        {"a line of bars continues the rule",
+         "S -> number\n   | \"-\" S  # a comment\n",
          {"S' -> S", "S -> number", "S -> - S"}},
-        {"several rules add alternatives in order", "E -> T\nT -> number\nE -> E \"+\" T",
+        {"several rules add alternatives in order",
+         "E -> T\nT -> number\nE -> E \"+\" T",
          {"E' -> E", "E -> T", "T -> number", "E -> E + T"}},
-        {"names with digits, _ and '; the start's name taken", "S -> S' x_1\nS' -> empty\nx_1 -> \"*\"",
+        {"names with digits, _ and '; the start's name taken",
+         "S -> S' x_1\nS' -> empty\nx_1 -> \"*\"",
          {"S'' -> S", "S -> S' x_1", "S' -> empty", "x_1 -> *"}},
-        {"comments and blank lines around", "# a grammar\n\n  S -> identifier  # one\n\n",
+        {"comments and blank lines around",
+         "# a grammar\n\n  S -> identifier  # one\n\n",
          {"S' -> S", "S -> identifier"}},
     };
     for (const notationCase& c : cases) {
@@ -77,15 +85,18 @@ TEST(notation, namesEveryErrorAtItsLineAndColumn) {
     const errorCase cases[] = {
         {"a word the lexer lacks", "S -> identifier\nT -> \"^\" S",
          "2:6: \"^\" is no terminal: the lexer has no such word"},
-        {"a name never defined", "S -> A \"+\" B\nA -> number", "1:12: B is used but never defined"},
+        {"a name never defined", "S -> A \"+\" B\nA -> number",
+         "1:12: B is used but never defined"},
         {"no arrow", "S identifier", "1:3: a rule needs \"->\""},
         {"no rule at all", "# nothing\n\n", "3:1: the grammar has no rule"},
-        {"a terminal's name for a rule", "identifier -> S", "1:1: \"identifier\" is a terminal's name"},
+        {"a terminal's name for a rule", "identifier -> S",
+         "1:1: \"identifier\" is a terminal's name"},
         {"the end named", "S -> identifier end", "1:17: the end of the text is implicit"},
         {"a character of no use", "S -> identifier @", "1:17: \"@\" has no place in a rule"},
         {"a bar with no rule above", "| S", "1:1: a line that begins with \"|\" continues"},
         {"an unclosed quote", "S -> \"(", "1:6: the quoted word \"( has no closing quote"},
-        {"an empty alternative unwritten", "S -> identifier |", "1:18: an alternative has no symbols"},
+        {"an empty alternative unwritten", "S -> identifier |",
+         "1:18: an alternative has no symbols"},
         {"empty beside a symbol", "S -> identifier empty", "1:17: empty (or ε) is an alternative"},
         {"columns count characters, not bytes", "S \xE2\x86\x92 \xCE\xB5 | @",
          "1:9: \"@\" has no place in a rule"},
@@ -128,8 +139,8 @@ TEST(notation, refusesWhatPassesItsLimits) {
 // The built-in grammar written out is the notation's own.
 TEST(notation, writesTheBuiltInGrammarAsItsRules) {
     EXPECT_EQ(ruleLines(builtin(), "->", "empty"),
-              (std::vector<std::string>{"S -> X Y", "Y -> \"+\" S | \"-\" S | empty",
-                                        "X -> R Z", "Z -> \"*\" X | \"/\" X | empty",
+              (std::vector<std::string>{"S -> X Y", "Y -> \"+\" S | \"-\" S | empty", "X -> R Z",
+                                        "Z -> \"*\" X | \"/\" X | empty",
                                         "R -> \"(\" S \")\" | identifier | number"}));
 }
 
@@ -141,7 +152,7 @@ std::string sourceFile(const std::string& path) {
 // The README shows the built-in grammar as its rules, with arrows and ε;
 // each of callcheck's procedures carries its rule as the notation writes it.
 TEST(notation, isWhatTheReadmeAndTheProceduresShow) {
-    const grammar::grammar g = builtin();
+    const grammarRules g = builtin();
     std::string block;
     for (const std::string& line : ruleLines(g, "\u2192", "\u03b5"))
         block += "    " + line + "\n";
@@ -156,8 +167,8 @@ TEST(notation, isWhatTheReadmeAndTheProceduresShow) {
 // A parse of an LR table, every action of a cell taken, written here apart
 // from the lab's: does it stand in state with the terminal at position at
 // next?
-bool meets(const grammar::grammar& g, const parseTable& t, const terminals& text,
-           std::size_t state, std::size_t at) {
+bool meets(const grammarRules& g, const parseTable& t, const terminals& text, std::size_t state,
+           std::size_t at) {
     std::set<std::pair<std::vector<std::int32_t>, std::size_t>> done;
     std::vector<std::pair<std::vector<std::int32_t>, std::size_t>> todo{{{0}, 0}};
     while (!todo.empty() && done.size() < 100000) {
@@ -176,8 +187,8 @@ bool meets(const grammar::grammar& g, const parseTable& t, const terminals& text
             } else if (a.kind == actionKind::reduce) {
                 const production& p = g.productions[static_cast<std::size_t>(a.target)];
                 moved.resize(moved.size() - p.rhs.size());
-                moved.push_back(t.go(static_cast<std::size_t>(moved.back()),
-                                     g.nonterminalIndex(p.lhs)));
+                moved.push_back(
+                    t.go(static_cast<std::size_t>(moved.back()), g.nonterminalIndex(p.lhs)));
                 todo.emplace_back(moved, pos);
             }
         }
@@ -194,12 +205,9 @@ struct classCase {
 // The classic grammars' textbook verdicts, a conflict count a class.
 TEST(analysis, givesTheClassicGrammarsTheirTextbookVerdicts) {
     const classCase cases[] = {
-        {"expressions", 0, 2, 0, 0, 0, {}},
-        {"left-recursive", 6, 3, 0, 0, 0, {"E", "T"}},
-        {"ambiguous", 2, 2, 4, 4, 8, {"E"}},
-        {"unary-minus", 0, 2, 0, 0, 0, {}},
-        {"first-first", 1, 1, 0, 0, 0, {}},
-        {"lalr-not-slr", 2, 1, 1, 0, 0, {}},
+        {"expressions", 0, 2, 0, 0, 0, {}},  {"left-recursive", 6, 3, 0, 0, 0, {"E", "T"}},
+        {"ambiguous", 2, 2, 4, 4, 8, {"E"}}, {"unary-minus", 0, 2, 0, 0, 0, {}},
+        {"first-first", 1, 1, 0, 0, 0, {}},  {"lalr-not-slr", 2, 1, 1, 0, 0, {}},
         {"lr1-not-lalr", 2, 1, 2, 2, 0, {}},
     };
     for (const classCase& c : cases) {
@@ -212,9 +220,9 @@ TEST(analysis, givesTheClassicGrammarsTheirTextbookVerdicts) {
         EXPECT_EQ(a.slrConflicts.size(), c.slr);
         EXPECT_EQ(a.lalrConflicts.size(), c.lalr);
         EXPECT_EQ(a.lr1Conflicts.size(), c.lr1);
-        std::vector<std::string> left;
-        for (const symbol n : a.props.leftRecursive)
-            left.emplace_back(a.rules.nameOf(n));
+        std::vector<std::string> left(a.props.leftRecursive.size());
+        std::transform(a.props.leftRecursive.begin(), a.props.leftRecursive.end(), left.begin(),
+                       [&](symbol n) { return std::string(a.rules.nameOf(n)); });
         EXPECT_EQ(left, c.leftRecursive);
     }
 }
@@ -284,7 +292,7 @@ TEST(analysis, namesUnproductiveUnreachableAndCyclicNonterminals) {
     };
     for (const propertyCase& c : cases) {
         SCOPED_TRACE(c.text);
-        const grammar::grammar g = readOk(c.text);
+        const grammarRules g = readOk(c.text);
         const properties p = propertiesOf(g, setsOf(g));
         std::string unproductive;
         std::string unreachable;

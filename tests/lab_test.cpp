@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,10 +90,11 @@ std::string shift(const grammar::analysis& a, const std::string& text) {
 }
 
 std::vector<std::string> texts() {
-    std::vector<std::string> out;
-    for (const checkCase& c : checkCases())
-        out.push_back(c.text);
-    std::mt19937 random(2026);
+    std::vector<std::string> out(checkCases().size());
+    std::transform(checkCases().begin(), checkCases().end(), out.begin(),
+                   [](const checkCase& c) { return c.text; });
+    // The same texts on every run, so that a failure can be seen again.
+    std::mt19937 random(2026);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
     const char pieces[][3] = {"a", "7", "+", "-", "*", "/", "(", ")", " ", "bc", "#"};
     for (int n = 0; n < 400; ++n) {
         std::string text;

@@ -94,8 +94,7 @@ TEST(slrTables, areTheCanonicalCollectionOfTheGrammar) {
         EXPECT_EQ(itemsOf(lab.states[k]), c.states[k]);
         for (symbol x = 0; x < rules.symbolCnt(); ++x) {
             const auto move = c.moves.find({static_cast<int>(k), x});
-            EXPECT_EQ(lab.go(k, x), move == c.moves.end() ? -1 : move->second)
-                << "on symbol " << x;
+            EXPECT_EQ(lab.go(k, x), move == c.moves.end() ? -1 : move->second) << "on symbol " << x;
         }
     }
 }

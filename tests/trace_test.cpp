@@ -127,8 +127,7 @@ const stopCase stopCases[] = {
      std::string("two operands in a row: the identifier \"a\" and the number \"1\"") + between +
          " (an identifier is letters only, a number digits only)"},
     {"two operands apart", "a b", 2, "b", afterOperand, "operand-after-operand",
-     std::string("two operands in a row: the identifier \"a\" and the identifier \"b\"") +
-         between},
+     std::string("two operands in a row: the identifier \"a\" and the identifier \"b\"") + between},
     {"a parenthesised operand and one that touches it", "(a)b", 3, "b", afterOperand,
      "operand-after-operand",
      std::string("two operands in a row: the operand that ends with \")\" and the identifier "
@@ -254,7 +253,8 @@ TEST(trace, writesEveryTextAsItsBytesInStrictJson) {
 // The lexer's moves stand at the bytes they read, the end one past the last.
 TEST(trace, placesEachMoveAtItsByte) {
     std::vector<int> bytes;
-    for (const nlohmann::json& e : jsonLines("abc", exprtrace::options::of({exprtrace::section::lexemes}, true)))
+    for (const nlohmann::json& e :
+         jsonLines("abc", exprtrace::options::of({exprtrace::section::lexemes}, true)))
         if (e.contains("move"))
             bytes.push_back(e["move"]["byte"]);
     EXPECT_EQ(bytes, (std::vector<int>{0, 1, 2, 3}));
@@ -267,7 +267,8 @@ TEST(trace, putsTheCaretUnderTheLexemeFound) {
     for (const std::string& text : {long20, std::string("a+\x01b"), std::string("(a)(b)")}) {
         SCOPED_TRACE(exprtrace::shownText(text));
         std::vector<std::string> lines;
-        for (const nlohmann::json& e : jsonLines(text, exprtrace::options::of({exprtrace::section::verdict}, true)))
+        for (const nlohmann::json& e :
+             jsonLines(text, exprtrace::options::of({exprtrace::section::verdict}, true)))
             if (e.contains("verdict"))
                 lines = e["verdict"]["lines"].get<std::vector<std::string>>();
         ASSERT_GE(lines.size(), 3U);

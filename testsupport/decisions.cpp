@@ -35,12 +35,14 @@ bool beginsOperand(int t) {
 
 std::vector<int> firstTerms(const std::string& text, int n) {
     const lexer::wordList words;
-    return lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& analyzer) {
-               std::vector<int> terms;
-               for (int i = 0; i < n; ++i)
-                   terms.push_back(words.code(analyzer.getLexem()));
-               return terms;
-           })
+    return lexer::overText(text.c_str(),
+                           [&](lexer::lexAnalyzer& analyzer) {
+                               std::vector<int> terms;
+                               terms.reserve(static_cast<std::size_t>(n));
+                               for (int i = 0; i < n; ++i)
+                                   terms.push_back(words.code(analyzer.getLexem()));
+                               return terms;
+                           })
         .first;
 }
 
