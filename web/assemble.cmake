@@ -1,12 +1,16 @@
 # Makes the page from its parts: page.html with its markers replaced by the
 # style, the pictures, the module, the worker and the script, each inlined.
-# The script is the model of the trace followed by the views that use it.
+# The script is the page's scripts one after the other, in parts.cmake's
+# order.
+include(${source}/parts.cmake)
 file(READ ${source}/page.html html)
 file(READ ${source}/page.css style)
-file(READ ${source}/model.js model)
-file(READ ${source}/views.js views)
 file(READ ${source}/worker.js worker)
-set(script "${model}\n${views}")
+set(script "")
+foreach(part IN LISTS pageScripts)
+  file(READ ${source}/${part} text)
+  string(APPEND script "${text}\n")
+endforeach()
 file(READ ${module} tracer)
 file(READ ${docs}/syntax-graph.svg syntaxGraph)
 file(READ ${docs}/lexer-automaton.svg lexerAutomaton)

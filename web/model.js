@@ -243,10 +243,11 @@ function bytesFromHash(hash) {
 }
 
 // The moment an address names besides its text: the mode and the step
-// (counted from 1, or "last"), as a teacher's link shows it.
+// (counted from 1, "last", or "fails": where the technique decides), as a
+// teacher's link shows it.
 function momentFromHash(hash) {
   const mode = /(?:^#|&)mode=(walk|descent|shift|both)(?:&|$)/.exec(hash);
-  const step = /(?:^#|&)step=(\d+|last)(?:&|$)/.exec(hash);
+  const step = /(?:^#|&)step=(\d+|last|fails)(?:&|$)/.exec(hash);
   return { mode: mode ? mode[1] : null, step: step ? step[1] : null };
 }
 

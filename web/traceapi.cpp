@@ -9,6 +9,8 @@
 #include "exprtrace/output.h"
 #include "exprtrace/tracer.h"
 
+#include "grammar/builtin.h"
+
 #include "lexer/terminal.h"
 
 #include <cstdio>
@@ -56,6 +58,25 @@ char* released(const std::string& text) {
     return copy;
 }
 
+// The grammar's rules as the page writes them, an alternative's symbols a
+// blank apart, its empty one as nothing (the page writes ε: a trace's texts
+// are bytes as Latin-1, which no Greek letter is).
+void grammarRules(exprtrace::jsonLine& j) {
+    const grammar::grammar g = grammar::builtin();
+    j.key("grammar").array();
+    for (grammar::symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n) {
+        j.object().member("symbol", g.nameOf(n)).key("alternatives").array();
+        for (const std::size_t p : g.alternativesOf(n)) {
+            std::string alternative;
+            for (const grammar::symbol s : g.productions[p].rhs)
+                alternative += (alternative.empty() ? "" : " ") + std::string(g.nameOf(s));
+            j.value(alternative);
+        }
+        j.close().close();
+    }
+    j.close();
+}
+
 }  // namespace
 
 // Answers nullptr when the memory for the trace could not be had.
@@ -79,7 +100,8 @@ extern "C" char* traceText(const char* text, int shown) {
     return nullptr;
 }
 
-// {"bits": {"lexemes": 1, ...}, "terminals": [names by code]}, the names as
+// {"bits": {"lexemes": 1, ...}, "terminals": [names by code], "grammar":
+// [{"symbol": "S", "alternatives": ["X Y"]}, ...]}, the terminals' names as
 // the picture writes them; nullptr without memory.
 extern "C" char* traceVocabulary() {
     try {
@@ -91,6 +113,8 @@ extern "C" char* traceVocabulary() {
         j.key("terminals").array();
         for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
             j.value(exprtrace::termName(t));
+        j.close();
+        grammarRules(j);
         return released(j.done());
     } catch (const std::bad_alloc&) {
         return nullptr;

@@ -107,7 +107,36 @@ function addressesAndMoments() {
   check(JSON.stringify(model.productionParts('Y -> empty')) === '["Y",[]]', 'an empty right side');
 }
 
+// The position a step moves to, worked out as the page does: each technique
+// at its last event on the lexeme of the one stepped, the decision where
+// the tracer marks it, and a moment's link read back.
+function positions() {
+  const stepping = require(path.join(__dirname, '..', 'stepping.js'));
+  const wording = require(path.join(__dirname, '..', 'wording.js'));
+  const run = model.readTrace(runNode(exprtrace, '--json', '--', 'a+(b'), { traced: true, descentRan: true });
+  stepping.indexRun(run);
+  const decides = stepping.moment(run, 'descent', 'fails');
+  const call = run.calls[decides.descent];
+  check(call.fails && call.kind === 'need', 'a+(b: the descent decides at R\'s need of ")"');
+  check(decides.lexeme === call.at && decides.walk === run.index.walk.lastAt[call.at],
+    'the others follow at its lexeme: ' + JSON.stringify(decides));
+  const both = stepping.moment(run, 'both', 'fails');
+  check(['walk', 'descent', 'shift'].every((n) => stepping.eventOn(run, n, both).fails),
+    'all, by lexeme: each at its own decision');
+  const last = stepping.moment(run, 'shift', 'last');
+  check(last.shift === run.acts.length - 1, 'last is the last move');
+  check(stepping.limits(run, 'both', stepping.moment(run, 'both', '3'))[0] === 2, 'a lexeme from 1');
+  const names = ['end', 'ident', 'number', '(', ')', '*', '+', '-', '/'];
+  for (const name of ['walk', 'descent', 'shift']) {
+    const events = stepping.eventsOf(run, name);
+    const line = wording.lineOf[name](run, names, events.length - 1);
+    check(line.startsWith(wording.units[name] + ' ' + events.length + ' of ' + events.length),
+      name + ': the line counts as the controls do: ' + line.slice(0, 30));
+  }
+}
+
 everyRow();
+positions();
 plusContinuesByAJump();
 addressesAndMoments();
 console.log(failures.length ? failures.length + ' failed' : 'all passed');

@@ -1,0 +1,418 @@
+// The page's wiring: the worker that owns the module, the text and the
+// address that carries it with the moment on show, the controls and keys
+// that step, and one render that has every panel show the position.
+'use strict';
+
+const page = (() => {
+
+const { readTrace, bytesFromHash, momentFromHash, percentEncoded, fnv1a } = traceModel;
+
+// Texts up to this many bytes are traced to step through; longer ones get
+// their verdicts and figures.
+const traceLimit = 2048;
+// The longest text a command line can hand the programs; a longer address
+// is said to be so, and nothing is checked.
+const argumentLimit = 131071;
+
+// How long a step of play takes, by speed; to the end steps many a frame.
+const playSpeeds = { slow: 800, normal: 300, fast: 60, end: 16 };
+
+const examples = [
+  ['x-(y+1)*2', 'x-(y+1)*2 (the README\'s)'],
+  ['a+b*c', 'a+b*c: precedence'],
+  ['a-b-c', 'a-b-c: grouped to the right'],
+  ['(((((((((((((((((((((a)))))))))))))))))))))', 'nested 20 deep'],
+  ['a+(b', 'a+(b: "(" never closed'],
+  ['a)', 'a): ")" without "("'],
+  ['a#b', 'a#b: no character of the language'],
+  ['a*', 'a*: operand missing'],
+  ['a b', 'a b: two operands in a row'],
+  ['', 'the empty text'],
+  ['a+'.repeat(65535) + 'a', 'a+a+…+a: 131071 bytes'],
+  ['('.repeat(65535) + 'a' + ')'.repeat(65535), '(((…a…))): 131071 bytes, 65535 deep'],
+];
+
+const $ = (id) => document.getElementById(id);
+const encoder = new TextEncoder();
+// A byte-order mark at the start is a part of the text like any other bytes:
+// dropped, it would change the text a shared link carries.
+const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+const strictDecoder = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
+
+// What is on show: the text, its run, the mode and the position, and what
+// the module named once.
+const state = {
+  bytes: new Uint8Array(), run: null, failures: [], pending: false, moment: null,
+  mode: 'walk', pos: stepping.start(), names: [], bits: null, fullTrace: 0, timer: null,
+};
+
+function ctx() {
+  return { mode: state.mode, names: state.names, bytes: state.bytes, failures: state.failures, traceLimit };
+}
+
+function traced() {
+  return state.run && state.run.traced;
+}
+
+// ---- The worker that owns the module ------------------------------------
+
+let worker = null;
+let workerUrl = null;
+let asked = 0;
+
+// One worker a text: a new one only when a text comes while the last is
+// still being traced, whose work is dropped with its worker.
+function startWorker() {
+  if (!workerUrl) {
+    const source = $('tracer-module').textContent + $('tracer-worker').textContent;
+    workerUrl = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+  }
+  worker = new Worker(workerUrl);
+  worker.onmessage = ({ data }) => (data.vocabulary ? gotVocabulary(data.vocabulary) : gotTrace(data));
+  // For whoever drives the page: how many workers it has started.
+  document.body.dataset.workers = Number(document.body.dataset.workers || 0) + 1;
+}
+
+function askTrace(bytes) {
+  if (state.pending) {
+    worker.terminate();
+    startWorker();
+  }
+  asked += 1;
+  state.pending = true;
+  const { bits } = state;
+  const summaries = [bits.verdict | bits.unwatched, bits.verdict | bits.skipped];
+  const tracing = bytes.length <= traceLimit;
+  worker.postMessage({ id: asked, bytes, attempts: tracing ? [state.fullTrace, ...summaries] : summaries });
+  $('position').textContent = 'checking ' + bytes.length + (bytes.length === 1 ? ' byte…' : ' bytes…');
+}
+
+// The bits of the module's traceText second argument, as the module names
+// them, the terminals' names and the grammar, once.
+function gotVocabulary(json) {
+  const vocabulary = JSON.parse(json);
+  state.names = vocabulary.terminals;
+  state.bits = vocabulary.bits;
+  const b = state.bits;
+  state.fullTrace = b.lexemes | b.walk | b.descent | b.verdict | b.shift;
+  showGrammar(vocabulary.grammar);
+  document.body.classList.remove('loading');
+  if (state.bytes.length <= argumentLimit) askTrace(state.bytes);
+}
+
+// The grammar line, written from the module's grammar: a rule a symbol,
+// each alternative a span the rule in play lights.
+function showGrammar(rules) {
+  const box = $('grammar');
+  box.textContent = '';
+  for (const rule of rules) {
+    const span = box.appendChild(document.createElement('span'));
+    span.className = 'rule';
+    span.dataset.symbol = rule.symbol;
+    span.appendChild(document.createTextNode(rule.symbol + ' → '));
+    rule.alternatives.forEach((text, i) => {
+      if (i > 0) span.appendChild(document.createTextNode(' | '));
+      const alt = span.appendChild(document.createElement('span'));
+      alt.className = 'alt';
+      alt.textContent = text === '' ? 'ε' : text;
+    });
+  }
+}
+
+function gotTrace(data) {
+  if (data.id !== asked) return;
+  state.pending = false;
+  const { bits } = state;
+  const how = { traced: data.shown === state.fullTrace, descentRan: (data.shown & bits.skipped) === 0 };
+  state.run = data.lines === null ? null : readTrace(data.lines, how);
+  if (traced()) stepping.indexRun(state.run);
+  state.failures = data.failures;
+  stopPlaying();
+  state.pos = stepping.start();
+  const moment = state.moment;
+  state.moment = null;
+  if (moment && moment.mode) chooseMode(moment.mode);
+  if (moment && moment.step && traced()) state.pos = stepping.moment(state.run, state.mode, moment.step);
+  else if (traced()) state.pos = stepping.moveTo(state.run, state.mode, state.pos, 0);
+  render();
+  if (moment && moment.mode) showStepped();
+  // For whoever drives the page: which text's check is on show, as its
+  // length and its FNV-1a hash, cheap enough for the longest text.
+  document.body.dataset.checked = state.bytes.length + ':' + fnv1a(state.bytes).toString(16);
+}
+
+// ---- The text and the address -------------------------------------------
+
+// The address follows the moment on show, so that a link shows it again.
+function followInAddress() {
+  if (!traced() || state.bytes.length > argumentLimit) return;
+  const [at] = stepping.limits(state.run, state.mode, state.pos);
+  history.replaceState(null, '', addressOf(state.bytes) + '&mode=' + state.mode + '&step=' + (at + 1));
+}
+
+// The browser's own encoder where the bytes are UTF-8: a long text is
+// encoded in a few milliseconds instead of a tenth of a second.
+function addressOf(bytes) {
+  try {
+    return '#text=' + encodeURIComponent(strictDecoder.decode(bytes));
+  } catch (e) {
+    return '#text=' + percentEncoded(bytes);
+  }
+}
+
+// moment: where to open the trace once it comes, when the address named one.
+function setText(bytes, fromField, moment = null) {
+  state.bytes = bytes;
+  state.moment = moment;
+  if (bytes.length > argumentLimit) return tooLong(bytes);
+  if (!fromField) {
+    $('text').value = decoder.decode(bytes);
+    fitField();
+  }
+  const exact = encoder.encode($('text').value);
+  $('text-note').textContent = exact.length === bytes.length && exact.every((b, i) => b === bytes[i])
+    ? '' : 'The text holds bytes that are no UTF-8; the field shows each as \uFFFD, the check reads the bytes.';
+  history.replaceState(null, '', addressOf(bytes));
+  if (state.bits) askTrace(bytes);
+}
+
+// Longer than any argument: no program can be handed it, so nothing is
+// checked, and the field is spared laying it out.
+function tooLong(bytes) {
+  if (state.pending) {
+    worker.terminate();
+    startWorker();
+    state.pending = false;
+  }
+  asked += 1;
+  state.run = null;
+  state.failures = [];
+  $('text').value = '';
+  $('text-note').textContent = 'The address holds ' + bytes.length + ' bytes, more than the ' +
+    argumentLimit + ' a command line can hand the programs: nothing is checked.';
+  render();
+  $('verdict').textContent = 'Not checked: the text is longer than any argument.';
+  document.body.dataset.checked = bytes.length + ':' + fnv1a(bytes).toString(16);
+}
+
+// Enter leaves the field, as Escape does, so that the arrows step at once;
+// Shift+Enter types a line feed, and the field grows to show its lines.
+function fieldKey(e) {
+  if ((e.key === 'Enter' && !e.shiftKey) || e.key === 'Escape') {
+    e.preventDefault();
+    e.target.blur();
+  }
+}
+
+function fitField() {
+  const lines = $('text').value.split('\n').length;
+  $('text').rows = Math.min(Math.max(lines, 1), 6);
+}
+
+let typing = null;
+function textEdited() {
+  fitField();
+  clearTimeout(typing);
+  typing = setTimeout(() => setText(encoder.encode($('text').value), true), 150);
+}
+
+// ---- Stepping -----------------------------------------------------------
+
+function moveTo(target) {
+  if (!traced()) return;
+  state.pos = stepping.moveTo(state.run, state.mode, state.pos, target);
+  render();
+}
+
+function step(delta) {
+  if (!traced()) return;
+  const [at] = stepping.limits(state.run, state.mode, state.pos);
+  moveTo(at + delta);
+}
+
+function toDecision() {
+  if (!traced()) return;
+  stopPlaying();
+  state.pos = stepping.toDecision(state.run, state.mode, state.pos);
+  render();
+}
+
+function goTo(name, index) {
+  if (state.mode === 'both') chooseMode(name);
+  moveTo(index);
+}
+
+function chooseMode(mode) {
+  state.mode = mode;
+  document.body.dataset.mode = mode;
+  for (const radio of document.querySelectorAll('input[name=mode]')) radio.checked = radio.value === mode;
+  stopPlaying();
+  if (traced()) state.pos = stepping.moveTo(state.run, mode, state.pos,
+    mode === 'both' ? state.pos.lexeme - 1 : state.pos[mode]);
+}
+
+// The panel of the technique being stepped, brought up to just under the
+// controls, however many lines they wrap to.
+function showStepped() {
+  const panel = $(state.mode === 'both' ? 'techniques' : state.mode);
+  const top = panel.getBoundingClientRect().top + window.scrollY;
+  window.scrollTo(0, top - $('stepping').offsetHeight - 6);
+}
+
+// The line of the event on show stays in sight below the controls, which
+// stay at the top: after a step or a jump the page scrolls just enough.
+function keepLineInSight() {
+  const line = $((state.mode === 'both' ? 'walk' : state.mode) + '-line');
+  const below = $('stepping').getBoundingClientRect().bottom;
+  const r = line.getBoundingClientRect();
+  if (r.top < below + 4) window.scrollBy(0, r.top - below - 8);
+  else if (r.bottom > window.innerHeight - 4) window.scrollBy(0, r.bottom - window.innerHeight + 8);
+}
+
+function stopPlaying() {
+  clearTimeout(state.timer);
+  state.timer = null;
+  $('play').setAttribute('aria-pressed', 'false');
+  $('play').textContent = 'play';
+}
+
+// Play stops where the mode decides, and goes on from there to the end
+// when asked again; to the end takes some sixty steps, whatever the length.
+function togglePlay() {
+  if (state.timer || !traced()) return stopPlaying();
+  const run = state.run;
+  const [on, last] = stepping.limits(run, state.mode, state.pos);
+  if (on >= last) moveTo(0);
+  const at = on >= last ? 0 : on;
+  const [decision] = stepping.limits(run, state.mode, stepping.toDecision(run, state.mode, state.pos));
+  const until = at < decision ? decision : last;
+  $('play').setAttribute('aria-pressed', 'true');
+  $('play').textContent = 'pause';
+  const speed = $('speed').value;
+  const tick = () => {
+    const [now] = stepping.limits(run, state.mode, state.pos);
+    const stride = speed === 'end' ? Math.max(1, Math.ceil((until - now) / 60)) : 1;
+    moveTo(Math.min(until, now + stride));
+    if (now + stride >= until) return stopPlaying();
+    state.timer = setTimeout(tick, playSpeeds[speed]);
+  };
+  state.timer = setTimeout(tick, playSpeeds[speed]);
+}
+
+function keyDown(e) {
+  const tag = e.target.tagName;
+  // Fields and choices keep their own keys.
+  if (['TEXTAREA', 'SELECT', 'INPUT'].includes(tag) || e.altKey || e.ctrlKey || e.metaKey) return;
+  const keys = {
+    ArrowRight: () => step(1), ArrowDown: () => step(1), ArrowLeft: () => step(-1),
+    ArrowUp: () => step(-1), Home: () => moveTo(0), End: () => moveTo(Infinity), f: toDecision, F: toDecision,
+  };
+  if (e.key === ' ' && tag !== 'BUTTON') keys[' '] = togglePlay;
+  if (!keys[e.key] || $('full-picture').open) return;
+  e.preventDefault();
+  keys[e.key]();
+}
+
+// ---- Showing ------------------------------------------------------------
+
+function renderControls() {
+  const run = state.run;
+  const [at, last] = traced() ? stepping.limits(run, state.mode, state.pos) : [0, 0];
+  for (const id of ['first', 'back']) $(id).disabled = !traced() || at <= 0;
+  for (const id of ['forward', 'last', 'play']) $(id).disabled = !traced() || at >= last;
+  $('fails').disabled = !traced() || stepping.atDecision(run, state.mode, state.pos);
+  if (!traced()) {
+    $('position').textContent = run && run.summary ? 'no steps to show for this text' : '';
+    return;
+  }
+  $('position').textContent = wording.units[state.mode] + ' ' + (at + 1) + ' of ' + (last + 1);
+}
+
+function render() {
+  const started = performance.now();
+  const run = state.run;
+  const c = ctx();
+  textPanel.render(run, state.pos, c);
+  renderControls();
+  walkPanel.render(run, state.pos, c);
+  descentPanel.render(run, state.pos, c);
+  shiftPanel.render(run, state.pos, c);
+  lexerPanel.render(run, state.pos, c);
+  historyPanel.render(run, state.pos, c, goTo);
+  grammarPanel.render(run, state.pos, c);
+  followInAddress();
+  standing.flush();
+  if (traced()) keepLineInSight();
+  // For whoever measures the page: what the last render took.
+  document.body.dataset.renderMillis = (performance.now() - started).toFixed(2);
+}
+
+// ---- Start --------------------------------------------------------------
+
+function setUp() {
+  $('trace-limit').textContent = traceLimit;
+  $('count-hint').title = wording.countHint;
+  $('count-hint-text').textContent = wording.countHint;
+  for (const [text, label] of examples) {
+    const option = document.createElement('option');
+    option.value = text;
+    option.textContent = label;
+    $('examples').appendChild(option);
+  }
+  $('examples').addEventListener('change', (e) => {
+    if (e.target.selectedIndex > 0) setText(encoder.encode(e.target.value), false);
+    e.target.selectedIndex = 0;
+  });
+  $('text').addEventListener('input', textEdited);
+  $('text').addEventListener('keydown', fieldKey);
+  for (const radio of document.querySelectorAll('input[name=mode]')) {
+    radio.addEventListener('change', (e) => {
+      chooseMode(e.target.value);
+      e.target.blur();  // so that the arrows step rather than choose another mode
+      render();
+      showStepped();
+    });
+  }
+  $('first').addEventListener('click', () => moveTo(0));
+  $('back').addEventListener('click', () => step(-1));
+  $('forward').addEventListener('click', () => step(1));
+  $('last').addEventListener('click', () => moveTo(Infinity));
+  $('fails').addEventListener('click', toDecision);
+  $('play').addEventListener('click', togglePlay);
+  $('speed').addEventListener('change', (e) => {
+    e.target.blur();
+    if (state.timer) {
+      stopPlaying();
+      togglePlay();
+    }
+  });
+  document.addEventListener('keydown', keyDown);
+  window.addEventListener('hashchange', () => {
+    const bytes = bytesFromHash(location.hash);
+    if (bytes && addressOf(bytes) !== addressOf(state.bytes)) {
+      setText(bytes, false, momentFromHash(location.hash));
+    } else if (traced()) {
+      const moment = momentFromHash(location.hash);
+      if (moment.mode) chooseMode(moment.mode);
+      if (moment.step) state.pos = stepping.moment(state.run, state.mode, moment.step);
+      render();
+    }
+  });
+  pictures.indexLexer();
+  pictures.setUp();
+  codePanel.setUp();
+  walkPanel.setUp();
+  descentPanel.setUp();
+  shiftPanel.setUp();
+  document.body.classList.add('loading');
+  startWorker();
+  worker.postMessage({ vocabulary: true });
+  const opened = bytesFromHash(location.hash);
+  setText(opened || encoder.encode(examples[0][0]), false, opened ? momentFromHash(location.hash) : null);
+}
+
+setUp();
+
+return state;
+
+})();

@@ -1,0 +1,86 @@
+// The pictures: the marks on the state at work, the arc taken and the
+// states passed, kept in sight in a box that scrolls; one zoom control for
+// every picture, at a size whose text reads by default; and any picture
+// opened full size over the page.
+'use strict';
+
+const pictures = (() => {
+
+const marks = ['current', 'taken', 'visited', 'fails'];
+
+function mark(id, className) {
+  const element = id && document.getElementById(id);
+  if (element) element.classList.add(className);
+}
+
+function clearMarks(box) {
+  for (const className of marks) {
+    for (const element of box.querySelectorAll('.' + className)) element.classList.remove(className);
+  }
+}
+
+// Keeps the state at work in sight when the picture is larger than its box.
+function scrollToMarked(box) {
+  const current = box.querySelector('svg .current, svg .fails');
+  if (!current) return;
+  const b = box.getBoundingClientRect();
+  const c = current.getBoundingClientRect();
+  if (c.left < b.left + 40 || c.right > b.right - 40) box.scrollLeft += c.left - b.left - b.width / 2 + c.width / 2;
+  if (c.top < b.top + 20 || c.bottom > b.bottom - 20) box.scrollTop += c.top - b.top - b.height / 2 + c.height / 2;
+}
+
+// The picture's own size, in pixels: its points, as Graphviz gives them.
+function naturalWidth(svg) {
+  return svg.viewBox.baseVal.width * 4 / 3;
+}
+
+// fit: the box's width; a number: that share of the picture's own size.
+function zoom(box, value) {
+  const svg = box.querySelector('svg');
+  if (!svg) return;
+  box.classList.toggle('fit', value === 'fit');
+  svg.style.width = value === 'fit' ? '' : naturalWidth(svg) * Number(value) + 'px';
+  scrollToMarked(box);
+}
+
+// The picture alone over the page, at its own size, in a box that scrolls;
+// Escape or the close button closes it.
+function openFull(box) {
+  const dialog = document.getElementById('full-picture');
+  const frame = dialog.querySelector('.full-frame');
+  frame.textContent = '';
+  const copy = box.querySelector('svg').cloneNode(true);
+  copy.removeAttribute('id');
+  for (const element of copy.querySelectorAll('[id]')) element.removeAttribute('id');
+  copy.style.width = naturalWidth(box.querySelector('svg')) + 'px';
+  frame.appendChild(copy);
+  dialog.querySelector('h2').textContent = box.dataset.title || '';
+  dialog.showModal();
+}
+
+// Each picture box's controls: its zoom and a button that opens it full size.
+function setUp() {
+  for (const control of document.querySelectorAll('select.zoom-select')) {
+    const box = document.getElementById(control.dataset.picture);
+    control.addEventListener('change', () => zoom(box, control.value));
+    zoom(box, control.value);
+  }
+  for (const button of document.querySelectorAll('button.full')) {
+    button.addEventListener('click', () => openFull(document.getElementById(button.dataset.picture)));
+  }
+  const dialog = document.getElementById('full-picture');
+  dialog.querySelector('.close').addEventListener('click', () => dialog.close());
+}
+
+// The lexer's arcs by their ends, as Graphviz titles them: "s0->s2".
+const lexArcs = new Map();
+
+function indexLexer() {
+  for (const edge of document.querySelectorAll('#lexer-automaton g.edge')) {
+    lexArcs.set(edge.querySelector('title').textContent.trim(), edge.id);
+  }
+}
+
+return { mark, clearMarks, scrollToMarked, zoom, openFull, setUp, lexArcs, indexLexer };
+
+})();

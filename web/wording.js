@@ -1,0 +1,138 @@
+// What the page says: each technique's line for the event on show, the
+// count in the controls, the lexer's line, the figures and the verdict, in
+// the tracer's words. Pure: given the run, a position and the terminals'
+// names, with no document, so that node tests it.
+'use strict';
+
+const wording = (() => {
+
+const { shownText, productionParts } = typeof traceModel === 'object' ? traceModel : require('./model.js');
+const { eventsOf } = typeof stepping === 'object' ? stepping : require('./stepping.js');
+
+// What one step of each technique is, as the controls and the panels count it.
+const units = { walk: 'pass', descent: 'event', shift: 'move', both: 'lexeme' };
+
+const countHint = 'A pass is one turn of the walk\'s loop; tablecheck counts each as a step but the ' +
+  'last, which decides. An event is a call, a test, a lexeme taken or a return of the descent. A move ' +
+  'is a shift or a reduction; the accept or the error that ends the parse comes last and is no move ' +
+  'of shiftcheck\'s. All, by lexeme, steps the three together, one lexeme at a time.';
+
+function counted(n, what) {
+  return n + ' ' + what + (n === 1 ? '' : 's');
+}
+
+function termName(names, t) {
+  return t >= 0 && t < names.length ? names[t] : 'error';
+}
+
+function setLabel(names, members) {
+  return '{' + members.map((t) => termName(names, t)).join(' ') + '}';
+}
+
+// A lexeme as a line names it: its text, or the end, which has none.
+function lexemeName(lexeme) {
+  if (!lexeme) return '';
+  return lexeme.terminal === 0 ? 'the end' : '"' + shownText(lexeme.text) + '"';
+}
+
+// Where a technique fails, the tracer's reason, the same for all three.
+function because(run) {
+  return run.verdict ? ': ' + run.verdict.why + ' (' + run.verdict.reason + ')' : '';
+}
+
+// "pass 3 of 18", the count the controls show too.
+function countOf(run, name, index) {
+  return units[name] + ' ' + (index + 1) + ' of ' + eventsOf(run, name).length;
+}
+
+function walkLine(run, names, index) {
+  const s = run.steps[index];
+  const head = countOf(run, 'walk', index) +
+    (s.n === null ? ', the pass that decides, which tablecheck does not count as a step' : ' (step ' + s.n + ')');
+  let line = head + ': ' + (s.state === null ? 'the first lexeme' : 'state ' + s.state + ', ' + s.kind) +
+    ', at ' + lexemeName(run.handed[s.lexeme]);
+  if (s.set) line += '; tests ' + setLabel(names, s.set) + ': ' + (s.hit ? 'in it' : 'not in it');
+  if (s.push !== null) line += '; pushes ' + s.push;
+  if (s.pop !== null) line += '; pops ' + s.pop;
+  if (s.fails) return line + '; the walk fails here' + because(run);
+  if (s.n === null) return line + '; the stack is empty and the text has ended: well-formed';
+  return line + '; on to ' + s.next;
+}
+
+function callLine(run, names, index) {
+  const c = run.calls[index];
+  const at = lexemeName(run.handed[c.at]);
+  const head = countOf(run, 'descent', index) + ': ';
+  const fails = c.fails ? '; the descent fails here' + because(run) : '';
+  if (c.kind === 'enter') return head + 'enter ' + c.proc + ' at ' + at + '; cCnt ' + c.cCnt;
+  if (c.kind === 'test') {
+    return head + c.proc + ' tests ' + c.set + ' ' + setLabel(names, c.members) + ' on ' + at + ': ' +
+      (c.hit ? 'in it' : 'not in it') + '; cCnt ' + c.cCnt + fails;
+  }
+  if (c.kind === 'need') {
+    return head + c.proc + ' needs ' + termName(names, c.term) + ' and finds ' + at + ': ' + (c.hit ? 'yes' : 'no') + fails;
+  }
+  if (c.kind === 'take') return head + 'takes ' + at;
+  return head + c.proc + (c.result ? ' recognised its part' : ' fails') + ', returns';
+}
+
+function actLine(run, names, index) {
+  const a = run.acts[index];
+  const ends = a.n === null ? ', which ends the parse and is no move of shiftcheck\'s' : '';
+  const line = countOf(run, 'shift', index) + ends + ': state ' + a.state + ', lookahead ' +
+    lexemeName(run.handed[a.lexeme]) + '; ';
+  if (a.action === 'shift') return line + 'shift, to state ' + a.to;
+  if (a.action === 'reduce') {
+    const [lhs, rhs] = productionParts(a.production);
+    return line + 'reduce by ' + lhs + ' → ' + (rhs.length ? rhs.join(' ') : 'ε') +
+      ', back in state ' + a.exposed + ', goto ' + a.goto + (a.resolved ? ' (a conflict, resolved)' : '');
+  }
+  if (a.action === 'accept') return line + 'accept: well-formed';
+  return line + 'no action for it: the parse fails here' + because(run);
+}
+
+const lineOf = { walk: walkLine, descent: callLine, shift: actLine };
+
+function lexerLine(names, lexeme) {
+  const what = lexeme.terminal === 0 ? 'the end of the text'
+    : lexeme.terminal < 0 ? 'a character that no arc takes'
+      : '"' + shownText(lexeme.text) + '" (' + termName(names, lexeme.terminal) + ')';
+  const blanks = lexeme.before.length ? ', after blanks it dropped' : '';
+  return 'lexeme ' + lexeme.index + ', bytes ' + lexeme.from + '–' + lexeme.to + ': ' + what +
+    blanks + '; code ' + lexeme.code + ', ' + counted(lexeme.moves.length, 'move');
+}
+
+// The tracer's own explanation: where the check stopped, with a caret
+// under it, what was found, what would have been accepted and why.
+function verdictText(sum, verdict) {
+  if (!sum.stop) return 'well-formed';
+  return verdict ? verdict.lines.join('\n') : 'malformed: all three checks stop at byte ' + sum.stop.byte;
+}
+
+function figuresText(run, traceLimit) {
+  const sum = run.summary;
+  const call = sum.callcheck;
+  let text = counted(sum.text_bytes, 'byte') + ': the walk takes ' + counted(sum.tablecheck.steps, 'step');
+  if (call) text += '; the descent reads ' + counted(call.lexemes, 'lexeme') + ', cCnt ' + call.cCnt;
+  text += '; the shift-reduce parse makes ' + counted(sum.shiftcheck.moves, 'move') + '.';
+  if (!run.descentRan) {
+    text += ' The descent recurses deeper on this text than this browser\'s stack allows, so' +
+      ' callcheck\'s figures are missing here; the walk keeps its returns on a stack of its' +
+      ' own and has no such limit. callcheck itself checks it.';
+  } else if (!run.traced && sum.text_bytes > traceLimit) {
+    text += ' Over ' + traceLimit + ' bytes: too long to step through here; exprtrace traces it.';
+  } else if (!run.traced) {
+    text += ' The watched descent needs more stack than this browser gives, so there are no' +
+      ' steps to show; the figures come from the code callcheck runs.';
+  }
+  return text;
+}
+
+return {
+  units, countHint, counted, termName, setLabel, lexemeName, countOf, lineOf, walkLine, callLine, actLine,
+  lexerLine, verdictText, figuresText,
+};
+
+})();
+
+if (typeof module === 'object') module.exports = wording;
