@@ -9,7 +9,6 @@
 #include "exprlab/runs.h"
 
 #include "exprtrace/output.h"
-#include "pictures/pictures.h"
 
 #include "driver/flushout.h"
 #include "driver/stackroom.h"
@@ -186,19 +185,15 @@ int run(const commandLine& c) {
     const grammar::analysis& a = *analysed.done;
     exprtrace::output out(stdout);
     if (!c.dot.empty()) {
-        const std::string dot =
-            c.dot == "walk"
-                ? pictures::syntaxDot(exprlab::walkGraphOf(a.rules, a.selections), a.rules,
-                                      "// The syntax graph derived from the grammar.\n")
-                : pictures::shiftDot(a.rules, a.lr0,
-                                     "// The grammar's LR(0) automaton, its item sets.\n");
+        const std::string dot = c.dot == "walk" ? exprlab::walkDot(a) : exprlab::shiftDot(a);
         out.line(std::string_view(dot).substr(0, dot.size() - 1));
         return finishWriting(out);
     }
     if (c.tables) {
-        if (c.shown.json)
+        if (c.shown.json) {
             out.line(exprlab::analysisJson(a));
-        else
+            out.line(exprlab::tablesJson(a));
+        } else
             writeLines(out, exprlab::analysisText(a));
     }
     if (c.text != nullptr && c.shown.shown.any()) {

@@ -1,6 +1,9 @@
 #include "exprlab/report.h"
 
+#include "exprlab/derive.h"
+
 #include "exprtrace/jsonline.h"
+#include "pictures/pictures.h"
 
 #include "grammar/writer.h"
 
@@ -273,6 +276,72 @@ void setsJson(jsonLine& j, const grammar::analysis& a, const char* key,
     j.close();
 }
 
+void productionsJson(jsonLine& j, const grammar::grammar& g) {
+    j.key("productions").array();
+    for (std::size_t p = 0; p < g.productions.size(); ++p) {
+        j.object().member("number", p).member("lhs", g.nameOf(g.productions[p].lhs));
+        j.member("rhs",
+                 texts(g.productions[p].rhs, [&](symbol s) { return std::string(g.nameOf(s)); }));
+        j.member("text", grammar::productionText(g, p)).close();
+    }
+    j.close();
+}
+
+void ll1CellsJson(jsonLine& j, const grammar::analysis& a) {
+    j.key("ll1").array();
+    for (const symbol n : nonterminals(a.rules))
+        for (symbol t = 0; t < grammar::terminalCnt; ++t) {
+            std::vector<std::int32_t> cell;
+            for (const std::size_t p : a.rules.alternativesOf(n))
+                if (grammar::holds(a.selections[p], t))
+                    cell.push_back(static_cast<std::int32_t>(p));
+            if (!cell.empty())
+                j.object()
+                    .member("nonterminal", a.rules.nameOf(n))
+                    .member("terminal", grammar::terminalShortName(t))
+                    .member("productions", cell)
+                    .close();
+        }
+    j.close();
+}
+
+void statesJson(jsonLine& j, const grammar::analysis& a) {
+    const grammar::itemIndex items(a.rules);
+    const auto text = [&](grammar::item i) { return grammar::itemText(a.rules, items, i); };
+    j.key("states").array();
+    for (const grammar::lr0State& s : a.lr0.states) {
+        std::vector<std::string> all = texts(s.kernel, text);
+        for (const grammar::item i : s.items)
+            if (!s.kernel.contains(i))
+                all.push_back(text(i));
+        j.object().member("kernel", s.kernel.size()).member("items", all).close();
+    }
+    j.close();
+}
+
+void slrCellsJson(jsonLine& j, const grammar::analysis& a) {
+    j.key("action").array();
+    for (std::size_t k = 0; k < a.slr.states; ++k)
+        for (symbol t = 0; t < grammar::terminalCnt; ++t)
+            if (!a.slr.at(k, t).empty())
+                j.object()
+                    .member("state", k)
+                    .member("terminal", grammar::terminalShortName(t))
+                    .member("actions", actionTexts(std::vector<grammar::action>(
+                                           a.slr.at(k, t).begin(), a.slr.at(k, t).end())))
+                    .close();
+    j.close().key("goto").array();
+    for (std::size_t k = 0; k < a.slr.states; ++k)
+        for (const symbol n : nonterminals(a.rules))
+            if (const std::int32_t to = a.slr.go(k, a.rules.nonterminalIndex(n)); to >= 0)
+                j.object()
+                    .member("state", k)
+                    .member("nonterminal", a.rules.nameOf(n))
+                    .member("to", to)
+                    .close();
+    j.close();
+}
+
 }  // namespace
 
 std::string actionText(const grammar::action& a) {
@@ -338,6 +407,29 @@ std::string analysisJson(const grammar::analysis& a) {
     j.key("lr1").object().member("states", a.lr1.states.size());
     cellsJson(j, a.lr1Conflicts);
     return j.done();
+}
+
+std::string tablesJson(const grammar::analysis& a) {
+    jsonLine j;
+    j.object().key("tables").object();
+    productionsJson(j, a.rules);
+    ll1CellsJson(j, a);
+    statesJson(j, a);
+    slrCellsJson(j, a);
+    j.key("lr1Cores").array();
+    for (const grammar::lr1State& s : a.lr1.states)
+        j.value(s.core);
+    j.close();
+    return j.done();
+}
+
+std::string walkDot(const grammar::analysis& a) {
+    return pictures::syntaxDot(walkGraphOf(a.rules, a.selections), a.rules,
+                               "// The syntax graph derived from the grammar.\n");
+}
+
+std::string shiftDot(const grammar::analysis& a) {
+    return pictures::shiftDot(a.rules, a.lr0, "// The grammar's LR(0) automaton, its item sets.\n");
 }
 
 std::vector<std::string> runsText(const labRuns& runs) {

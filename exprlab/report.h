@@ -1,8 +1,9 @@
 // report: a grammar's analysis as exprlab writes it, as a text for a reader
 // (the grammar numbered, its sets, the LL(1) table, the LR(0) item sets,
 // the SLR(1) ACTION and GOTO table, and each parser class's verdict with its
-// conflicts and their examples) or as one JSON line; and the runs of a text,
-// as a text's closing lines or the JSON line that ends the trace.
+// conflicts and their examples) or as JSON lines; the graphs to draw; and
+// the runs of a text, as a text's closing lines or the JSON line that ends
+// the trace.
 #pragma once
 
 #include "exprlab/runs.h"
@@ -16,6 +17,16 @@ namespace exprlab {
 
 std::vector<std::string> analysisText(const grammar::analysis& a);
 std::string analysisJson(const grammar::analysis& a);
+
+// The tables themselves, for whoever draws them: the productions numbered,
+// every filled cell of the LL(1) table, each LR(0) state's items (its
+// kernel first), every filled ACTION and GOTO cell of the SLR(1) table,
+// and the LR(0) state each LR(1) state shares its items with.
+std::string tablesJson(const grammar::analysis& a);
+
+// The derived syntax graph or the LR(0) automaton, for Graphviz.
+std::string walkDot(const grammar::analysis& a);
+std::string shiftDot(const grammar::analysis& a);
 
 std::vector<std::string> runsText(const labRuns& runs);
 std::string runsJson(const labRuns& runs);

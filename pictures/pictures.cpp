@@ -275,28 +275,29 @@ std::string shiftArcs(const grammar::grammar& rules, const grammar::lr0Collectio
 
 }  // namespace
 
+// Built as a string, not a stream: a stream that runs out of memory sets
+// its badbit and goes on, and would answer a picture cut short.
 std::string syntaxDot(const graphData& graph, const grammar::grammar& rules,
                       std::string_view heading) {
-    std::ostringstream out;
-    out << heading
-        << "digraph syntax {\n  newrank=true;\n  node [fontname=\"sans\", fontsize=10];\n"
-           "  edge [fontname=\"sans\", fontsize=9];\n";
+    std::string out =
+        std::string(heading) +
+        "digraph syntax {\n  newrank=true;\n  node [fontname=\"sans\", fontsize=10];\n"
+        "  edge [fontname=\"sans\", fontsize=9];\n";
     std::string entries;
     for (const graphData::start& d : graph.starts) {
-        out << cluster(graph, rules, d.nonterminal);
+        out += cluster(graph, rules, d.nonterminal);
         entries += (entries.empty() ? "" : " -> ") + ("q" + num(d.state));
     }
-    out << "  { rank=same; " << entries << " [style=invis]; }\n";
+    out += "  { rank=same; " + entries + " [style=invis]; }\n";
     std::string unreached;
     for (std::uint32_t s = 0; s < graph.size(); ++s)
         if (graph.diagrams[s] == grammar::noSymbol)
             unreached += (unreached.empty() ? "" : ", ") + num(s);
-    out << legend;
+    out += legend;
     if (!unreached.empty())
-        out << "  label=\"Not drawn: state " << unreached
-            << ", which closes the table and which nothing leads to.\";\n  fontsize=10;\n";
-    out << "}\n";
-    return out.str();
+        out += "  label=\"Not drawn: state " + unreached +
+               ", which closes the table and which nothing leads to.\";\n  fontsize=10;\n";
+    return out + "}\n";
 }
 
 std::string shiftDot(const grammar::grammar& rules, const grammar::lr0Collection& states,

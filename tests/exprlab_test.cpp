@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,7 +64,7 @@ TEST(exprlab, writesTheAnalysisAsJson) {
         runProgram(exprlabPath, {"--json", "--grammar", samples + "/ambiguous.grammar"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<nlohmann::json> lines = jsonLines(r.out);
-    ASSERT_EQ(lines.size(), 1U);
+    ASSERT_EQ(lines.size(), 2U);
     const nlohmann::json& a = lines[0]["analysis"];
     EXPECT_EQ(a["leftRecursive"], nlohmann::json::array({"E"}));
     EXPECT_EQ(a["first"]["E"], nlohmann::json::array({"ident", "("}));
@@ -74,6 +75,20 @@ TEST(exprlab, writesTheAnalysisAsJson) {
     EXPECT_EQ(cell["actions"].size(), 2U);
     EXPECT_TRUE(cell["example"].is_string());
     EXPECT_TRUE(a["lr1"]["states"].is_number());
+    // The tables behind the verdicts: the conflicts are the cells that hold
+    // more than one entry.
+    const nlohmann::json& t = lines[1]["tables"];
+    EXPECT_EQ(t["productions"].size(), 5U);
+    EXPECT_EQ(t["productions"][1]["text"], "E -> E + E");
+    EXPECT_EQ(t["states"].size(), a["lr0"]["states"].get<std::size_t>());
+    EXPECT_EQ(t["states"][0]["items"][0], "E' -> . E");
+    const auto crowded = [](const nlohmann::json& cells, const char* key) {
+        return std::count_if(cells.begin(), cells.end(),
+                             [&](const nlohmann::json& c) { return c[key].size() > 1; });
+    };
+    EXPECT_EQ(crowded(t["action"], "actions"), 4);
+    EXPECT_EQ(crowded(t["ll1"], "productions"), 2);
+    EXPECT_EQ(t["lr1Cores"].size(), a["lr1"]["states"].get<std::size_t>());
 }
 
 // With a text: the events of the three runs, and last what each would
