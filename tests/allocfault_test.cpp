@@ -9,6 +9,8 @@
 
 #include "tablecheck/parser.h"
 
+#include "grammar/samples.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -20,10 +22,14 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// The page's entry into the tracer (web/traceapi.cpp).
+// The page's entries into the tracer (web/traceapi.cpp) and the lab
+// (web/labapi.cpp).
 extern "C" char* traceText(const char* text, int shown);
+extern "C" char* labAnalyse(const char* text, int length);
+extern "C" char* labTrace(const char* grammarText, int length, const char* text, int shown);
 
 namespace {
 
@@ -130,26 +136,72 @@ TEST(traceText, showsWhatItsBitsAsk) {
     EXPECT_TRUE(skippedRun["summary"][0]["callcheck"].is_null());
 }
 
-TEST(traceText, handsOutNoTraceThatAFaultCutShort) {
-    const char* text = "x-(y+1)*2";
-    const int shown = lexemes | walk | calls | verdict;
-    const std::string whole = traced(text, shown);
+// What one call answers, faulting at allocation n; faulted says whether
+// it got that far.
+std::string answered(const std::function<char*()>& call, long n, bool& faulted) {
+    allocsLeft = n;
+    char* lines = call();
+    faulted = allocsLeft.load() < 0;
+    allocsLeft = -1;
+    const std::string got = lines != nullptr ? lines : "(none)";
+    std::free(lines);
+    return got;
+}
+
+// Every fault before the call completes hands out nothing, or the whole
+// answer where the library took the fault in its stride (a sort that goes
+// on without its buffer); the run that completes, the whole answer.
+void cutShortIsNone(const std::function<char*()>& call) {
+    bool faulted = false;
+    const std::string whole = answered(call, -1, faulted);
     int cut = 0;
     for (long n = 0;; ++n) {
-        allocsLeft = n;
-        char* lines = traceText(text, shown);
-        const bool faulted = allocsLeft.load() < 0;
-        allocsLeft = -1;
-        const std::string got = lines != nullptr ? lines : "(none)";
-        std::free(lines);
+        const std::string got = answered(call, n, faulted);
         if (!faulted) {
             EXPECT_EQ(got, whole);
             break;
         }
-        EXPECT_EQ(got, "(none)") << "allocation " << n;
-        ++cut;
+        EXPECT_TRUE(got == "(none)" || got == whole)
+            << "allocation " << n << ": " << got.substr(0, 80);
+        cut += got == "(none)" ? 1 : 0;
     }
     EXPECT_GT(cut, 20);
+}
+
+TEST(traceText, handsOutNoTraceThatAFaultCutShort) {
+    cutShortIsNone([] { return traceText("x-(y+1)*2", lexemes | walk | calls | verdict); });
+}
+
+std::string analysed(std::string_view grammar) {
+    const std::unique_ptr<char, decltype(&std::free)> lines(
+        labAnalyse(grammar.data(), static_cast<int>(grammar.size())), &std::free);
+    return lines ? lines.get() : "(none)";
+}
+
+// The analysis, its tables and the graphs to draw; or the error alone, at
+// its place, a NUL in the grammar too.
+TEST(labAnalyse, answersTheAnalysisOrTheError) {
+    const std::string_view ambiguous = grammar::samples[2].text;
+    auto kinds = byKind(analysed(ambiguous));
+    ASSERT_EQ(kinds.size(), 3U);
+    EXPECT_EQ(kinds["analysis"][0]["slr1"]["conflicts"].size(), 4U);
+    EXPECT_TRUE(kinds["dot"][0]["shift"].get<std::string>().starts_with("// The grammar's LR(0)"));
+    const std::string withNul("S -> identifier\0 \"+\"\n", 20);
+    auto error = byKind(analysed(withNul))["error"];
+    ASSERT_EQ(error.size(), 1U);
+    EXPECT_EQ(error[0]["line"], 1);
+    EXPECT_EQ(error[0]["column"], 16);
+    auto refused = byKind(analysed(std::string(70000, '#')))["error"];
+    ASSERT_EQ(refused.size(), 1U);
+    EXPECT_TRUE(refused[0]["line"].is_null());
+}
+
+TEST(labAnalyse, handsOutNoAnalysisThatAFaultCutShort) {
+    const std::string_view g = grammar::samples[1].text;
+    cutShortIsNone([&] { return labAnalyse(g.data(), static_cast<int>(g.size())); });
+    cutShortIsNone([&] {
+        return labTrace(g.data(), static_cast<int>(g.size()), "a-b*c", lexemes | walk | calls);
+    });
 }
 
 }  // namespace

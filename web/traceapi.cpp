@@ -13,50 +13,13 @@
 
 #include "lexer/terminal.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include "web/sectionbits.h"
+#include "web/written.h"
+
 #include <new>
 #include <string>
 
 namespace {
-
-using exprtrace::section;
-
-// The bits of the shown argument: a section each, then how the descent runs
-// where the engine's stack is too small for the watched one.
-struct sectionBit {
-    const char* name;
-    section shows;
-    int value;
-};
-constexpr sectionBit sectionBits[] = {
-    {"lexemes", section::lexemes, 1}, {"walk", section::walk, 2},
-    {"descent", section::descent, 4}, {"verdict", section::verdict, 8},
-    {"shift", section::shift, 64},
-};
-constexpr int unwatchedBit = 16;
-constexpr int skippedBit = 32;
-
-exprtrace::options optionsOf(int shown) {
-    exprtrace::options o;
-    o.json = true;
-    for (const sectionBit& b : sectionBits)
-        if ((shown & b.value) != 0)
-            o.show(b.shows);
-    o.descent = (shown & skippedBit) != 0     ? exprtrace::descentWay::skipped
-                : (shown & unwatchedBit) != 0 ? exprtrace::descentWay::unwatched
-                                              : exprtrace::descentWay::watched;
-    return o;
-}
-
-// A copy the caller releases with free(); nullptr without memory.
-char* released(const std::string& text) {
-    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
 
 // The grammar's rules as the page writes them, an alternative's symbols a
 // blank apart, its empty one as nothing (the page writes ε: a trace's texts
@@ -81,23 +44,8 @@ void grammarRules(exprtrace::jsonLine& j) {
 
 // Answers nullptr when the memory for the trace could not be had.
 extern "C" char* traceText(const char* text, int shown) {
-    char* lines = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&lines, &size);
-    if (memory == nullptr)
-        return nullptr;
-    bool complete = false;
-    try {
-        exprtrace::output out(memory);
-        (void)exprtrace::trace(text, optionsOf(shown), out);
-        complete = !out.failed();
-    } catch (const std::bad_alloc&) {
-    }
-    complete = std::fclose(memory) == 0 && complete;
-    if (complete)
-        return lines;
-    std::free(lines);
-    return nullptr;
+    return web::writtenBy(
+        [&](exprtrace::output& out) { (void)exprtrace::trace(text, web::optionsOf(shown), out); });
 }
 
 // {"bits": {"lexemes": 1, ...}, "terminals": [names by code], "grammar":
@@ -107,15 +55,15 @@ extern "C" char* traceVocabulary() {
     try {
         exprtrace::jsonLine j;
         j.object().key("bits").object();
-        for (const sectionBit& b : sectionBits)
+        for (const web::sectionBit& b : web::sectionBits)
             j.member(b.name, b.value);
-        j.member("unwatched", unwatchedBit).member("skipped", skippedBit).close();
+        j.member("unwatched", web::unwatchedBit).member("skipped", web::skippedBit).close();
         j.key("terminals").array();
         for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
             j.value(exprtrace::termName(t));
         j.close();
         grammarRules(j);
-        return released(j.done());
+        return web::released(j.done());
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -1,0 +1,103 @@
+// The grammar laboratory as the page calls it. labSamples names the sample
+// grammars once; labAnalyse reads a learner's grammar and answers what
+// exprlab --json --tables writes of it, then the graphs to draw, or the
+// error that stops it, at its line and column; labTrace runs a text
+// through the three techniques derived from the grammar and answers the
+// events exprlab --json writes. Every answer is JSON Lines in memory the
+// caller releases with free(), nullptr without memory.
+#include "exprlab/derive.h"
+#include "exprlab/report.h"
+#include "exprlab/runs.h"
+
+#include "exprtrace/jsonline.h"
+
+#include "grammar/analysis.h"
+#include "grammar/errors.h"
+#include "grammar/samples.h"
+
+#include "web/sectionbits.h"
+#include "web/written.h"
+
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The grammar analysed, or the line that says why it is not.
+struct reading {
+    std::optional<grammar::analysis> done;
+    std::string error;
+};
+
+std::string errorJson(std::int32_t line, std::int32_t column, const std::string& message) {
+    exprtrace::jsonLine j;
+    j.object().key("error").object();
+    if (line > 0)
+        j.member("line", line).member("column", column);
+    else
+        j.key("line").null().key("column").null();
+    return j.member("message", message).done();
+}
+
+reading analysed(std::string_view text) {
+    const grammar::readResult read = grammar::read(text);
+    if (!read.ok())
+        return {std::nullopt, errorJson(read.error.line, read.error.column,
+                                        grammar::errorSentence(read.error, text))};
+    grammar::analysed a = grammar::analyse(read.read);
+    if (!a.done)
+        return {std::nullopt, errorJson(0, 0, a.refused)};
+    return {std::move(a.done), ""};
+}
+
+}  // namespace
+
+// {"samples": [{"name": "expressions", "text": "..."}, ...]}, the built-in
+// grammar first.
+extern "C" char* labSamples() {
+    try {
+        exprtrace::jsonLine j;
+        j.object().key("samples").array();
+        for (const grammar::sample& s : grammar::samples)
+            j.object().member("name", s.name).member("text", s.text).close();
+        return web::released(j.done());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// The grammar's bytes and their number: a NUL in them is an error to show
+// at its place, not the end of the text.
+extern "C" char* labAnalyse(const char* text, int length) {
+    return web::writtenBy([&](exprtrace::output& out) {
+        const reading r = analysed(std::string_view(text, static_cast<std::size_t>(length)));
+        if (!r.done) {
+            out.line(r.error);
+            return;
+        }
+        out.line(exprlab::analysisJson(*r.done));
+        out.line(exprlab::tablesJson(*r.done));
+        exprtrace::jsonLine j;
+        j.object().key("dot").object();
+        j.member("walk", exprlab::walkDot(*r.done)).member("shift", exprlab::shiftDot(*r.done));
+        out.line(j.done());
+    });
+}
+
+// shown: the bits of traceText's second argument; the lab's descent needs
+// no other way to run.
+extern "C" char* labTrace(const char* grammarText, int length, const char* text, int shown) {
+    return web::writtenBy([&](exprtrace::output& out) {
+        const reading r = analysed(std::string_view(grammarText, static_cast<std::size_t>(length)));
+        if (!r.done) {
+            out.line(r.error);
+            return;
+        }
+        const exprtrace::vocabulary words = exprlab::labVocabulary(*r.done);
+        const exprlab::labRuns runs =
+            exprlab::runText(*r.done, words, text, web::optionsOf(shown), out);
+        out.line(exprlab::runsJson(runs));
+    });
+}
