@@ -1,11 +1,14 @@
 # Makes the page from its parts: page.html with its markers replaced by the
-# style, the pictures, the module, the worker and the script, each inlined.
-# The script is the page's scripts one after the other, in parts.cmake's
-# order.
+# style, the pictures, the module, Graphviz, the workers and the script,
+# each inlined. The script is the page's scripts one after the other, in
+# parts.cmake's order.
 include(${source}/parts.cmake)
 file(READ ${source}/page.html html)
 file(READ ${source}/page.css style)
+file(READ ${source}/modulecall.js moduleCalls)
 file(READ ${source}/worker.js worker)
+file(READ ${source}/labworker.js labWorker)
+file(READ ${graphviz} graphviz)
 set(script "")
 foreach(part IN LISTS pageScripts)
   file(READ ${source}/${part} text)
@@ -40,16 +43,20 @@ foreach(picture syntaxGraph lexerAutomaton shiftAutomaton)
   string(FIND "${${picture}}" "<svg" start)
   string(SUBSTRING "${${picture}}" ${start} -1 ${picture})
 endforeach()
-foreach(part tracer worker script)
+# Graphviz holds its WebAssembly in a string of raw characters: a carriage
+# return in it would reach the worker as a line feed.
+foreach(part tracer worker labWorker moduleCalls graphviz script)
   string(FIND "${${part}}" "</script" closing)
-  if(NOT closing EQUAL -1)
-    message(FATAL_ERROR "the ${part} holds </script and cannot be inlined")
+  string(FIND "${${part}}" "<!--" opening)
+  string(FIND "${${part}}" "\r" carriage)
+  if(NOT closing EQUAL -1 OR NOT opening EQUAL -1 OR NOT carriage EQUAL -1)
+    message(FATAL_ERROR "the ${part} holds </script, <!-- or a carriage return and cannot be inlined")
   endif()
 endforeach()
 
 foreach(part style:STYLE syntaxGraph:SYNTAX_GRAPH lexerAutomaton:LEXER_AUTOMATON
-             shiftAutomaton:SHIFT_AUTOMATON descentCode:DESCENT_CODE worker:WORKER
-             tracer:TRACER script:SCRIPT)
+             shiftAutomaton:SHIFT_AUTOMATON descentCode:DESCENT_CODE moduleCalls:MODULE_CALLS
+             worker:WORKER labWorker:LAB_WORKER graphviz:GRAPHVIZ tracer:TRACER script:SCRIPT)
   string(REPLACE ":" ";" pair ${part})
   list(GET pair 0 variable)
   list(GET pair 1 marker)

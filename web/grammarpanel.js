@@ -1,7 +1,8 @@
 // The grammar, always in view, with the rule in play lit: for the walk, the
 // diagram its state is in; for the descent, the procedure at work and the
 // alternative its test selects; for the shift-reduce parse, the rule a
-// reduction reduces by.
+// reduction reduces by. The rules of a left recursion that keeps the walk
+// and the descent from running are marked.
 'use strict';
 
 const grammarPanel = (() => {
@@ -13,12 +14,12 @@ function alternativeOf(run, proc, set) {
 }
 
 // The symbol whose rule is in play, and which of its alternatives.
-function ruleInPlay(run, pos, mode) {
+function ruleInPlay(run, pos, mode, start) {
   const none = () => false;
   if (mode === 'descent') {
     const c = stepping.eventOn(run, 'descent', pos);
     if (!c) return ['', none];
-    const symbol = c.proc === 'parse' ? 'S' : descentPanel.procOf(c, run);
+    const symbol = c.proc === 'parse' ? start : descentPanel.procOf(c, run);
     const place = c.kind === 'test' ? alternativeOf(run, c.proc, c.set) : -1;
     return [symbol, (alt, i) => i === place];
   }
@@ -33,12 +34,23 @@ function ruleInPlay(run, pos, mode) {
   return [s && s.diagram ? s.diagram : '', none];
 }
 
+// The rules whose nonterminals call themselves before they read a lexeme,
+// where that keeps the walk and the descent from running.
+function markCycle(box, run, ctx) {
+  const refused = run && run.runs && run.runs.descent.refused !== undefined;
+  for (const rule of box.querySelectorAll('.rule')) {
+    rule.classList.toggle('cycle', refused && ctx.leftRecursive.includes(rule.dataset.symbol));
+  }
+}
+
 function render(run, pos, ctx) {
   const box = document.getElementById('grammar');
   for (const lit of box.querySelectorAll('.lit')) lit.classList.remove('lit');
-  const [symbol, alternative] = run && run.traced ? ruleInPlay(run, pos, ctx.mode) : ['', () => false];
+  markCycle(box, run, ctx);
+  const start = box.querySelector('.rule') ? box.querySelector('.rule').dataset.symbol : '';
+  const [symbol, alternative] = run && run.traced ? ruleInPlay(run, pos, ctx.mode, start) : ['', () => false];
   box.dataset.rule = symbol || '';
-  const rule = symbol ? box.querySelector('.rule[data-symbol="' + symbol + '"]') : null;
+  const rule = symbol ? box.querySelector('.rule[data-symbol="' + CSS.escape(symbol) + '"]') : null;
   if (!rule) return;
   rule.classList.add('lit');
   const alt = Array.from(rule.querySelectorAll('.alt')).find(alternative);

@@ -13,6 +13,7 @@ function render(run, pos, ctx, goTo) {
   if (!run || !run.traced) return;
   const name = ctx.mode === 'both' ? 'walk' : ctx.mode;
   const events = stepping.eventsOf(run, name);
+  if (!events.length) return;
   const at = pos[name];
   for (let i = Math.max(0, at - historyLines + 1); i <= at; i++) {
     const item = document.createElement('li');

@@ -1,7 +1,8 @@
-// The trace as the page steps through it, without the page: exprtrace's
-// JSON Lines read into the lexemes, the walk's steps, the descent's events
-// and the shift-reduce moves, each linked to the stack it leaves and the
-// tree it grows; and the text as an address carries it. Nothing here
+// The trace as the page steps through it, without the page: the JSON Lines
+// of exprtrace, or of exprlab for a learner's grammar, read into the
+// lexemes, the walk's steps, the descent's events and the shift-reduce
+// moves, each linked to the stack it leaves and the tree it grows; and the
+// text as an address carries it. Nothing here
 // touches a document, so node runs it as it is.
 'use strict';
 
@@ -14,7 +15,7 @@ const descentKinds = ['enter', 'test', 'need', 'take', 'leave'];
 function readTrace(lines, how) {
   const run = {
     traced: how.traced, descentRan: how.descentRan,
-    handed: [null], steps: [], calls: [], acts: [], verdict: null, summary: null,
+    handed: [null], steps: [], calls: [], acts: [], verdict: null, summary: null, ends: {},
   };
   let moves = [];
   for (const line of lines.split('\n')) {
@@ -27,7 +28,8 @@ function readTrace(lines, how) {
     else if (kind === 'step') run.steps.push(v);
     else if (descentKinds.includes(kind)) run.calls.push({ kind, ...v });
     else if (kind === 'act') run.acts.push(v);
-    else if (['verdict', 'vocabulary', 'summary'].includes(kind)) run[kind] = v;
+    else if (['verdict', 'vocabulary', 'summary', 'runs', 'error'].includes(kind)) run[kind] = v;
+    else if (['walk', 'descent', 'shifts'].includes(kind)) run.ends[kind] = v;
   }
   linkCalls(run.calls);
   linkStack(run.steps);
@@ -192,6 +194,16 @@ function grownBy(nodes, at) {
   return low;
 }
 
+// The byte where the checks stop, -1 where the text is well-formed: the
+// tracer's verdict says it; of the lab's runs, the first that fails.
+function stopByte(run) {
+  if (!run) return -1;
+  if (run.summary) return run.summary.stop ? run.summary.stop.byte : -1;
+  const failing = [run.steps, run.calls, run.acts].map((events) => events.find((e) => e.fails)).filter((e) => e);
+  const bytes = failing.map((e) => (run.handed[e.lexeme || e.at] || { from: -1 }).from).filter((b) => b >= 0);
+  return bytes.length ? Math.min(...bytes) : -1;
+}
+
 // ---- Positions ----------------------------------------------------------
 
 // The last event at or before a lexeme; `of` gives an event's lexeme.
@@ -243,12 +255,21 @@ function bytesFromHash(hash) {
 }
 
 // The moment an address names besides its text: the mode and the step
-// (counted from 1, "last", or "fails": where the technique decides), as a
-// teacher's link shows it.
+// (counted from 1, "last", "fails": where the technique decides, or where
+// an example meets its conflict: "cell-5-6", the shift-reduce parse in
+// state 5 with terminal 6 next, "cell-5" in state 5, "choice-E-1" the
+// descent entering E with terminal 1 at hand), as a teacher's link shows it.
 function momentFromHash(hash) {
   const mode = /(?:^#|&)mode=(walk|descent|shift|both)(?:&|$)/.exec(hash);
-  const step = /(?:^#|&)step=(\d+|last|fails)(?:&|$)/.exec(hash);
-  return { mode: mode ? mode[1] : null, step: step ? step[1] : null };
+  const step = /(?:^#|&)step=([^&]*)/.exec(hash);
+  let value = null;
+  try {
+    value = step ? decodeURIComponent(step[1]) : null;
+  } catch (e) {
+    value = null;
+  }
+  const known = /^(?:\d+|last|fails|cell-\d+(?:-\d+)?|choice-[A-Za-z_][A-Za-z0-9_']*-\d+)$/;
+  return { mode: mode ? mode[1] : null, step: value !== null && known.test(value) ? value : null };
 }
 
 function percentEncoded(bytes) {
@@ -277,7 +298,7 @@ function shownText(text) {
 }
 
 return {
-  readTrace, productionParts, shiftStackEntries, grownBy, lastAt, lexemeCount,
+  readTrace, productionParts, shiftStackEntries, grownBy, stopByte, lastAt, lexemeCount,
   bytesFromHash, momentFromHash, percentEncoded, fnv1a, shownByte, shownText,
 };
 

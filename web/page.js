@@ -1,11 +1,12 @@
-// The page's wiring: the worker that owns the module, the text and the
-// address that carries it with the moment on show, the controls and keys
+// The page's wiring: the worker that traces, the text, the grammar and the
+// address that carries them with the moment on show, the controls and keys
 // that step, and one render that has every panel show the position.
 'use strict';
 
 const page = (() => {
 
 const { readTrace, bytesFromHash, momentFromHash, percentEncoded, fnv1a } = traceModel;
+const { grammarFromHash, grammarPart } = labModel;
 
 // Texts up to this many bytes are traced to step through; longer ones get
 // their verdicts and figures.
@@ -40,14 +41,23 @@ const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
 const strictDecoder = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
 
 // What is on show: the text, its run, the mode and the position, and what
-// the module named once.
+// the module named once; the grammar the runs are of (null: the built-in
+// one, run by the programs), the editor's grammar that the address carries,
+// its analysis on show, whether that is of an older grammar than the
+// editor's, and the conflict whose example a link opened.
 const state = {
   bytes: new Uint8Array(), run: null, failures: [], pending: false, moment: null,
   mode: 'walk', pos: stepping.start(), names: [], bits: null, fullTrace: 0, timer: null,
+  grammar: null, edited: null, lab: null, read: null, stale: false, awaitingGrammar: false, meets: null,
+  analyses: 0,
 };
 
 function ctx() {
-  return { mode: state.mode, names: state.names, bytes: state.bytes, failures: state.failures, traceLimit };
+  return {
+    mode: state.mode, names: state.names, bytes: state.bytes, failures: state.failures, traceLimit,
+    leftRecursive: state.lab ? state.lab.leftRecursive : [], meets: state.meets, text: decoder.decode(state.bytes),
+    unchecked: state.awaitingGrammar ? 'Not checked: the grammar has errors.' : null,
+  };
 }
 
 function traced() {
@@ -64,8 +74,8 @@ let asked = 0;
 // still being traced, whose work is dropped with its worker.
 function startWorker() {
   if (!workerUrl) {
-    const source = $('tracer-module').textContent + $('tracer-worker').textContent;
-    workerUrl = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    const source = ['tracer-module', 'module-calls', 'tracer-worker'].map((id) => $(id).textContent);
+    workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
   }
   worker = new Worker(workerUrl);
   worker.onmessage = ({ data }) => (data.vocabulary ? gotVocabulary(data.vocabulary) : gotTrace(data));
@@ -81,9 +91,11 @@ function askTrace(bytes) {
   asked += 1;
   state.pending = true;
   const { bits } = state;
-  const summaries = [bits.verdict | bits.unwatched, bits.verdict | bits.skipped];
   const tracing = bytes.length <= traceLimit;
-  worker.postMessage({ id: asked, bytes, attempts: tracing ? [state.fullTrace, ...summaries] : summaries });
+  // The lab's descent keeps its calls on a stack of its own: one way to run.
+  const summaries = state.grammar !== null ? [bits.verdict] : [bits.verdict | bits.unwatched, bits.verdict | bits.skipped];
+  const grammar = state.grammar !== null ? encoder.encode(state.grammar) : null;
+  worker.postMessage({ id: asked, bytes, grammar, attempts: tracing ? [state.fullTrace, ...summaries] : summaries });
   $('position').textContent = 'checking ' + bytes.length + (bytes.length === 1 ? ' byte…' : ' bytes…');
 }
 
@@ -95,9 +107,10 @@ function gotVocabulary(json) {
   state.bits = vocabulary.bits;
   const b = state.bits;
   state.fullTrace = b.lexemes | b.walk | b.descent | b.verdict | b.shift;
-  showGrammar(vocabulary.grammar);
+  if (!state.lab) showGrammar(vocabulary.grammar);
+  if (state.read) showAnalysis();
   document.body.classList.remove('loading');
-  if (state.bytes.length <= argumentLimit) askTrace(state.bytes);
+  if (!state.pending && state.bytes.length <= argumentLimit && !state.awaitingGrammar) askTrace(state.bytes);
 }
 
 // The grammar line, written from the module's grammar: a rule a symbol,
@@ -132,6 +145,7 @@ function gotTrace(data) {
   const moment = state.moment;
   state.moment = null;
   if (moment && moment.mode) chooseMode(moment.mode);
+  else if (refusedHere()) chooseMode('shift');
   if (moment && moment.step && traced()) state.pos = stepping.moment(state.run, state.mode, moment.step);
   else if (traced()) state.pos = stepping.moveTo(state.run, state.mode, state.pos, 0);
   render();
@@ -139,6 +153,96 @@ function gotTrace(data) {
   // For whoever drives the page: which text's check is on show, as its
   // length and its FNV-1a hash, cheap enough for the longest text.
   document.body.dataset.checked = state.bytes.length + ':' + fnv1a(state.bytes).toString(16);
+}
+
+// ---- The grammar ----------------------------------------------------------
+
+// The editor's grammar as it changes: the address carries it, unless it is
+// the built-in one, and the worker of the lab analyses it.
+function grammarEdited(text, editedAt) {
+  const builtin = grammarEditor.builtinText();
+  state.edited = builtin !== null && text === builtin ? null : text;
+  grammarEditor.analyse(text, editedAt);
+  if (!traced()) history.replaceState(null, '', addressOf(state.bytes));
+  else followInAddress();
+}
+
+// An analysis: its errors, or its sets, tables and pictures, which the runs
+// then follow. With errors the last analysis stays on show, marked stale.
+function gotAnalysis(data, text, editedAt) {
+  const read = data.lines ? labModel.readAnalysis(data.lines) : { error: { line: null, message: data.failure } };
+  grammarEditor.showErrors(read.error || null);
+  state.stale = Boolean(read.error);
+  $('lab').classList.toggle('stale', state.stale && state.lab !== null);
+  document.body.classList.toggle('stale', state.stale && state.lab !== null);
+  // For whoever drives the page: whether the analysis on show is of an older grammar.
+  $('lab').dataset.stale = state.stale && state.lab !== null ? 'true' : 'false';
+  $('grammar-status').textContent = read.error
+    ? (state.lab ? 'The tables and runs below are of the last grammar without errors.' : '')
+    : data.drawingError ? 'Graphviz could not lay the pictures out: ' + data.drawingError : '';
+  if (!read.error) {
+    const builtin = grammarEditor.builtinText();
+    state.read = { read, pictures: data.pictures, grammar: text === builtin ? null : text };
+    if (state.names.length) showAnalysis();
+  }
+  state.analyses += 1;
+  // For whoever drives the page: how many analyses are on show, and how long
+  // the last took from the edit to the page.
+  document.body.dataset.analyses = state.analyses;
+  document.body.dataset.analysisMillis = (performance.now() - editedAt).toFixed(1);
+  if (read.error && !state.lab) {
+    state.run = null;
+    render();
+  }
+}
+
+// Each technique's program, and its name when the lab derives it.
+const printers = { walk: ['tablecheck', 'walk'], descent: ['callcheck', 'descent'], shift: ['shiftcheck', 'shift-reduce'] };
+
+// The analysis on show, and the runs of its grammar.
+let codeWho = null;
+function showAnalysis() {
+  const { read, pictures: drawn, grammar } = state.read;
+  state.lab = labModel.modelOf(read, state.names);
+  labPanels.show(state.lab, state.names, conflictAddress);
+  showGrammar(state.lab.rules);
+  const derived = grammar !== null;
+  for (const [name, [program, technique]] of Object.entries(printers)) {
+    $(name).querySelector('h2 .who').textContent = derived ? '(derived from the grammar)' : '(' + program + ')';
+    $(name + '-printer').textContent = (derived ? 'derived ' + technique : program) + ' prints';
+  }
+  if (!codeWho) codeWho = $('code-who').textContent;
+  $('code-who').textContent = derived ? '(derived from the grammar: a procedure a nonterminal, an alternative a' +
+    ' line that tests its selection set; the line at work lit)' : codeWho;
+  if (derived) {
+    pictures.replace('syntax-graph', drawn && drawn.walk, 'The syntax graph derived from the grammar');
+    pictures.replace('shift-automaton', drawn && drawn.shift, 'The grammar\'s SLR(1) automaton');
+    codePanel.showDerived(state.lab);
+  } else {
+    pictures.restore('syntax-graph');
+    pictures.restore('shift-automaton');
+    codePanel.showProgram();
+  }
+  document.body.dataset.grammar = derived ? 'edited' : 'built-in';
+  const retrace = state.awaitingGrammar || grammar !== state.grammar;
+  state.grammar = grammar;
+  state.awaitingGrammar = false;
+  state.read = null;
+  if (retrace && state.bits && state.bytes.length <= argumentLimit) askTrace(state.bytes);
+  else render();
+}
+
+// The address of a conflict's example, opened where the technique meets it.
+function conflictAddress(c) {
+  return addressOf(encoder.encode(c.example)) + '&mode=' + c.moment.mode + '&step=' + c.moment.step;
+}
+
+// Whether the technique stepped cannot run on the grammar: the page then
+// steps the one that can, unless the address named the mode.
+function refusedHere() {
+  const run = state.run;
+  return Boolean(run && run.runs && state.mode !== 'both' && run.runs[state.mode].refused !== undefined &&
+    run.runs.shift.refused === undefined);
 }
 
 // ---- The text and the address -------------------------------------------
@@ -153,10 +257,11 @@ function followInAddress() {
 // The browser's own encoder where the bytes are UTF-8: a long text is
 // encoded in a few milliseconds instead of a tenth of a second.
 function addressOf(bytes) {
+  const grammar = '#' + grammarPart(state.edited);
   try {
-    return '#text=' + encodeURIComponent(strictDecoder.decode(bytes));
+    return grammar + 'text=' + encodeURIComponent(strictDecoder.decode(bytes));
   } catch (e) {
-    return '#text=' + percentEncoded(bytes);
+    return grammar + 'text=' + percentEncoded(bytes);
   }
 }
 
@@ -173,7 +278,7 @@ function setText(bytes, fromField, moment = null) {
   $('text-note').textContent = exact.length === bytes.length && exact.every((b, i) => b === bytes[i])
     ? '' : 'The text holds bytes that are no UTF-8; the field shows each as \uFFFD, the check reads the bytes.';
   history.replaceState(null, '', addressOf(bytes));
-  if (state.bits) askTrace(bytes);
+  if (state.bits && !state.awaitingGrammar) askTrace(bytes);
 }
 
 // Longer than any argument: no program can be handed it, so nothing is
@@ -212,6 +317,7 @@ function fitField() {
 let typing = null;
 function textEdited() {
   fitField();
+  state.meets = null;
   clearTimeout(typing);
   typing = setTimeout(() => setText(encoder.encode($('text').value), true), 150);
 }
@@ -317,15 +423,15 @@ function keyDown(e) {
 
 function renderControls() {
   const run = state.run;
-  const [at, last] = traced() ? stepping.limits(run, state.mode, state.pos) : [0, 0];
-  for (const id of ['first', 'back']) $(id).disabled = !traced() || at <= 0;
-  for (const id of ['forward', 'last', 'play']) $(id).disabled = !traced() || at >= last;
-  $('fails').disabled = !traced() || stepping.atDecision(run, state.mode, state.pos);
-  if (!traced()) {
-    $('position').textContent = run && run.summary ? 'no steps to show for this text' : '';
-    return;
-  }
-  $('position').textContent = wording.units[state.mode] + ' ' + (at + 1) + ' of ' + (last + 1);
+  const refused = traced() && run.runs && state.mode !== 'both' && run.runs[state.mode].refused !== undefined;
+  const steps = traced() && !refused;
+  const [at, last] = steps ? stepping.limits(run, state.mode, state.pos) : [0, 0];
+  for (const id of ['first', 'back']) $(id).disabled = !steps || at <= 0;
+  for (const id of ['forward', 'last', 'play']) $(id).disabled = !steps || at >= last;
+  $('fails').disabled = !steps || stepping.atDecision(run, state.mode, state.pos);
+  if (refused) $('position').textContent = 'the ' + state.mode + ' cannot run on this grammar';
+  else if (!traced()) $('position').textContent = run && (run.summary || run.runs) ? 'no steps to show for this text' : '';
+  else $('position').textContent = wording.units[state.mode] + ' ' + (at + 1) + ' of ' + (last + 1);
 }
 
 function render() {
@@ -333,6 +439,7 @@ function render() {
   const run = state.run;
   const c = ctx();
   textPanel.render(run, state.pos, c);
+  labPanels.render(state.lab, run, state.pos, c);
   renderControls();
   walkPanel.render(run, state.pos, c);
   descentPanel.render(run, state.pos, c);
@@ -387,17 +494,7 @@ function setUp() {
     }
   });
   document.addEventListener('keydown', keyDown);
-  window.addEventListener('hashchange', () => {
-    const bytes = bytesFromHash(location.hash);
-    if (bytes && addressOf(bytes) !== addressOf(state.bytes)) {
-      setText(bytes, false, momentFromHash(location.hash));
-    } else if (traced()) {
-      const moment = momentFromHash(location.hash);
-      if (moment.mode) chooseMode(moment.mode);
-      if (moment.step) state.pos = stepping.moment(state.run, state.mode, moment.step);
-      render();
-    }
-  });
+  window.addEventListener('hashchange', addressChanged);
   pictures.indexLexer();
   pictures.setUp();
   codePanel.setUp();
@@ -407,8 +504,47 @@ function setUp() {
   document.body.classList.add('loading');
   startWorker();
   worker.postMessage({ vocabulary: true });
+  const grammar = grammarFromHash(location.hash);
+  if (grammar !== null) openGrammar(grammar);
+  grammarEditor.setUp(grammarEdited, gotAnalysis);
+  $('grammar-editor').addEventListener('samples', () => grammarEdited($('grammar-editor').value, performance.now()));
   const opened = bytesFromHash(location.hash);
-  setText(opened || encoder.encode(examples[0][0]), false, opened ? momentFromHash(location.hash) : null);
+  const moment = opened ? momentFromHash(location.hash) : null;
+  state.meets = meetsOf(moment);
+  setText(opened || encoder.encode(examples[0][0]), false, moment);
+}
+
+// A grammar the address names: the runs wait for its analysis.
+function openGrammar(text) {
+  grammarEditor.setText(text);
+  state.edited = text;
+  state.awaitingGrammar = true;
+}
+
+// The conflict a moment names, whose example is on show.
+function meetsOf(moment) {
+  return moment && /^(?:cell|choice)-/.test(moment.step || '') ? moment.step : null;
+}
+
+// An address a link or the browser's history brings: another grammar is
+// analysed first, another text traced, and the moment shown once they are.
+function addressChanged() {
+  const grammar = grammarFromHash(location.hash);
+  const builtin = grammarEditor.builtinText();
+  const moment = momentFromHash(location.hash);
+  state.meets = meetsOf(moment);
+  const bytes = bytesFromHash(location.hash) || state.bytes;
+  if ((grammar === builtin ? null : grammar) !== state.edited) {
+    openGrammar(grammar === null ? builtin : grammar);
+    grammarEdited($('grammar-editor').value, performance.now());
+    setText(bytes, false, moment);
+  } else if (addressOf(bytes) !== addressOf(state.bytes)) {
+    setText(bytes, false, moment);
+  } else if (traced()) {
+    if (moment.mode) chooseMode(moment.mode);
+    if (moment.step) state.pos = stepping.moment(state.run, state.mode, moment.step);
+    render();
+  }
 }
 
 setUp();

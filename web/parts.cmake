@@ -1,10 +1,13 @@
 # The page's parts, listed once: the web build depends on them, and
 # assemble.cmake joins them into the one page. The scripts come in the
-# order they need each other: the model of the trace, the position and the
-# wording (pure, tested under node), the pictures and the trees, a file
-# each panel, and last the wiring.
+# order they need each other: the models of the trace and of a grammar's
+# analysis, the position and the wording (pure, tested under node), the
+# pictures and the trees, a file each panel, the grammar's editor, and last
+# the wiring. The workers' scripts follow the module (and Graphviz) in the
+# workers.
 set(pageScripts
   model.js
+  labmodel.js
   stepping.js
   wording.js
   pictures.js
@@ -18,6 +21,9 @@ set(pageScripts
   historypanel.js
   textpanel.js
   grammarpanel.js
+  labpanels.js
+  grammareditor.js
   page.js)
-set(pageFiles page.html page.css worker.js ${pageScripts})
+set(workerScripts modulecall.js worker.js labworker.js)
+set(pageFiles page.html page.css ${workerScripts} ${pageScripts})
 set(pagePictures syntax-graph.svg lexer-automaton.svg shift-automaton.svg)

@@ -1,7 +1,8 @@
 // The pictures: the marks on the state at work, the arc taken and the
 // states passed, kept in sight in a box that scrolls; one zoom control for
-// every picture, at a size whose text reads by default; and any picture
-// opened full size over the page.
+// every picture, at a size whose text reads by default; any picture opened
+// full size over the page; and the pictures of a learner's grammar in the
+// place of the programs'.
 'use strict';
 
 const pictures = (() => {
@@ -46,6 +47,7 @@ function zoom(box, value) {
 // The picture alone over the page, at its own size, in a box that scrolls;
 // Escape or the close button closes it.
 function openFull(box) {
+  if (!box.querySelector('svg')) return;
   const dialog = document.getElementById('full-picture');
   const frame = dialog.querySelector('.full-frame');
   frame.textContent = '';
@@ -56,6 +58,44 @@ function openFull(box) {
   frame.appendChild(copy);
   dialog.querySelector('h2').textContent = box.dataset.title || '';
   dialog.showModal();
+}
+
+// The programs' own pictures, kept while a learner's grammar shows its own.
+const originals = new Map();
+
+function zoomOf(box) {
+  const control = document.querySelector('select.zoom-select[data-picture="' + box.id + '"]');
+  zoom(box, control ? control.value : 'fit');
+}
+
+// A picture Graphviz drew for a learner's grammar, in the place of the
+// program's: parsed as SVG, never as HTML, so that nothing in it runs.
+function replace(id, svgText, title) {
+  const box = document.getElementById(id);
+  if (!originals.has(id)) originals.set(id, { picture: box.querySelector('svg'), title: box.dataset.title });
+  const parsed = svgText ? new DOMParser().parseFromString(svgText, 'image/svg+xml').documentElement : null;
+  let picture;
+  if (parsed && parsed.nodeName === 'svg') {
+    picture = document.importNode(parsed, true);
+  } else {
+    picture = document.createElement('p');
+    picture.className = 'undrawn';
+    picture.textContent = 'Graphviz could not lay this picture out.';
+  }
+  box.querySelector('svg, p.undrawn').replaceWith(picture);
+  box.dataset.title = title;
+  zoomOf(box);
+}
+
+// The program's own picture again.
+function restore(id) {
+  const kept = originals.get(id);
+  if (!kept) return;
+  const box = document.getElementById(id);
+  box.querySelector('svg, p.undrawn').replaceWith(kept.picture);
+  box.dataset.title = kept.title;
+  originals.delete(id);
+  zoomOf(box);
 }
 
 // Each picture box's controls: its zoom and a button that opens it full size.
@@ -81,6 +121,6 @@ function indexLexer() {
   }
 }
 
-return { mark, clearMarks, scrollToMarked, zoom, openFull, setUp, lexArcs, indexLexer };
+return { mark, clearMarks, scrollToMarked, zoom, openFull, setUp, lexArcs, indexLexer, replace, restore };
 
 })();

@@ -1,8 +1,9 @@
 // What every technique's panel shares: where it stands, for whoever drives
-// the page (data-step, the event on show from 1, and data-fails="true" where
-// the technique decides a failure), its line, which says the event and,
-// when the panel follows another, that it stands at the same lexeme; and a
-// stack's entries shown from one end, at most so many.
+// the page (data-step, the event on show from 1, data-fails="true" where
+// the technique decides a failure, data-refused where it cannot run on a
+// learner's grammar), its line, which says the event and, when the panel
+// follows another, that it stands at the same lexeme, or why it cannot
+// run; and a stack's entries shown from one end, at most so many.
 'use strict';
 
 const standing = (() => {
@@ -22,14 +23,23 @@ function flush() {
   while (waiting.length) waiting.shift()();
 }
 
+// Why a technique the lab derives cannot run on the grammar: the walk and
+// the descent not on a left-recursive one, the shift-reduce parse not on a
+// cyclic one.
+const refusals = { walk: 'left-recursion', descent: 'left-recursion', shift: 'cycle' };
+
 function show(name, run, pos, ctx) {
   const panel = document.getElementById(name);
   const e = run && run.traced ? stepping.eventOn(run, name, pos) : null;
   panel.dataset.step = e ? pos[name] + 1 : '';
   if (e && e.fails) panel.dataset.fails = 'true';
   else delete panel.dataset.fails;
+  const refused = run && run.runs ? run.runs[name].refused : undefined;
+  if (refused !== undefined) panel.dataset.refused = refusals[name];
+  else delete panel.dataset.refused;
   const stepped = ctx.mode === 'both' || ctx.mode === name;
-  const line = e ? (stepped ? '' : '(at the same lexeme) ') + wording.lineOf[name](run, ctx.names, pos[name]) : '';
+  const line = refused !== undefined ? wording.refusalLine(name, refused)
+    : e ? (stepped ? '' : '(at the same lexeme) ') + wording.lineOf[name](run, ctx.names, pos[name]) : '';
   document.getElementById(name + '-line').textContent = line;
   return e;
 }

@@ -103,16 +103,37 @@ function eventOn(run, name, pos) {
   return eventsOf(run, name)[pos[name]] || null;
 }
 
-// A moment an address names: a step from 1, last, or fails.
+// The first event where an example meets its conflict: "cell-5-6", an
+// act in state 5 with terminal 6 next ("cell-5", any terminal); or
+// "choice-E-1", the descent entering E with terminal 1 at hand. -1 where
+// the run never gets there.
+function meeting(run, step) {
+  const cell = /^cell-(\d+)(?:-(\d+))?$/.exec(step);
+  if (cell) {
+    return run.acts.findIndex((a) => a.state === Number(cell[1]) &&
+      (cell[2] === undefined || a.term === Number(cell[2])));
+  }
+  const [, proc, term] = /^choice-(.+)-(\d+)$/.exec(step);
+  return run.calls.findIndex((c) => c.kind === 'enter' && c.proc === proc &&
+    (run.handed[c.at] || {}).terminal === Number(term));
+}
+
+// A moment an address names: a step from 1, last, fails, or where an
+// example meets its conflict (where the run never gets there, where it
+// decides).
 function moment(run, mode, step) {
   const pos = start();
   if (step === 'last') return moveTo(run, mode, pos, Infinity);
   if (step === 'fails') return toDecision(run, mode, pos);
+  if (/^(?:cell|choice)-/.test(step)) {
+    const at = meeting(run, step);
+    return at < 0 ? toDecision(run, mode, pos) : moveTo(run, step[1] === 'e' ? 'shift' : 'descent', pos, at);
+  }
   return moveTo(run, mode, pos, Number(step) - 1);
 }
 
 return {
-  names, eventsOf, lexemeOf, indexRun, start, limits, moveTo, toDecision, atDecision, eventOn, moment,
+  names, eventsOf, lexemeOf, indexRun, start, limits, moveTo, toDecision, atDecision, eventOn, meeting, moment,
 };
 
 })();

@@ -26,14 +26,28 @@ function showVerdict(text) {
 }
 
 function renderPrinted(run, ctx) {
+  if (run && run.runs) return renderDerived(run, ctx);
   const sum = run && run.summary;
   document.getElementById('tablecheck-output').textContent = sum ? sum.tablecheck.output : '';
   document.getElementById('callcheck-output').textContent = sum && sum.callcheck ? sum.callcheck.output : '';
   document.getElementById('shiftcheck-output').textContent = sum && sum.shiftcheck ? sum.shiftcheck.output : '';
-  showVerdict(sum ? wording.verdictText(sum, run.verdict) : 'The text could not be checked here.');
+  showVerdict(sum ? wording.verdictText(sum, run.verdict) : ctx.unchecked || 'The text could not be checked here.');
   document.getElementById('verdict').dataset.stopByte = sum && sum.stop ? sum.stop.byte : '';
   const failure = ctx.failures.length ? ctx.failures[ctx.failures.length - 1].error : '';
   document.getElementById('figures').textContent = sum ? wording.figuresText(run, ctx.traceLimit) : failure;
+}
+
+// What the techniques derived from a learner's grammar would print, as
+// their programs print it, or why they cannot run; where each stops.
+function renderDerived(run, ctx) {
+  const printed = (outcome) => (outcome.output !== undefined ? outcome.output : 'cannot run');
+  document.getElementById('tablecheck-output').textContent = printed(run.runs.walk);
+  document.getElementById('callcheck-output').textContent = printed(run.runs.descent);
+  document.getElementById('shiftcheck-output').textContent = printed(run.runs.shift);
+  showVerdict(wording.derivedVerdictText(run, ctx.names));
+  const stop = traceModel.stopByte(run);
+  document.getElementById('verdict').dataset.stopByte = stop >= 0 ? stop : '';
+  document.getElementById('figures').textContent = wording.derivedFiguresText(run, ctx.bytes.length, ctx.traceLimit);
 }
 
 // Long texts are shown around what matters, the lexeme at hand or the
@@ -76,7 +90,7 @@ let drawn = { run: null, bytes: null, from: 0, to: 0, spans: new Map(), marked: 
 // stands when the checks stop there.
 function draw(box, run, bytes, centre) {
   box.textContent = '';
-  const stop = run && run.summary && run.summary.stop ? run.summary.stop.byte : -1;
+  const stop = traceModel.stopByte(run);
   const from = Math.max(0, centre - reach);
   const to = Math.min(bytes.length, from + 2 * reach);
   const spans = new Map();
@@ -108,7 +122,7 @@ function draw(box, run, bytes, centre) {
 function renderStrip(run, pos, bytes) {
   const box = document.getElementById('text-view');
   const current = run && run.traced ? run.handed[pos.lexeme] || null : null;
-  const stop = run && run.summary && run.summary.stop ? run.summary.stop.byte : -1;
+  const stop = traceModel.stopByte(run);
   const centre = current ? current.from : Math.max(stop, 0);
   const nearStart = centre < drawn.from + margin && drawn.from > 0;
   const nearEnd = centre > drawn.to - margin && drawn.to < bytes.length;

@@ -81,11 +81,12 @@ function actLine(run, names, index) {
   const ends = a.n === null ? ', which ends the parse and is no move of shiftcheck\'s' : '';
   const line = countOf(run, 'shift', index) + ends + ': state ' + a.state + ', lookahead ' +
     lexemeName(run.handed[a.lexeme]) + '; ';
-  if (a.action === 'shift') return line + 'shift, to state ' + a.to;
+  const resolved = a.resolved ? ' (a conflict, resolved)' : '';
+  if (a.action === 'shift') return line + 'shift, to state ' + a.to + resolved;
   if (a.action === 'reduce') {
     const [lhs, rhs] = productionParts(a.production);
     return line + 'reduce by ' + lhs + ' → ' + (rhs.length ? rhs.join(' ') : 'ε') +
-      ', back in state ' + a.exposed + ', goto ' + a.goto + (a.resolved ? ' (a conflict, resolved)' : '');
+      ', back in state ' + a.exposed + ', goto ' + a.goto + resolved;
   }
   if (a.action === 'accept') return line + 'accept: well-formed';
   return line + 'no action for it: the parse fails here' + because(run);
@@ -128,7 +129,54 @@ function figuresText(run, traceLimit) {
   return text;
 }
 
+// ---- A learner's grammar --------------------------------------------------
+
+const techniqueNames = { walk: 'the walk', descent: 'the descent', shift: 'the shift-reduce parse' };
+
+// Why a derived technique does not run, and what does instead.
+function refusalLine(name, reason) {
+  const instead = name === 'shift' ? 'the walk and the descent run if the grammar lets them'
+    : 'the shift-reduce parse copes with left recursion';
+  return techniqueNames[name] + ' cannot run on this grammar: ' + reason + '; ' + instead + '.';
+}
+
+// Each derived technique's verdict: well-formed, where it stops with what
+// it found and what it expected, or why it does not run.
+function derivedVerdictText(run, names) {
+  const events = { walk: run.steps, descent: run.calls, shift: run.acts };
+  return ['walk', 'descent', 'shift'].map((name) => {
+    const outcome = run.runs[name];
+    const head = techniqueNames[name] + ': ';
+    if (outcome.refused !== undefined) return head + 'cannot run';
+    if (outcome.output.startsWith('\nAll right.') || outcome.output.startsWith('\n0 ')) return head + 'well-formed';
+    const e = run.traced ? events[name].find((x) => x.fails) : null;
+    if (!e) return head + 'malformed';
+    const lexeme = run.handed[e.lexeme || e.at];
+    return head + 'stops at byte ' + lexeme.from + ', at ' + lexemeName(lexeme) + ': found ' +
+      termName(names, e.found) + ', expected ' + e.expected.map((t) => termName(names, t)).join(' ');
+  }).join('\n');
+}
+
+// The figures each derived technique prints: the walk's steps, the
+// descent's lexemes and cCnt, the shift-reduce parse's moves.
+function derivedFiguresText(run, bytes, traceLimit) {
+  const numbers = (name) => (run.runs[name].output || '').split(/\s+/).filter((w) => /^\d+$/.test(w)).map(Number);
+  const parts = [];
+  const [steps] = numbers('walk').slice(-1);
+  parts.push(steps === undefined ? 'the walk cannot run' : 'the walk takes ' + counted(steps, 'step'));
+  const [, lexemes, cCnt] = numbers('descent');
+  parts.push(cCnt === undefined ? 'the descent cannot run' : 'the descent reads ' + counted(lexemes, 'lexeme') + ', cCnt ' + cCnt);
+  const [moves] = numbers('shift').slice(-1);
+  const resolved = (run.runs.shift.resolved || []).length;
+  parts.push(moves === undefined ? 'the shift-reduce parse cannot run'
+    : 'the shift-reduce parse makes ' + counted(moves, 'move') +
+      (resolved ? ', resolving ' + counted(resolved, 'conflict cell') + ' as parser generators do' : ''));
+  const long = !run.traced && bytes > traceLimit ? ' Over ' + traceLimit + ' bytes: too long to step through here; exprlab traces it.' : '';
+  return counted(bytes, 'byte') + ': ' + parts.join('; ') + '.' + long;
+}
+
 return {
+  refusalLine, derivedVerdictText, derivedFiguresText,
   units, countHint, counted, termName, setLabel, lexemeName, countOf, lineOf, walkLine, callLine, actLine,
   lexerLine, verdictText, figuresText,
 };

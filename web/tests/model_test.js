@@ -8,7 +8,8 @@ const { execFileSync } = require('child_process');
 const path = require('path');
 const model = require(path.join(__dirname, '..', 'model.js'));
 
-const [cases, exprtrace] = process.argv.slice(2);
+const [cases, exprtrace, exprlab, samples] = process.argv.slice(2);
+const labModel = require(path.join(__dirname, '..', 'labmodel.js'));
 const failures = [];
 const utf8 = new TextDecoder('utf-8', { fatal: true });
 
@@ -135,8 +136,42 @@ function positions() {
   }
 }
 
+// Each shipped grammar read as the page reads it holds to exprlab; every
+// conflict's example, run by the lab, meets its conflict at the moment its
+// link names: the SLR(1) cell, or the descent choosing.
+function conflictsMeetTheirExamples() {
+  const stepping = require(path.join(__dirname, '..', 'stepping.js'));
+  const names = ['end', 'ident', 'number', '(', ')', '*', '+', '-', '/'];
+  const fs = require('fs');
+  for (const file of fs.readdirSync(samples).filter((f) => f.endsWith('.grammar'))) {
+    const grammar = path.join(samples, file);
+    const read = labModel.readAnalysis(runNode(exprlab, '--json', '--tables', '--grammar', grammar));
+    const lab = labModel.modelOf(read, names);
+    const counted = lab.verdicts.map((v) => v.conflicts).reduce((a, b) => a + b, 0);
+    check(counted === lab.conflicts.length, file + ': one conflict listed for each counted');
+    for (const c of lab.conflicts.filter((k) => k.moment && ['slr1', 'll1'].includes(k.kind))) {
+      if (c.kind === 'll1' && lab.leftRecursive.length) continue;
+      const run = model.readTrace(runNode(exprlab, '--json', '--grammar', grammar, '--', c.example),
+        { traced: true, descentRan: true });
+      stepping.indexRun(run);
+      const at = stepping.meeting(run, c.moment.step);
+      check(at >= 0, file + ': "' + c.example + '" meets ' + c.kind + ' ' + c.state + ' on ' + c.terminal);
+      const moved = stepping.moment(run, c.moment.mode, c.moment.step);
+      check(moved[c.moment.mode] === at, file + ': the moment stands where it meets');
+    }
+  }
+  const opened = model.momentFromHash('#grammar=x&text=a&mode=descent&step=choice-E%27-1');
+  check(opened.step === "choice-E'-1" && opened.mode === 'descent', 'a moment names a nonterminal with a prime');
+  check(model.momentFromHash('#text=a&step=cell-5').step === 'cell-5', 'a state without a terminal');
+  check(model.momentFromHash('#text=a&step=cell-x').step === null, 'no other step is read');
+  check(labModel.grammarFromHash('#grammar=S%20-%3E%20identifier&text=a') === 'S -> identifier',
+    'the address carries the grammar percent-encoded');
+  check(labModel.grammarFromHash('#text=a') === null, 'no grammar: the built-in one');
+}
+
 everyRow();
 positions();
+conflictsMeetTheirExamples();
 plusContinuesByAJump();
 addressesAndMoments();
 console.log(failures.length ? failures.length + ' failed' : 'all passed');

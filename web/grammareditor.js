@@ -1,0 +1,147 @@
+// The grammar a learner edits: the editor, the menu of sample grammars and
+// the way back to the built-in one, the errors by line and column, and the
+// worker that analyses each edit and lays its pictures out. An edit never
+// waits for the one before it: an analysis that a newer edit makes stale
+// is dropped, and one that runs long is ended with its worker.
+'use strict';
+
+const grammarEditor = (() => {
+
+const $ = (id) => document.getElementById(id);
+const encoder = new TextEncoder();
+
+// How long an analysis may run before a newer edit ends it with its worker.
+const patience = 400;
+
+let worker = null;
+let workerUrl = null;
+let asked = 0;
+let pending = null;   // the analysis under way: {id, text, editedAt, startedAt}
+let waiting = null;   // the newest edit, to analyse once that one is done
+let builtin = null;   // the built-in grammar's text, once the module names it
+let answered = null;  // what to do with each analysis: answered(result, text, editedAt)
+
+function startWorker() {
+  if (!workerUrl) {
+    const source = ['tracer-module', 'graphviz', 'module-calls', 'lab-worker'].map((id) => $(id).textContent);
+    workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
+  }
+  worker = new Worker(workerUrl);
+  worker.onmessage = ({ data }) => (data.samples ? gotSamples(data.samples) : gotAnalysis(data));
+}
+
+function send(edit) {
+  asked += 1;
+  const id = asked;
+  pending = { ...edit, id, startedAt: performance.now() };
+  worker.postMessage({ id, grammar: encoder.encode(edit.text) });
+  setTimeout(() => {
+    if (pending && pending.id === id && waiting) restart();
+  }, patience);
+}
+
+// A newer edit while one is analysed waits for it, and takes its turn;
+// the one before is shown only if nothing newer came.
+function analyse(text, editedAt = performance.now()) {
+  const edit = { text, editedAt };
+  if (!pending) return send(edit);
+  waiting = edit;
+  if (performance.now() - pending.startedAt > patience) restart();
+}
+
+function restart() {
+  worker.terminate();
+  startWorker();
+  pending = null;
+  takeWaiting();
+}
+
+function takeWaiting() {
+  const next = waiting;
+  waiting = null;
+  if (next) send(next);
+  return next !== null;
+}
+
+function gotAnalysis(data) {
+  if (!pending || data.id !== pending.id) return;
+  const done = pending;
+  pending = null;
+  if (!takeWaiting()) answered(data, done.text, done.editedAt);
+}
+
+// The samples in the menu, each named with the comment line that opens it.
+function gotSamples(json) {
+  const { samples } = JSON.parse(json);
+  builtin = samples[0].text;
+  for (const s of samples) {
+    const option = document.createElement('option');
+    option.value = s.text;
+    const teaches = /^#\s*(.*)$/m.exec(s.text);
+    option.textContent = s.name + (teaches ? ': ' + teaches[1] : '');
+    $('grammar-samples').appendChild(option);
+  }
+  if ($('grammar-editor').value === '') $('grammar-editor').value = builtin;
+  fitEditor();
+  $('grammar-editor').dispatchEvent(new CustomEvent('samples'));
+}
+
+function fitEditor() {
+  const lines = $('grammar-editor').value.split('\n').length;
+  $('grammar-editor').rows = Math.min(Math.max(lines, 3), 14);
+}
+
+// The reader's error, at its line and column; an error with neither (a
+// limit the grammar passed) is said alone.
+function showErrors(error) {
+  const list = $('grammar-errors');
+  list.textContent = '';
+  if (!error) return;
+  const item = list.appendChild(document.createElement('li'));
+  if (error.line !== null) {
+    item.dataset.line = error.line;
+    item.dataset.column = error.column;
+    item.textContent = 'line ' + error.line + ', column ' + error.column + ': ' + error.message;
+  } else {
+    item.textContent = error.message;
+  }
+}
+
+// What the page does with the grammar: edited(text) as it changes (null
+// for the built-in one), and answered(result, text, editedAt) as each
+// analysis comes.
+function setUp(edited, onAnswer) {
+  answered = onAnswer;
+  $('grammar-editor').addEventListener('input', () => {
+    fitEditor();
+    edited($('grammar-editor').value, performance.now());
+  });
+  $('grammar-samples').addEventListener('change', (e) => {
+    if (e.target.selectedIndex > 0) setText(e.target.value);
+    e.target.selectedIndex = 0;
+    edited($('grammar-editor').value, performance.now());
+  });
+  $('grammar-builtin').addEventListener('click', () => {
+    if (builtin === null) return;
+    setText(builtin);
+    edited(builtin, performance.now());
+  });
+  $('grammar-editor').addEventListener('keydown', (e) => {
+    if (e.key === 'Escape') e.target.blur();
+  });
+  startWorker();
+  worker.postMessage({ samples: true });
+}
+
+function setText(text) {
+  $('grammar-editor').value = text;
+  fitEditor();
+}
+
+function builtinText() {
+  return builtin;
+}
+
+return { setUp, analyse, setText, showErrors, builtinText };
+
+})();

@@ -1,0 +1,129 @@
+// The grammar laboratory as the page reads it, without the page: what the
+// module's labAnalyse answers (exprlab --json --tables, then the graphs to
+// draw) read into the rows of the sets and the cells of the tables, the
+// verdict of each parser class and its conflicts, each with the moment of
+// its example that meets it; and the grammar as an address carries it.
+// Nothing here touches a document, so node runs it as it is.
+'use strict';
+
+const labModel = (() => {
+
+// The parser classes in the order the page names them, each with the
+// technique whose run meets its conflicts.
+const classes = [
+  { kind: 'll1', name: 'LL(1)', mode: 'descent' },
+  { kind: 'lr0', name: 'LR(0)', mode: 'shift' },
+  { kind: 'slr1', name: 'SLR(1)', mode: 'shift' },
+  { kind: 'lalr1', name: 'LALR(1)', mode: 'shift' },
+  { kind: 'lr1', name: 'LR(1)', mode: 'shift' },
+];
+
+// labAnalyse's lines: {error} alone, or {analysis}, {tables} and {dot}.
+function readAnalysis(lines) {
+  const read = {};
+  for (const line of lines.split('\n')) {
+    if (line !== '') Object.assign(read, JSON.parse(line));
+  }
+  return read;
+}
+
+// "A -> x y" is the production numbered so; its alternatives are the
+// nonterminal's productions in order.
+function nonterminalsOf(tables) {
+  const seen = [];
+  for (const p of tables.productions.slice(1)) if (!seen.includes(p.lhs)) seen.push(p.lhs);
+  return seen;
+}
+
+// The rules as the grammar line writes them: a nonterminal, its
+// alternatives' symbols a blank apart, the empty one as nothing.
+function rulesOf(tables) {
+  return nonterminalsOf(tables).map((symbol) => ({
+    symbol,
+    alternatives: tables.productions.filter((p) => p.number > 0 && p.lhs === symbol).map((p) => p.rhs.join(' ')),
+  }));
+}
+
+// The sets a row a nonterminal, in the grammar's order.
+function setRows(read) {
+  const a = read.analysis;
+  return nonterminalsOf(read.tables).map((n) => ({
+    nonterminal: n, nullable: a.nullable.includes(n), first: a.first[n], follow: a.follow[n],
+  }));
+}
+
+// A table's cells by their row and column: "E ident" holds [1, 2, 3].
+function cellMap(cells, row, column, value) {
+  const map = new Map();
+  for (const c of cells) map.set(c[row] + ' ' + c[column], c[value]);
+  return map;
+}
+
+// Where an example meets its conflict, as the address names a moment: the
+// descent entering the nonterminal with the terminal at hand, or the
+// shift-reduce parse in the SLR(1) state (an LR(1) state's is the LR(0)
+// state with its items) with the terminal as lookahead.
+function momentOf(kind, c, read, names) {
+  const code = names.indexOf(c.terminal);
+  if (kind === 'll1') return { mode: 'descent', step: 'choice-' + c.nonterminal + '-' + code };
+  const state = kind === 'lr1' ? read.tables.lr1Cores[c.state] : c.state;
+  return { mode: 'shift', step: 'cell-' + state + (c.terminal === undefined ? '' : '-' + code) };
+}
+
+// Every class's conflicts, as the page lists them.
+function conflictsOf(read, names) {
+  const list = [];
+  for (const { kind, mode } of classes) {
+    for (const c of read.analysis[kind].conflicts) {
+      list.push({
+        kind, mode, state: kind === 'll1' ? c.nonterminal : c.state, terminal: c.terminal || '',
+        choices: kind === 'll1' ? c.alternatives.map((p) => 'production ' + p)
+          : kind === 'lr0' ? [] : c.actions,
+        example: c.example, moment: c.example === null ? null : momentOf(kind, c, read, names),
+      });
+    }
+  }
+  return list;
+}
+
+// One verdict a class: whether the grammar is in it, and its conflicts.
+function verdicts(read) {
+  return classes.map(({ kind, name }) => ({ kind, name, conflicts: read.analysis[kind].conflicts.length }));
+}
+
+// All the page shows of an analysis.
+function modelOf(read, names) {
+  return {
+    rules: rulesOf(read.tables), sets: setRows(read), nonterminals: nonterminalsOf(read.tables),
+    ll1: cellMap(read.tables.ll1, 'nonterminal', 'terminal', 'productions'),
+    action: cellMap(read.tables.action, 'state', 'terminal', 'actions'),
+    goto: cellMap(read.tables.goto, 'state', 'nonterminal', 'to'),
+    states: read.tables.states, productions: read.tables.productions,
+    verdicts: verdicts(read), conflicts: conflictsOf(read, names),
+    leftRecursive: read.analysis.leftRecursive, cyclic: read.analysis.cyclic, dot: read.dot,
+  };
+}
+
+// ---- The grammar in the address -----------------------------------------
+
+// The grammar's text, as the address carries it percent-encoded; null when
+// it carries none, which means the built-in grammar.
+function grammarFromHash(hash) {
+  const match = /(?:^#|&)grammar=([^&]*)/.exec(hash);
+  if (!match) return null;
+  try {
+    return decodeURIComponent(match[1]);
+  } catch (e) {
+    return null;
+  }
+}
+
+function grammarPart(text) {
+  return text === null ? '' : 'grammar=' + encodeURIComponent(text) + '&';
+}
+
+return { classes, readAnalysis, rulesOf, modelOf, grammarFromHash, grammarPart };
+
+})();
+
+if (typeof module === 'object') module.exports = labModel;

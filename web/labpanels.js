@@ -1,0 +1,217 @@
+// The grammar's analysis beside the steps it explains: its sets, the LL(1)
+// table by the descent, the SLR(1) ACTION and GOTO table and the items of
+// the state at work by the shift-reduce parse, one line of the parser
+// classes' verdicts, and the conflicts, each with a link that opens its
+// example where the technique meets it. The tables are made once an
+// analysis; a step moves the marks on them: the cell the descent chooses
+// by, the cell the shift-reduce parse acts by.
+'use strict';
+
+const labPanels = (() => {
+
+const $ = (id) => document.getElementById(id);
+
+function element(tag, text, className) {
+  const e = document.createElement(tag);
+  if (text !== undefined) e.textContent = text;
+  if (className) e.className = className;
+  return e;
+}
+
+function headRow(table, cells) {
+  const row = table.createTHead().insertRow();
+  for (const text of cells) row.appendChild(element('th', text));
+}
+
+// The cells by their row and column, to mark them as the steps go.
+let cells = { ll1: new Map(), slr: new Map() };
+let marked = [];
+
+function setsTable(model) {
+  const table = $('sets');
+  table.textContent = '';
+  headRow(table, ['nonterminal', 'nullable', 'FIRST', 'FOLLOW']);
+  const body = table.createTBody();
+  for (const r of model.sets) {
+    const row = body.insertRow();
+    row.dataset.nonterminal = r.nonterminal;
+    row.classList.toggle('left-recursive', model.leftRecursive.includes(r.nonterminal));
+    for (const text of [r.nonterminal, r.nullable ? 'yes' : 'no', r.first.join(' '), r.follow.join(' ')]) {
+      row.appendChild(element('td', text));
+    }
+  }
+}
+
+// A cell with its row's and column's names, and "conflict" where it holds
+// more than one entry.
+function addCell(row, entries, data) {
+  const td = row.appendChild(element('td', entries.join(entries.length > 1 ? '/' : '')));
+  Object.assign(td.dataset, data);
+  if (entries.length > 1) td.classList.add('conflict');
+  return td;
+}
+
+function ll1Table(model, names) {
+  const table = $('ll1-table');
+  table.textContent = '';
+  headRow(table, ['', ...names]);
+  const body = table.createTBody();
+  for (const n of model.nonterminals) {
+    const row = body.insertRow();
+    row.appendChild(element('th', n));
+    for (const t of names) {
+      const entries = (model.ll1.get(n + ' ' + t) || []).map(String);
+      cells.ll1.set(n + ' ' + t, addCell(row, entries, { nonterminal: n, terminal: t }));
+    }
+  }
+}
+
+// s8, r2, acc: as the table's head says.
+function actionShort(action) {
+  const [kind, target] = action.split(' ');
+  return kind === 'accept' ? 'acc' : kind[0] + target;
+}
+
+function slrTable(model, names) {
+  const table = $('slr-table');
+  table.textContent = '';
+  headRow(table, ['state', ...names, ...model.nonterminals]);
+  const body = table.createTBody();
+  model.states.forEach((s, k) => {
+    const row = body.insertRow();
+    row.appendChild(element('th', String(k)));
+    for (const t of names) {
+      const entries = (model.action.get(k + ' ' + t) || []).map(actionShort);
+      cells.slr.set(k + ' ' + t, addCell(row, entries, { state: k, symbol: t }));
+    }
+    for (const n of model.nonterminals) {
+      const to = model.goto.get(k + ' ' + n);
+      const td = addCell(row, to === undefined ? [] : [String(to)], { state: k, symbol: n });
+      td.classList.add('goto');
+      cells.slr.set(k + ' ' + n, td);
+    }
+  });
+}
+
+function classesLine(model) {
+  const line = $('classes');
+  line.textContent = '';
+  for (const v of model.verdicts) {
+    const span = line.appendChild(element('span', v.name + ': ' + (v.conflicts === 0 ? 'yes'
+      : 'no, ' + v.conflicts + ' conflict' + (v.conflicts === 1 ? '' : 's')), 'class-verdict'));
+    span.dataset.class = v.kind;
+    span.dataset.conflicts = v.conflicts;
+    span.classList.add(v.conflicts === 0 ? 'yes' : 'no');
+  }
+}
+
+// "SLR(1), state 8 on *: shift 5 or reduce 2", and its example as a link.
+function conflictItem(c, addressOf) {
+  const item = element('li');
+  Object.assign(item.dataset, { kind: c.kind, state: c.state, terminal: c.terminal });
+  if (c.moment) item.dataset.meets = c.moment.step;
+  const where = c.kind === 'll1' ? c.state + ' on ' + c.terminal
+    : 'state ' + c.state + (c.terminal ? ' on ' + c.terminal : '');
+  const name = labModel.classes.find((k) => k.kind === c.kind).name;
+  item.appendChild(element('span', name + ', ' + where + (c.choices.length ? ': ' + c.choices.join(' or ') : ''),
+    'where'));
+  item.appendChild(document.createTextNode('; example '));
+  if (c.example === null) {
+    item.appendChild(element('span', 'none (a symbol on the way derives no text)', 'none'));
+  } else {
+    const link = item.appendChild(element('a', c.example === '' ? '(the empty text)' : c.example, 'example'));
+    link.href = addressOf(c);
+    link.dataset.text = c.example;
+    link.title = 'Open "' + c.example + '" where the ' + (c.mode === 'descent' ? 'descent' : 'shift-reduce parse') +
+      ' meets this conflict';
+  }
+  return item;
+}
+
+function conflictsList(model, addressOf) {
+  const list = $('conflicts');
+  list.textContent = '';
+  for (const c of model.conflicts) list.appendChild(conflictItem(c, addressOf));
+  $('conflicts-none').hidden = model.conflicts.length > 0;
+}
+
+// Everything of an analysis that does not move with the steps; addressOf
+// gives the address of a conflict's example.
+function show(model, names, addressOf) {
+  cells = { ll1: new Map(), slr: new Map() };
+  marked = [];
+  setsTable(model);
+  ll1Table(model, names);
+  slrTable(model, names);
+  classesLine(model);
+  conflictsList(model, addressOf);
+}
+
+function mark(element_, className) {
+  if (!element_) return;
+  element_.classList.add(className);
+  marked.push([element_, className]);
+}
+
+// The items of a state, the dot shown as a dot in the middle.
+function showItems(model, state) {
+  const list = $('items');
+  list.textContent = '';
+  $('items-state').textContent = state === null ? '' : String(state);
+  const s = state === null ? null : model.states[state];
+  if (!s) return;
+  s.items.forEach((text, i) => {
+    const item = list.appendChild(element('li'));
+    item.classList.toggle('kernel', i < s.kernel);
+    text.split(' ').forEach((word, k) => {
+      if (k > 0) item.appendChild(document.createTextNode(' '));
+      if (word === '.') item.appendChild(element('span', '·', 'dot'));
+      else item.appendChild(document.createTextNode(word));
+    });
+  });
+}
+
+// The marks of a position: the LL(1) cell the descent chooses by, as it
+// enters a procedure and tests its sets; the ACTION cell the shift-reduce
+// parse acts by and, after a reduction, the GOTO cell it goes by; the
+// items of its state; and the conflict a link opened.
+function render(model, run, pos, ctx) {
+  for (const [e, className] of marked) e.classList.remove(className);
+  marked = [];
+  if (!model) return;
+  const traced = run && run.traced;
+  const c = traced ? stepping.eventOn(run, 'descent', pos) : null;
+  if (c && (c.kind === 'enter' || c.kind === 'test') && c.proc !== 'parse') {
+    const at = run.handed[c.at];
+    if (at) mark(cells.ll1.get(c.proc + ' ' + wording.termName(ctx.names, at.terminal)), 'current');
+  }
+  const a = traced ? stepping.eventOn(run, 'shift', pos) : null;
+  if (a) {
+    mark(cells.slr.get(a.state + ' ' + wording.termName(ctx.names, a.term)), 'current');
+    if (a.action === 'reduce') mark(cells.slr.get(a.exposed + ' ' + traceModel.productionParts(a.production)[0]), 'next');
+  }
+  showItems(model, a ? a.state : 0);
+  // The conflicts whose example is on show, opened where they meet.
+  for (const item of $('conflicts').children) {
+    const link = item.querySelector('a');
+    if (ctx.meets && item.dataset.meets === ctx.meets && link && link.dataset.text === ctx.text) mark(item, 'current');
+  }
+  for (const table of ['ll1-table', 'slr-table']) {
+    standing.later(() => {
+      const cell = $(table).querySelector('td.current');
+      if (cell) keepInBox(cell, $(table).parentElement);
+    });
+  }
+}
+
+// A table larger than its box scrolls itself, never the page, to the cell.
+function keepInBox(cell, box) {
+  const b = box.getBoundingClientRect();
+  const c = cell.getBoundingClientRect();
+  if (c.left < b.left || c.right > b.right) box.scrollLeft += c.left - b.left - b.width / 2;
+  if (c.top < b.top || c.bottom > b.bottom) box.scrollTop += c.top - b.top - b.height / 2;
+}
+
+return { show, render };
+
+})();

@@ -1,0 +1,46 @@
+// The worker that analyses a learner's grammar: the module's labAnalyse
+// (what exprlab --json --tables writes, then the graphs to draw), with the
+// derived syntax graph and the LR(0) automaton laid out by Graphviz, as
+// SVG. The page runs it from the module's script, Graphviz's, then
+// modulecall.js and this. The page cancels an analysis a newer edit makes
+// stale by ending this worker and starting another.
+/* global createTracer, Viz, withBytes, answerOf */
+'use strict';
+
+// The module starts with the worker; Graphviz when the first picture is
+// wanted, since the samples come first.
+const labReady = createTracer();
+let vizReady = null;
+
+// The pictures of an analysis; none where Graphviz could not lay them out,
+// which the page says, keeping the tables.
+function drawn(lines, viz) {
+  const dot = lines.split('\n').map((l) => (l.startsWith('{"dot"') ? JSON.parse(l).dot : null)).find((d) => d);
+  if (!dot) return { pictures: null };
+  try {
+    // The description is the drawing program's, but for its font: Graphviz
+    // here has no fonts to measure, and knows Courier's widths by heart,
+    // which any monospaced font the page shows it in keeps.
+    const svg = (graph) => viz.renderString(graph.replaceAll('fontname="sans"', 'fontname="Courier"'),
+      { format: 'svg', engine: 'dot' });
+    return { pictures: { walk: svg(dot.walk), shift: svg(dot.shift) } };
+  } catch (e) {
+    return { pictures: null, drawingError: String(e) };
+  }
+}
+
+self.onmessage = async ({ data }) => {
+  const lab = await labReady;
+  if (data.samples) {
+    self.postMessage({ samples: answerOf(lab, lab._labSamples()) });
+    return;
+  }
+  vizReady = vizReady || Viz.instance();
+  const viz = await vizReady;
+  try {
+    const lines = withBytes(lab, data.grammar, (at) => answerOf(lab, lab._labAnalyse(at, data.grammar.length)));
+    self.postMessage({ id: data.id, lines, ...drawn(lines, viz) });
+  } catch (e) {
+    self.postMessage({ id: data.id, lines: null, failure: String(e) });
+  }
+};
