@@ -37,7 +37,7 @@ function ruleInPlay(run, pos, mode, start) {
 // The rules whose nonterminals call themselves before they read a lexeme,
 // where that keeps the walk and the descent from running.
 function markCycle(box, run, ctx) {
-  const refused = run && run.runs && run.runs.descent.refused !== undefined;
+  const refused = Boolean(run && run.runs && run.runs.descent.refused !== undefined);
   for (const rule of box.querySelectorAll('.rule')) {
     rule.classList.toggle('cycle', refused && ctx.leftRecursive.includes(rule.dataset.symbol));
   }

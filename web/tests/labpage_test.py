@@ -180,6 +180,10 @@ def left_recursion_steps_bottom_up_alone(p, args, path):
     cycle = p.js('return Array.from(document.querySelectorAll("#grammar .rule.cycle"), r => r.dataset.symbol)')
     check(cycle == ['E', 'T'], 'left recursion: the rules of the cycle are marked: %s' % cycle)
     check(p.js('return document.getElementById("shift").dataset.refused') is None, 'the shift-reduce parse runs')
+    p.open_text(b'a+b', fresh=True)
+    p.keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
+    marked = p.js('return document.querySelectorAll("#grammar .rule.cycle").length')
+    check(marked == 0, 'the built-in grammar, stepped, has no cycle marked: %d' % marked)
 
 
 def an_unknown_terminal_is_shown_at_its_place(p, args, path):
