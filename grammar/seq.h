@@ -13,16 +13,18 @@
 
 namespace grammar {
 
+// The filling constructors delegate to the empty one, so that where a copy
+// of an item throws, what was made before it is destroyed and released.
 template <class T> class seq {
   public:
     constexpr seq() = default;
-    constexpr seq(std::initializer_list<T> items) {
+    constexpr seq(std::initializer_list<T> items) : seq() {
         reserve(items.size());
         for (const T& item : items)
             push_back(item);
     }
-    constexpr seq(std::size_t n, const T& value) { resize(n, value); }
-    constexpr seq(const seq& other) {
+    constexpr seq(std::size_t n, const T& value) : seq() { resize(n, value); }
+    constexpr seq(const seq& other) : seq() {
         reserve(other.count);
         for (const T& item : other)
             push_back(item);

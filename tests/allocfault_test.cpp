@@ -46,7 +46,21 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
+// The nothrow form fails with the others, and comes from the same heap, so
+// that what a library's temporary buffer gets this way is freed by the
+// delete above.
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t /*size*/) noexcept {
@@ -196,11 +210,13 @@ TEST(labAnalyse, answersTheAnalysisOrTheError) {
     EXPECT_TRUE(refused[0]["line"].is_null());
 }
 
+// A grammar small enough that failing each allocation in turn stays quick,
+// with a conflict of each kind to find an example for.
 TEST(labAnalyse, handsOutNoAnalysisThatAFaultCutShort) {
-    const std::string_view g = grammar::samples[1].text;
+    const std::string_view g = "S -> identifier \"+\" S | identifier\n";
     cutShortIsNone([&] { return labAnalyse(g.data(), static_cast<int>(g.size())); });
     cutShortIsNone([&] {
-        return labTrace(g.data(), static_cast<int>(g.size()), "a-b*c", lexemes | walk | calls);
+        return labTrace(g.data(), static_cast<int>(g.size()), "a+b", lexemes | walk | calls);
     });
 }
 
