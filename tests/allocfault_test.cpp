@@ -157,7 +157,7 @@ std::string answered(const std::function<char*()>& call, long n, bool& faulted) 
     char* lines = call();
     faulted = allocsLeft.load() < 0;
     allocsLeft = -1;
-    const std::string got = lines != nullptr ? lines : "(none)";
+    std::string got = lines != nullptr ? lines : "(none)";
     std::free(lines);
     return got;
 }

@@ -159,6 +159,7 @@ function showItems(model, state) {
   list.textContent = '';
   $('items-state').textContent = state === null ? '' : String(state);
   const s = state === null ? null : model.states[state];
+  list.parentElement.hidden = !s;
   if (!s) return;
   s.items.forEach((text, i) => {
     const item = list.appendChild(element('li'));

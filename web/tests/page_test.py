@@ -120,6 +120,12 @@ class page:
         self.driver.get(address)
         return self.wait_checked(raw)
 
+    # The grammar's analysis comes from a worker of its own, after the trace.
+    def wait_analysed(self, seconds=30):
+        end = time.time() + seconds
+        while time.time() < end and not self.js('return document.body.dataset.analyses'):
+            time.sleep(0.05)
+
     def keys(self, *keys):
         self.driver.find_element(By.TAG_NAME, 'body').send_keys(*keys)
 
@@ -573,6 +579,7 @@ def the_issue_address_and_screenshots(args):
             check(p.text_of('tablecheck-output') == '\nAll right.\n84', 'tablecheck-output of x-(y+1)*2')
             check(p.text_of('callcheck-output') == '\n0 10 65', 'callcheck-output of x-(y+1)*2')
             p.keys(*[Keys.ARROW_RIGHT] * 25)
+            p.wait_analysed()
             driver.save_screenshot(os.path.join(args.artifacts, 'page-%s.png' % name))
             editing_updates_the_address(p)
             keys_leave_the_field_and_step(p)
@@ -581,10 +588,13 @@ def the_issue_address_and_screenshots(args):
             if width == 1280:
                 all_three_stand_side_by_side(p)
             open_moment(p, b'a+(b', 'both', 'last', 'walk')
+            p.wait_analysed()
             driver.save_screenshot(os.path.join(args.artifacts, 'a+(b-last-%s.png' % name))
             open_moment(p, b'a+(b', 'both', 'fails', 'walk')
+            p.wait_analysed()
             driver.save_screenshot(os.path.join(args.artifacts, 'a+(b-decides-%s.png' % name))
             open_moment(p, LONG_TEXTS[3][1], 'shift', 'last', 'shift')
+            p.wait_analysed()
             driver.save_screenshot(os.path.join(args.artifacts, 'long-last-%s.png' % name))
         finally:
             driver.quit()
