@@ -317,6 +317,9 @@ std::string lexerDot() {
     lexer::textReader text("");
     const lexer::lexAnalyzer analyzer(text);
     std::ostringstream out;
+    // A stream that runs out of memory would set its badbit and go on,
+    // answering a picture cut short: this one throws instead.
+    out.exceptions(std::ios::badbit);
     out << "// The expression lexer's automaton: states, arcs with their character\n"
            "// classes, and final codes. A dashed arc takes every character no class\n"
            "// arc of its state holds; a character with no arc out of state 0 is\n"
