@@ -2,6 +2,7 @@
 
 #include "exprlab/derive.h"
 
+#include "exprtrace/columns.h"
 #include "exprtrace/jsonline.h"
 #include "pictures/pictures.h"
 
@@ -16,17 +17,9 @@ namespace exprlab {
 namespace {
 
 using exprtrace::jsonLine;
+using exprtrace::padded;
+using exprtrace::right;
 using grammar::symbol;
-
-std::string padded(std::string s, std::size_t width) {
-    if (s.size() < width)
-        s.append(width - s.size(), ' ');
-    return s;
-}
-
-std::string right(const std::string& s, std::size_t width) {
-    return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
-}
 
 // The nonterminals a learner wrote, the augmented start left out.
 std::vector<symbol> nonterminals(const grammar::grammar& g) {

@@ -1,5 +1,6 @@
 #include "exprtrace/forms.h"
 
+#include "exprtrace/columns.h"
 #include "exprtrace/explain.h"
 #include "exprtrace/output.h"
 #include "exprtrace/verdict.h"
@@ -23,16 +24,6 @@ constexpr std::size_t headingBytes = 60;
 constexpr std::int32_t deepestIndent = 30;
 
 const char* const failsHere = "<- fails here";
-
-// A field padded on the right, for the columns of the text form.
-std::string padded(std::string s, std::size_t width) {
-    if (s.size() < width)
-        s.append(width - s.size(), ' ');
-    return s;
-}
-std::string right(const std::string& s, std::size_t width) {
-    return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
-}
 
 // One line of the walk's table: the return stack as its depth and its top.
 // Every field is at most its width less one, so that one blank at least

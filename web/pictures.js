@@ -98,9 +98,13 @@ function restore(id) {
   zoomOf(box);
 }
 
+// The zooms every picture offers; 100 %, where the smallest text reads, first shown.
+const zooms = [['fit', 'fit'], ['0.5', '50%'], ['0.75', '75%'], ['1', '100%'], ['1.5', '150%']];
+
 // Each picture box's controls: its zoom and a button that opens it full size.
 function setUp() {
   for (const control of document.querySelectorAll('select.zoom-select')) {
+    for (const [value, label] of zooms) control.add(new Option(label, value, false, value === '1'));
     const box = document.getElementById(control.dataset.picture);
     control.addEventListener('change', () => zoom(box, control.value));
     zoom(box, control.value);
