@@ -2,12 +2,16 @@
 // a learner's grammar, whose cells may hold several actions. It resolves
 // them as parser generators do by default: a shift over a reduction, and
 // of two reductions the production written first; and it reports each
-// resolution it used. Its stack of states lives on the heap.
+// resolution it used. A resolved table can reduce for ever without reading
+// (left recursion hidden behind an empty nonterminal): the parse stops
+// where the guard says it has begun to, marking that move as the one that
+// decides. Its stack of states lives on the heap.
 #pragma once
 
 #include "shiftcheck/shiftwatch.h"
 
 #include "grammar/grammar.h"
+#include "grammar/loopguard.h"
 #include "grammar/tables.h"
 
 #include "lexer/lexanalyzer.h"
@@ -15,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,16 +43,35 @@ inline grammar::action resolve(const grammar::seq<grammar::action>& actions) {
     return best;
 }
 
+// Where a parse began to reduce for ever: after how many moves, the state
+// the last of them was made in, its lookahead and the production it
+// reduced by.
+struct endlessLoop {
+    std::int32_t moves;
+    std::int32_t state;
+    grammar::symbol terminal;
+    std::int32_t production;
+};
+
+// 2: the parse stopped, reducing for ever.
+inline constexpr int reducesForEver = 2;
+
 template <shiftcheck::shiftWatcher watcher> class shiftParser {
   public:
     shiftParser(const grammar::grammar& g, const grammar::parseTable& table, watcher w)
         : g(g), table(table), watch(w) {}
 
-    // 0 when the whole text is one start symbol, else 1.
-    int parse(lexer::lexAnalyzer* source);
+    // 0 when the whole text is one start symbol, 1 when it is not, or
+    // reducesForEver.
+    int parse(lexer::lexAnalyzer* source) {
+        return run([&] { return words.code(source->getLexem(watch)); });
+    }
+    // The same over terminals that next() hands out one at a time.
+    template <class readT> int run(readT next);
     std::int32_t moves() const { return moveCnt; }
     // The cells in conflict the parse went through, in the order it met them.
     const std::vector<cell>& resolved() const { return used; }
+    const std::optional<endlessLoop>& loops() const { return endless; }
 
   private:
     const grammar::grammar& g;
@@ -57,8 +81,8 @@ template <shiftcheck::shiftWatcher watcher> class shiftParser {
     std::vector<std::int32_t> states;
     std::int32_t moveCnt = 0;
     std::vector<cell> used;
+    std::optional<endlessLoop> endless;
 
-    std::int32_t read(lexer::lexAnalyzer* source) { return words.code(source->getLexem(watch)); }
     grammar::action actionAt(std::size_t state, std::int32_t term, bool& conflict) {
         conflict = false;
         if (term < 0 || table.at(state, term).empty())
@@ -72,25 +96,35 @@ template <shiftcheck::shiftWatcher watcher> class shiftParser {
 };
 
 template <shiftcheck::shiftWatcher watcher>
-int shiftParser<watcher>::parse(lexer::lexAnalyzer* source) {
-    std::int32_t term = read(source);
+template <class readT>
+int shiftParser<watcher>::run(readT next) {
+    std::int32_t term = next();
     states.assign(1, 0);
+    grammar::loopGuard guard(table.states, table.nonterminals, 1);
     while (true) {
         const std::int32_t state = states.back();
         bool conflict = false;
         const grammar::action a = actionAt(static_cast<std::size_t>(state), term, conflict);
         if (a.kind == grammar::actionKind::shift) {
             states.push_back(a.target);
+            guard.shifted(states.size(), a.target);
             const std::int32_t seen = term;
-            term = read(source);
+            term = next();
             watch.moved(shiftcheck::shiftStep{++moveCnt, state, seen, a, a.target, term, conflict});
         } else if (a.kind == grammar::actionKind::reduce) {
             const grammar::production& by = g.productions[static_cast<std::size_t>(a.target)];
             states.resize(states.size() - by.rhs.size());
-            const std::int32_t next =
-                table.go(static_cast<std::size_t>(states.back()), g.nonterminalIndex(by.lhs));
-            states.push_back(next);
-            watch.moved(shiftcheck::shiftStep{++moveCnt, state, term, a, next, -1, conflict});
+            const std::size_t lhs = g.nonterminalIndex(by.lhs);
+            const std::int32_t uncovered = states.back();
+            const std::int32_t to = table.go(static_cast<std::size_t>(uncovered), lhs);
+            states.push_back(to);
+            const shiftcheck::shiftStep step{++moveCnt, state, term, a, to, -1, conflict};
+            if (guard.reduced(states.size() - 1, uncovered, lhs, to)) {
+                endless = endlessLoop{moveCnt, state, term, a.target};
+                watch.decides(step);
+                return reducesForEver;
+            }
+            watch.moved(step);
         } else {
             watch.decides(shiftcheck::shiftStep{0, state, term, a, state, -1, conflict});
             return a.kind == grammar::actionKind::accept ? 0 : 1;

@@ -176,14 +176,17 @@ int run(const commandLine& c) {
                            grammar::errorLine(read.error, *text).c_str());
         return usageStatus;
     }
-    const grammar::analysed analysed = grammar::analyse(read.read);
+    // The runs and the pictures need the sets and the SLR(1) table alone.
+    const grammar::analysed analysed =
+        grammar::analyse(read.read, c.tables ? grammar::depth::everything : grammar::depth::runs);
     if (!analysed.done) {
         (void)std::fprintf(stderr, "%s: %s: %s\n", program, source.c_str(),
                            analysed.refused.c_str());
         return usageStatus;
     }
     const grammar::analysis& a = *analysed.done;
-    exprtrace::output out(stdout);
+    // A trace nobody can read is not worth finishing.
+    exprtrace::output out(stdout, exprtrace::output::onFailure::stop);
     if (!c.dot.empty()) {
         const std::string dot = c.dot == "walk" ? exprlab::walkDot(a) : exprlab::shiftDot(a);
         out.line(std::string_view(dot).substr(0, dot.size() - 1));
@@ -200,7 +203,7 @@ int run(const commandLine& c) {
         const exprtrace::vocabulary words = exprlab::labVocabulary(a);
         const exprlab::labRuns runs = exprlab::runText(a, words, c.text, c.shown, out);
         if (c.shown.json)
-            out.line(exprlab::runsJson(runs));
+            out.line(exprlab::runsJson(a, runs));
         else
             writeLines(out, exprlab::runsText(runs));
     }
@@ -222,5 +225,11 @@ int main(int argc, char** argv) {
         return usageStatus;
     }
     driver::oneArena();
-    return driver::withDriverStack([&](std::size_t /*room*/) { return run(c); });
+    return driver::withDriverStack([&](std::size_t /*room*/) {
+        try {
+            return run(c);
+        } catch (const exprtrace::writeStopped& stopped) {
+            return driver::writeFailed(program, stopped.error);
+        }
+    });
 }

@@ -1,6 +1,7 @@
 #include "exprlab/report.h"
 
 #include "exprlab/derive.h"
+#include "exprlab/loops.h"
 
 #include "exprtrace/columns.h"
 #include "exprtrace/jsonline.h"
@@ -235,9 +236,28 @@ void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
     });
     cellLines(a, "SLR(1)", a.slrConflicts, out);
     cellLines(a, "LALR(1)", a.lalrConflicts, out);
-    cellLines(a, "LR(1)", a.lr1Conflicts, out);
-    out.push_back("  (LR(1) has " + std::to_string(a.lr1.states.size()) + " states, LR(0) " +
-                  std::to_string(a.lr0.states.size()) + ")");
+    if (a.lr1.complete) {
+        cellLines(a, "LR(1)", a.lr1Conflicts, out);
+        out.push_back("  (LR(1) has " + std::to_string(a.lr1.states.size()) + " states, LR(0) " +
+                      std::to_string(a.lr0.states.size()) + ")");
+    } else {
+        out.push_back("  LR(1):   too large: " + a.lr1Refused);
+        out.push_back("  (LR(0) has " + std::to_string(a.lr0.states.size()) + " states)");
+    }
+}
+
+// Where the resolved SLR(1) table reduces for ever, said before a run
+// meets it.
+void loopLines(const grammar::analysis& a, const std::vector<shiftLoop>& loops,
+               std::vector<std::string>& out) {
+    if (loops.empty())
+        return;
+    out.emplace_back("");
+    out.emplace_back("Shift-reduce parse (the SLR(1) table, its conflicts resolved)");
+    addLines(out, loops, [&](const shiftLoop& l) {
+        return "  " + loopSentence(a, l.state, l.terminal, l.production) + "; example " +
+               (l.example ? "\"" + grammar::exampleText(*l.example) + "\"" : "none found");
+    });
 }
 
 // --- JSON ------------------------------------------------------------------
@@ -358,6 +378,7 @@ std::vector<std::string> analysisText(const grammar::analysis& a) {
     itemLines(a, out);
     slrLines(a, out);
     classLines(a, out);
+    loopLines(a, shiftLoopsOf(a), out);
     for (std::string& line : out)
         line.erase(line.find_last_not_of(' ') + 1);
     return out;
@@ -397,8 +418,20 @@ std::string analysisJson(const grammar::analysis& a) {
     j.close();
     cellsJson(j.key("lalr1").object(), a.lalrConflicts);
     j.close();
-    j.key("lr1").object().member("states", a.lr1.states.size());
+    j.key("lr1").object();
+    if (a.lr1.complete)
+        j.member("states", a.lr1.states.size());
+    else
+        j.key("states").null().member("refused", a.lr1Refused);
     cellsJson(j, a.lr1Conflicts);
+    j.close().key("shiftLoops").array();
+    for (const shiftLoop& l : shiftLoopsOf(a)) {
+        j.object().member("state", l.state);
+        j.member("terminal", grammar::terminalShortName(l.terminal));
+        j.member("production", grammar::productionText(a.rules, l.production));
+        exampleJson(j, l.example);
+        j.member("why", loopSentence(a, l.state, l.terminal, l.production)).close();
+    }
     return j.done();
 }
 
@@ -429,8 +462,9 @@ std::vector<std::string> runsText(const labRuns& runs) {
     std::vector<std::string> out{"", "Runs"};
     const auto line = [&](const char* who, const outcome& o, const std::string& more) {
         out.push_back("  " + std::string(who) + ": " +
-                      (o.output ? "prints " + exprtrace::jsonString(*o.output) + more
-                                : "cannot run: " + o.refused));
+                      (o.output  ? "prints " + exprtrace::jsonString(*o.output) + more
+                       : o.loops ? "stops: " + o.stops + more
+                                 : "cannot run: " + o.refused));
     };
     std::string resolved;
     for (const cell& c : runs.resolved)
@@ -444,22 +478,30 @@ std::vector<std::string> runsText(const labRuns& runs) {
     return out;
 }
 
-std::string runsJson(const labRuns& runs) {
+std::string runsJson(const grammar::analysis& a, const labRuns& runs) {
     jsonLine j;
     j.object().key("runs").object();
     const auto run = [&](const char* name, const outcome& o) {
         j.key(name).object();
-        if (o.output)
+        if (o.output) {
             j.member("output", *o.output);
-        else
+        } else if (o.loops) {
+            j.key("loops").object().member("moves", o.loops->moves);
+            j.member("state", o.loops->state);
+            j.member("terminal", grammar::terminalShortName(o.loops->terminal));
+            j.member("production", grammar::productionText(
+                                       a.rules, static_cast<std::size_t>(o.loops->production)));
+            j.close().member("stops", o.stops);
+        } else {
             j.member("refused", o.refused);
+        }
     };
     run("descent", runs.descent);
     j.close();
     run("walk", runs.walk);
     j.close();
     run("shift", runs.shift);
-    if (runs.shift.output) {
+    if (runs.shift.refused.empty()) {
         j.key("resolved").array();
         for (const cell& c : runs.resolved)
             j.object()

@@ -2,6 +2,7 @@
 
 #include "exprlab/labdescent.h"
 #include "exprlab/labwalk.h"
+#include "exprlab/loops.h"
 
 #include "exprtrace/recorder.h"
 #include "exprtrace/sections.h"
@@ -16,11 +17,23 @@ namespace {
 
 using exprtrace::section;
 
+outcome refusal(std::string why) {
+    outcome o;
+    o.refused = std::move(why);
+    return o;
+}
+
+outcome printing(std::string output) {
+    outcome o;
+    o.output = std::move(output);
+    return o;
+}
+
 outcome walkRun(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, exprtrace::recorder& rec, exprtrace::writer& forms,
                 const exprtrace::options& shown) {
     if (a.props.leftCycle)
-        return {std::nullopt, grammar::leftRecursionSentence(a.rules, *a.props.leftCycle)};
+        return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     std::int32_t steps = 0;
     const int result =
         exprtrace::runSection(section::walk, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
@@ -32,13 +45,13 @@ outcome walkRun(const grammar::analysis& a, const exprtrace::vocabulary& words,
     const std::string printed = tablecheck::printed(result, steps);
     if (shown.shows(section::walk))
         forms.write(exprtrace::walkEndEvent{result, steps, printed});
-    return {printed, ""};
+    return printing(printed);
 }
 
 outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
                    exprtrace::writer& forms, const exprtrace::options& shown) {
     if (a.props.leftCycle)
-        return {std::nullopt, grammar::leftRecursionSentence(a.rules, *a.props.leftCycle)};
+        return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     const auto [result, lexemes] = exprtrace::runSection(
         section::descent, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
             descentParser<exprtrace::recorder&> descent(a.rules, a.selections, rec);
@@ -47,27 +60,35 @@ outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrac
     const std::string printed = callcheck::printed(result, lexemes, callcheck::cCnt);
     if (shown.shows(section::descent))
         forms.write(exprtrace::descentEndEvent{result, lexemes, callcheck::cCnt, printed});
-    return {printed, ""};
+    return printing(printed);
 }
 
 outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
                  exprtrace::writer& forms, const exprtrace::options& shown,
                  std::vector<cell>& resolved) {
     if (a.props.selfCycle)
-        return {std::nullopt, grammar::selfCycleSentence(a.rules, *a.props.selfCycle)};
+        return refusal(grammar::selfCycleSentence(a.rules, *a.props.selfCycle));
     std::int32_t moves = 0;
+    std::optional<endlessLoop> loops;
     const int result =
         exprtrace::runSection(section::shift, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
             shiftParser<exprtrace::recorder&> parser(a.rules, a.slr, rec);
             const int r = parser.parse(&l);
             moves = parser.moves();
             resolved = parser.resolved();
+            loops = parser.loops();
             return r;
         }).first;
-    const std::string printed = shiftcheck::printed(result, moves);
+    outcome o;
+    if (loops)
+        o.stops = loopSentence(a, static_cast<std::size_t>(loops->state), loops->terminal,
+                               static_cast<std::size_t>(loops->production));
+    else
+        o.output = shiftcheck::printed(result, moves);
+    o.loops = loops;
     if (shown.shows(section::shift))
-        forms.write(exprtrace::shiftEndEvent{result, moves, printed});
-    return {printed, ""};
+        forms.write(exprtrace::shiftEndEvent{result, moves, o.output.value_or(""), o.stops});
+    return o;
 }
 
 }  // namespace

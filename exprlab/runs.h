@@ -2,7 +2,8 @@
 // each watched by the tracer's recorder and written as exprtrace writes its
 // events; and for each what it would print, as its program does, or why it
 // cannot run on this grammar: the descent and the walk not on a
-// left-recursive one, the shift-reduce parse not on a cyclic one.
+// left-recursive one, the shift-reduce parse not on a cyclic one; or, for
+// the shift-reduce parse, where it stopped rather than reduce for ever.
 #pragma once
 
 #include "exprlab/labshift.h"
@@ -22,6 +23,8 @@ namespace exprlab {
 struct outcome {
     std::optional<std::string> output;  // what it would print
     std::string refused;                // why it did not run
+    std::optional<endlessLoop> loops;   // where it stopped instead
+    std::string stops;                  // and why
 };
 
 struct labRuns {

@@ -230,12 +230,14 @@ struct shiftEvent {
     bool cut;                     // entries below top are left out
     bool resolved;                // the cell held more actions; the parse chose this one
     std::optional<decision> failure;
+    bool loops = false;  // from this move on, the parse would reduce for ever
 };
 
 struct shiftEndEvent {
     int result;
     std::int32_t moves;
     std::string output;
+    std::string stops;  // where the parse stopped rather than reduce for ever: why
 };
 
 // The verdict, explained; and last, for scripts, the summary.

@@ -211,13 +211,16 @@ std::string jsonForm::render(const shiftEvent& e) const {
     }
     if (e.resolved)
         j.member("resolved", true);
+    if (e.loops)
+        j.member("loops", true);
     addFailure(j, e.failure);
     return j.done();
 }
 
 std::string jsonForm::render(const shiftEndEvent& e) {
     jsonLine j = event("shifts");
-    return j.member("result", e.result).member("moves", e.moves).member("output", e.output).done();
+    j.member("result", e.result).member("moves", e.moves);
+    return (e.stops.empty() ? j.member("output", e.output) : j.member("stops", e.stops)).done();
 }
 
 // The explanation's lines ride along, so that a reader shows what the text

@@ -12,6 +12,8 @@ void output::line(std::string_view text) {
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
         std::fputc('\n', out) == EOF)
         error = errno != 0 ? errno : EIO;
+    if (error != 0 && then == onFailure::stop)
+        throw writeStopped{error};
 }
 
 std::string counted(std::int64_t n, std::string_view what) {

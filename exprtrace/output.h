@@ -1,7 +1,8 @@
 // output: where the tracer writes, line by line, and how it spells what it
 // writes. A write that fails is remembered as a value, not thrown; after the
 // first one the rest of the trace is dropped, so that a reader that has gone
-// away costs nothing more.
+// away costs nothing more. Where the rest of the work is worth nothing
+// without its lines, the first failed write can stop it instead.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,17 @@
 
 namespace exprtrace {
 
+// What stops the work at the first failed write: its errno.
+struct writeStopped {
+    int error;
+};
+
 class output {
   public:
+    enum class onFailure : std::uint8_t { drop, stop };
+
     // Without a stream, every line is dropped.
-    explicit output(std::FILE* to) : out(to) {}
+    explicit output(std::FILE* to, onFailure then = onFailure::drop) : out(to), then(then) {}
 
     bool failed() const { return error != 0; }
     int errorNumber() const { return error; }
@@ -24,6 +32,7 @@ class output {
 
   private:
     std::FILE* out;
+    onFailure then;
     int error = 0;
 };
 

@@ -301,6 +301,8 @@ void recorder::decides(const shiftcheck::shiftStep& s) {
     shiftEvent e = shiftAt(s);
     if (s.taken.kind == grammar::actionKind::error)
         e.failure = decision{now.term, words->shiftRows[static_cast<std::size_t>(s.state)]};
+    // A move that decides is one after which the parse would reduce for ever.
+    e.loops = e.number.has_value();
     write(e);
 }
 

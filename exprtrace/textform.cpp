@@ -208,11 +208,14 @@ std::string textForm::shiftAction(const shiftEvent& e) const {
 std::string textForm::render(const shiftEvent& e) const {
     return shiftRow(e.number ? number(*e.number) : "-", number(e.state), shown(e.lookahead),
                     shiftAction(e) + (e.resolved ? " (conflict resolved)" : ""),
-                    stackEntries(words, e) + (e.failure ? "  " + std::string(failsHere) : ""));
+                    stackEntries(words, e) + (e.failure ? "  " + std::string(failsHere)
+                                              : e.loops ? "  <- reduces for ever from here"
+                                                        : ""));
 }
 
 std::string textForm::render(const shiftEndEvent& e) const {
-    return "  " + words.shiftRunner + " prints " + jsonString(e.output);
+    return "  " + words.shiftRunner +
+           (e.stops.empty() ? " prints " + jsonString(e.output) : " stops: " + e.stops);
 }
 
 std::string textForm::render(const verdictEvent& e) const {

@@ -122,7 +122,7 @@ void shiftRun(const std::string& text, recorder& rec, writer& forms, const optio
     if (sum.shiftResult != 0)
         sum.shiftStop = rec.current().from;
     if (shown.shows(section::shift))
-        forms.write(shiftEndEvent{sum.shiftResult, sum.moves, sum.shiftOutput});
+        forms.write(shiftEndEvent{sum.shiftResult, sum.moves, sum.shiftOutput, ""});
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 // per production; the canonical LR(0) collection and its states in
 // conflict; the SLR(1), LALR(1) and canonical LR(1) tables and their cells
 // in conflict, each with the actions that meet there; and for every
-// conflict the shortest example found. A grammar whose LR(1) collection
-// passes the lab's limit is refused with a sentence that says so.
+// conflict the shortest example found. What the derived techniques need to
+// run is a part of it, and alone costs little: the sets, what the
+// nonterminals can do, the LR(0) collection and the SLR(1) table. A grammar
+// whose LR(0) collection passes the lab's limit is refused with a sentence
+// that says so; one whose canonical LR(1) collection does gets every other
+// answer, and that sentence for LR(1).
 #pragma once
 
 #include "grammar/examples.h"
@@ -43,19 +47,25 @@ struct cellConflict {
     std::optional<terminals> example;
 };
 
+// How much of the analysis to make: what the runs need, or everything.
+enum class depth : std::uint8_t { runs, everything };
+
 struct analysis {
     grammar rules;
     grammarSets sets;
     properties props;
     std::vector<termSet> selections;  // per production
-    std::vector<ll1Conflict> ll1;
     lr0Collection lr0;
-    std::vector<lr0Conflict> lr0Conflicts;
     parseTable slr;
+    // The rest, made only for everything.
+    std::vector<ll1Conflict> ll1;
+    std::vector<lr0Conflict> lr0Conflicts;
     std::vector<cellConflict> slrConflicts;
+    std::vector<std::vector<termSet>> lalrKernels;  // per LR(0) state, per kernel item
     parseTable lalr;
     std::vector<cellConflict> lalrConflicts;
     lr1Collection lr1;
+    std::string lr1Refused;  // where LR(1) was not built: why
     parseTable lr1Table;
     std::vector<cellConflict> lr1Conflicts;
 };
@@ -65,6 +75,6 @@ struct analysed {
     std::string refused;  // where it is not done: the limit the grammar passed
 };
 
-analysed analyse(const grammar& g);
+analysed analyse(const grammar& g, depth made = depth::everything);
 
 }  // namespace grammar

@@ -1,9 +1,12 @@
 #include "grammar/examples.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <queue>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace grammar {
@@ -27,8 +30,10 @@ paths pathsOf(const grammar& g, const properties& p, std::size_t stateCnt,
               const std::function<std::int32_t(std::size_t, symbol)>& go) {
     paths ways{std::vector<std::int32_t>(stateCnt, -1), std::vector<symbol>(stateCnt, noSymbol),
                std::vector<std::int32_t>(stateCnt, -1)};
-    using entry = std::pair<std::int32_t, std::size_t>;
-    std::priority_queue<entry, std::vector<entry>, std::greater<>> todo;
+    using queued = std::pair<std::int32_t, std::size_t>;
+    std::priority_queue<queued, std::vector<queued>, std::greater<>> todo;
+    if (stateCnt == 0)
+        return ways;
     ways.length[0] = 0;
     todo.emplace(0, 0);
     while (!todo.empty()) {
@@ -53,21 +58,101 @@ paths pathsOf(const grammar& g, const properties& p, std::size_t stateCnt,
     return ways;
 }
 
+std::vector<symbol> pathSymbols(const paths& ways, std::size_t state) {
+    std::vector<symbol> symbols;
+    for (std::size_t k = state; ways.from[k] >= 0; k = static_cast<std::size_t>(ways.from[k]))
+        symbols.push_back(ways.on[k]);
+    std::reverse(symbols.begin(), symbols.end());
+    return symbols;
+}
+
 std::optional<terminals> pathText(const grammar& g, const properties& p, const paths& ways,
                                   std::size_t state) {
     if (ways.length[state] < 0)
         return std::nullopt;
-    std::vector<symbol> symbols;
-    for (std::size_t k = state; ways.from[k] >= 0; k = static_cast<std::size_t>(ways.from[k]))
-        symbols.insert(symbols.begin(), ways.on[k]);
     terminals text;
-    for (const symbol s : symbols) {
+    for (const symbol s : pathSymbols(ways, state)) {
         const std::optional<terminals> part = shortestText(g, p, s);
         if (!part)
             return std::nullopt;
         text.insert(text.end(), part->begin(), part->end());
     }
     return text;
+}
+
+namespace {
+
+// One parse of a table over the shortest texts of some symbols, each
+// derivation's moves in turn: a shift a terminal, a reduction where a
+// production of it completes.
+class spelling {
+  public:
+    spelling(const grammar& g, const properties& p, const parseTable& table, terminals text)
+        : g(g), p(p), table(table), text(std::move(text)) {}
+
+    bool reads(symbol s) {
+        if (g.isTerminal(s))
+            return shift(s);
+        if (p.shortestBy[at(s)] < 0)
+            return false;
+        const auto by = static_cast<std::size_t>(p.shortestBy[at(s)]);
+        for (const symbol x : g.productions[by].rhs)
+            if (!reads(x))
+                return false;
+        return reduce(by);
+    }
+    bool standsIn(std::size_t state) const { return at(stack.back()) == state; }
+
+  private:
+    const grammar& g;
+    const properties& p;
+    const parseTable& table;
+    terminals text;
+    std::size_t pos = 0;
+    std::vector<std::int32_t> stack{0};
+
+    symbol lookahead() const { return pos < text.size() ? text[pos] : lexer::termEnd; }
+    const seq<action>& cell() const { return table.at(at(stack.back()), lookahead()); }
+    bool shift(symbol x) {
+        for (const action& a : cell())
+            if (a.kind == actionKind::shift && lookahead() == x) {
+                stack.push_back(a.target);
+                ++pos;
+                return true;
+            }
+        return false;
+    }
+    bool reduce(std::size_t by) {
+        if (!cell().contains({actionKind::reduce, static_cast<std::int32_t>(by)}))
+            return false;
+        const production& rule = g.productions[by];
+        if (rule.rhs.size() >= stack.size())
+            return false;
+        stack.resize(stack.size() - rule.rhs.size());
+        const std::int32_t next = table.go(at(stack.back()), g.nonterminalIndex(rule.lhs));
+        if (next < 0)
+            return false;
+        stack.push_back(next);
+        return true;
+    }
+};
+
+}  // namespace
+
+bool spellsIntoCell(const grammar& g, const properties& p, const parseTable& table,
+                    const std::vector<symbol>& symbols, symbol t, std::size_t state) {
+    terminals text;
+    for (const symbol s : symbols) {
+        const std::optional<terminals> part = shortestText(g, p, s);
+        if (!part)
+            return false;
+        text.insert(text.end(), part->begin(), part->end());
+    }
+    if (t != lexer::termEnd)
+        text.push_back(t);
+    spelling parse(g, p, table, std::move(text));
+    return std::all_of(symbols.begin(), symbols.end(), [&](symbol s) { return parse.reads(s); }) &&
+           parse.standsIn(state);
 }
 
 bool reachesCell(const grammar& g, const parseTable& table, const terminals& text,
@@ -115,85 +200,268 @@ namespace {
 // last, and the terminal it has committed to read next (noSymbol: none
 // yet); searched fewest lexemes first, and among those, the shortest stack
 // first, so that a left-recursive alternative, which only grows the stack,
-// cannot keep the search from the others.
+// cannot keep the search from the others. Stacks and the texts read are
+// chains that share their older parts, each part made once, so that a
+// state costs a few numbers however deep it stands.
 struct descentState {
-    std::vector<symbol> stack;
+    std::int32_t stack;  // a chain of symbols, 0 the empty stack
     symbol committed;
-    terminals read;
+    std::int32_t read;  // a chain of terminals, 0 none read
 };
 
-struct fewestFirst {
-    bool operator()(const descentState& a, const descentState& b) const {
-        return a.read.size() != b.read.size() ? a.read.size() > b.read.size()
-                                              : a.stack.size() > b.stack.size();
+class descentSearch {
+  public:
+    descentSearch(const grammar& g, const std::vector<termSet>& selections)
+        : g(g), selections(selections), alternatives(static_cast<std::size_t>(g.nonterminalCnt())) {
+        for (std::size_t p = 0; p < g.productions.size(); ++p)
+            alternatives[g.nonterminalIndex(g.productions[p].lhs)].push_back(p);
     }
-};
 
-// The states a descent that stands in s goes on to: the terminal on top
-// read, or the nonterminal on top replaced by an alternative whose
-// selection set holds the terminal it commits to.
-void successors(const grammar& g, const std::vector<termSet>& selections, descentState s,
-                bool firstOnly, std::vector<descentState>& out) {
-    const symbol top = s.stack.back();
-    if (isTerminal(top)) {
-        if (top == lexer::termEnd || (s.committed != noSymbol && s.committed != top))
-            return;
-        s.stack.pop_back();
-        s.read.push_back(top);
-        s.committed = noSymbol;
-        out.push_back(std::move(s));
-        return;
-    }
-    for (symbol c = 0; c < terminalCnt; ++c) {
-        if (s.committed != noSymbol && c != s.committed)
-            continue;
-        for (std::size_t p = 0; p < g.productions.size(); ++p) {
-            if (g.productions[p].lhs != top || !holds(selections[p], c))
+    std::optional<terminals> run(symbol nonterminal, symbol t, bool firstOnly) {
+        std::unordered_set<std::uint64_t> seen;
+        const auto later = [&](const descentState& a, const descentState& b) {
+            return texts[at(a.read)].length != texts[at(b.read)].length
+                       ? texts[at(a.read)].length > texts[at(b.read)].length
+                       : stacks[at(a.stack)].size > stacks[at(b.stack)].size;
+        };
+        std::priority_queue<descentState, std::vector<descentState>, decltype(later)> todo(later);
+        todo.push({pushed(pushed(0, lexer::termEnd), g.start()), noSymbol, 0});
+        std::vector<descentState> next;
+        for (std::size_t budget = searchBudget; !todo.empty() && budget > 0; --budget) {
+            const descentState s = todo.top();
+            todo.pop();
+            if (s.stack == 0 || !seen.insert(keyOf(s)).second)
                 continue;
-            descentState next{s.stack, c, s.read};
-            next.stack.pop_back();
-            const seq<symbol>& rhs = g.productions[p].rhs;
-            for (std::size_t i = rhs.size(); i > 0; --i)
-                next.stack.push_back(rhs[i - 1]);
-            if (next.stack.size() <= deepestStack)
-                out.push_back(std::move(next));
-            if (firstOnly)
-                break;
+            const symbol top = stacks[at(s.stack)].top;
+            if (top == nonterminal && (s.committed == noSymbol || s.committed == t))
+                return textOf(s.read, t);
+            next.clear();
+            successors(s, firstOnly, next);
+            for (const descentState& n : next)
+                todo.push(n);
         }
+        return std::nullopt;
     }
-}
 
-std::optional<terminals> searchDescent(const grammar& g, const std::vector<termSet>& selections,
-                                       symbol nonterminal, symbol t, bool firstOnly) {
-    std::set<std::pair<std::vector<symbol>, symbol>> seen;
-    std::priority_queue<descentState, std::vector<descentState>, fewestFirst> todo;
-    todo.push({{lexer::termEnd, g.start()}, noSymbol, {}});
-    std::vector<descentState> next;
-    for (std::size_t budget = searchBudget; !todo.empty() && budget > 0; --budget) {
-        descentState s = todo.top();
-        todo.pop();
-        if (s.stack.empty() || !seen.insert({s.stack, s.committed}).second)
-            continue;
-        if (s.stack.back() == nonterminal && (s.committed == noSymbol || s.committed == t)) {
-            if (t != lexer::termEnd)
-                s.read.push_back(t);
-            return s.read;
-        }
-        next.clear();
-        successors(g, selections, std::move(s), firstOnly, next);
-        for (descentState& n : next)
-            todo.push(std::move(n));
+  private:
+    struct stackPart {
+        symbol top;
+        std::int32_t below;
+        std::size_t size;
+    };
+    struct textPart {
+        symbol last;
+        std::int32_t before;
+        std::size_t length;
+    };
+    const grammar& g;
+    const std::vector<termSet>& selections;
+    std::vector<std::vector<std::size_t>> alternatives;  // per nonterminal
+    std::vector<stackPart> stacks{{noSymbol, 0, 0}};
+    std::unordered_map<std::uint64_t, std::int32_t> made;
+    std::vector<textPart> texts{{noSymbol, 0, 0}};
+
+    std::uint64_t keyOf(const descentState& s) const {
+        return static_cast<std::uint64_t>(s.stack) * static_cast<std::uint64_t>(g.terminalCount() + 1) +
+               static_cast<std::uint64_t>(s.committed + 1);
     }
-    return std::nullopt;
-}
+    std::int32_t pushed(std::int32_t below, symbol x) {
+        const std::uint64_t key = static_cast<std::uint64_t>(below) << 32U | static_cast<std::uint32_t>(x);
+        if (const auto known = made.find(key); known != made.end())
+            return known->second;
+        stacks.push_back({x, below, stacks[at(below)].size + 1});
+        const auto id = static_cast<std::int32_t>(stacks.size() - 1);
+        made.emplace(key, id);
+        return id;
+    }
+    std::int32_t readOn(std::int32_t before, symbol t) {
+        texts.push_back({t, before, texts[at(before)].length + 1});
+        return static_cast<std::int32_t>(texts.size() - 1);
+    }
+    terminals textOf(std::int32_t read, symbol t) const {
+        terminals out;
+        for (std::int32_t k = read; k != 0; k = texts[at(k)].before)
+            out.push_back(texts[at(k)].last);
+        std::reverse(out.begin(), out.end());
+        if (t != lexer::termEnd)
+            out.push_back(t);
+        return out;
+    }
+
+    // The states a descent that stands in s goes on to: the terminal on
+    // top read, or the nonterminal on top replaced by an alternative whose
+    // selection set holds the terminal it commits to.
+    void successors(const descentState& s, bool firstOnly, std::vector<descentState>& out) {
+        const stackPart& part = stacks[at(s.stack)];
+        const symbol top = part.top;
+        const std::int32_t below = part.below;
+        if (g.isTerminal(top)) {
+            if (top == lexer::termEnd || (s.committed != noSymbol && s.committed != top))
+                return;
+            out.push_back({below, noSymbol, readOn(s.read, top)});
+            return;
+        }
+        for (symbol c = 0; c < g.terminalCount(); ++c) {
+            if (s.committed != noSymbol && c != s.committed)
+                continue;
+            for (const std::size_t p : alternatives[g.nonterminalIndex(top)]) {
+                if (!holds(selections[p], c))
+                    continue;
+                const seq<symbol>& rhs = g.productions[p].rhs;
+                if (stacks[at(below)].size + rhs.size() <= deepestStack) {
+                    std::int32_t stack = below;
+                    for (std::size_t i = rhs.size(); i > 0; --i)
+                        stack = pushed(stack, rhs[i - 1]);
+                    out.push_back({stack, c, s.read});
+                }
+                if (firstOnly)
+                    break;
+            }
+        }
+    }
+};
 
 }  // namespace
 
-std::optional<terminals> descentExample(const grammar& g, const std::vector<termSet>& selections,
-                                        symbol nonterminal, symbol t) {
-    if (auto found = searchDescent(g, selections, nonterminal, t, true))
+namespace {
+
+// How each nonterminal is first entered, by the leftmost derivation that
+// reads fewest lexemes before it: the production and the place in it that
+// lead there from the nonterminal entered before, the symbols ahead of
+// that place each read by its shortest text.
+std::vector<entry> entriesOf(const grammar& g, const properties& p) {
+    std::vector<entry> ways(static_cast<std::size_t>(g.nonterminalCnt()));
+    using todoEntry = std::pair<std::int32_t, symbol>;
+    std::priority_queue<todoEntry, std::vector<todoEntry>, std::greater<>> todo;
+    ways[g.nonterminalIndex(g.start())].lexemes = 0;
+    todo.emplace(0, g.start());
+    while (!todo.empty()) {
+        const auto [lexemes, a] = todo.top();
+        todo.pop();
+        if (lexemes != ways[g.nonterminalIndex(a)].lexemes)
+            continue;
+        for (std::size_t k = 0; k < g.productions.size(); ++k) {
+            const production& by = g.productions[k];
+            if (by.lhs != a)
+                continue;
+            std::int32_t read = lexemes;
+            for (std::size_t i = 0; i < by.rhs.size() && read >= 0; ++i) {
+                const symbol x = by.rhs[i];
+                if (!g.isTerminal(x)) {
+                    entry& e = ways[g.nonterminalIndex(x)];
+                    if (e.lexemes < 0 || read < e.lexemes) {
+                        e = {read, static_cast<std::int32_t>(k), i};
+                        todo.emplace(read, x);
+                    }
+                }
+                read = p.shortest[at(x)] < 0 ? -1 : read + p.shortest[at(x)];
+            }
+        }
+    }
+    return ways;
+}
+
+// The descent along one derivation: the way into a nonterminal, each
+// symbol ahead of it read by its shortest text; whether each of its
+// choices holds the terminal at hand (and, for the descent itself, is the
+// first alternative that does).
+class guidedDescent {
+  public:
+    guidedDescent(const grammar& g, const properties& p, const std::vector<termSet>& selections,
+                  bool firstOnly)
+        : g(g), p(p), selections(selections), firstOnly(firstOnly) {}
+
+    // The text that leads into nonterminal with t at hand, if this descent
+    // takes that way.
+    std::optional<terminals> into(const std::vector<entry>& ways, symbol nonterminal, symbol t) {
+        std::vector<symbol> chain{nonterminal};
+        while (chain.back() != g.start()) {
+            const entry& e = ways[g.nonterminalIndex(chain.back())];
+            if (e.lexemes < 0)
+                return std::nullopt;
+            chain.push_back(g.productions[static_cast<std::size_t>(e.production)].lhs);
+        }
+        text.clear();
+        for (std::size_t k = chain.size(); k > 1; --k) {
+            const entry& e = ways[g.nonterminalIndex(chain[k - 2])];
+            const seq<symbol>& rhs = g.productions[static_cast<std::size_t>(e.production)].rhs;
+            for (std::size_t i = 0; i < e.place; ++i)
+                spell(rhs[i]);
+        }
+        if (t != lexer::termEnd)
+            text.push_back(t);
+        pos = 0;
+        for (std::size_t k = chain.size(); k > 1; --k) {
+            const entry& e = ways[g.nonterminalIndex(chain[k - 2])];
+            const auto by = static_cast<std::size_t>(e.production);
+            if (!chooses(chain[k - 1], by))
+                return std::nullopt;
+            for (std::size_t i = 0; i < e.place; ++i)
+                if (!reads(g.productions[by].rhs[i]))
+                    return std::nullopt;
+        }
+        return text;
+    }
+
+  private:
+    const grammar& g;
+    const properties& p;
+    const std::vector<termSet>& selections;
+    bool firstOnly;
+    terminals text;
+    std::size_t pos = 0;
+
+    void spell(symbol x) {
+        const std::optional<terminals> part = shortestText(g, p, x);
+        text.insert(text.end(), part->begin(), part->end());
+    }
+    symbol atHand() const { return pos < text.size() ? text[pos] : lexer::termEnd; }
+    bool chooses(symbol a, std::size_t by) const {
+        const symbol c = atHand();
+        if (!holds(selections[by], c))
+            return false;
+        if (!firstOnly)
+            return true;
+        for (std::size_t k = 0; k < by; ++k)
+            if (g.productions[k].lhs == a && holds(selections[k], c))
+                return false;
+        return true;
+    }
+    bool reads(symbol x) {
+        if (g.isTerminal(x)) {
+            if (atHand() != x)
+                return false;
+            ++pos;
+            return true;
+        }
+        const auto by = static_cast<std::size_t>(p.shortestBy[at(x)]);
+        if (!chooses(x, by))
+            return false;
+        return std::all_of(g.productions[by].rhs.begin(), g.productions[by].rhs.end(),
+                           [&](symbol y) { return reads(y); });
+    }
+};
+
+}  // namespace
+
+descentExamples::descentExamples(const grammar& g, const properties& p,
+                                 const std::vector<termSet>& selections)
+    : g(g), p(p), selections(selections) {}
+
+// The way that reads fewest lexemes first, where the descent takes it;
+// else a search of the descent's own choices, then the same for a descent
+// that may take any alternative that holds the terminal.
+std::optional<terminals> descentExamples::of(symbol nonterminal, symbol t) {
+    if (ways.empty())
+        ways = entriesOf(g, p);
+    if (auto found = guidedDescent(g, p, selections, true).into(ways, nonterminal, t))
         return found;
-    return searchDescent(g, selections, nonterminal, t, false);
+    descentSearch search(g, selections);
+    if (auto found = search.run(nonterminal, t, true))
+        return found;
+    if (auto found = guidedDescent(g, p, selections, false).into(ways, nonterminal, t))
+        return found;
+    return search.run(nonterminal, t, false);
 }
 
 std::string exampleText(const terminals& text) {

@@ -35,10 +35,18 @@ struct paths {
 paths pathsOf(const grammar& g, const properties& p, std::size_t stateCnt,
               const std::function<std::int32_t(std::size_t, symbol)>& go);
 
-// The text along the path to a state; none where it needs a symbol that
-// derives no text.
+// The symbols along the path to a state, and the text they spell, each by
+// its shortest text; none where one derives no text.
+std::vector<symbol> pathSymbols(const paths& ways, std::size_t state);
 std::optional<terminals> pathText(const grammar& g, const properties& p, const paths& ways,
                                   std::size_t state);
+
+// Whether the parse of a table that reads the symbols' shortest texts, a
+// shift a terminal and a reduction as each of their derivations completes,
+// then has t next, finds each of its actions in the table and ends in
+// state: one parse, where reachesCell tries them all.
+bool spellsIntoCell(const grammar& g, const properties& p, const parseTable& table,
+                    const std::vector<symbol>& symbols, symbol t, std::size_t state);
 
 // Whether a parse of the table over text, taking every action of every
 // cell, stands in state with the terminal at position at (the end when at
@@ -46,12 +54,30 @@ std::optional<terminals> pathText(const grammar& g, const properties& p, const p
 bool reachesCell(const grammar& g, const parseTable& table, const terminals& text,
                  std::size_t state, std::size_t at);
 
+// How a nonterminal is first entered by the leftmost derivation that reads
+// fewest lexemes before it: the production and the place in it that lead
+// there from the nonterminal entered before.
+struct entry {
+    std::int32_t lexemes = -1;  // -1: never entered
+    std::int32_t production = -1;
+    std::size_t place = 0;
+};
+
 // The shortest text found on which the descent, choosing by the selection
-// sets, enters nonterminal with terminal t at hand: the descent itself,
+// sets, enters a nonterminal with terminal t at hand: the descent itself,
 // which takes the first alternative that holds the terminal, where it gets
 // there; any alternative that holds it otherwise.
-std::optional<terminals> descentExample(const grammar& g, const std::vector<termSet>& selections,
-                                        symbol nonterminal, symbol t);
+class descentExamples {
+  public:
+    descentExamples(const grammar& g, const properties& p, const std::vector<termSet>& selections);
+    std::optional<terminals> of(symbol nonterminal, symbol t);
+
+  private:
+    const grammar& g;
+    const properties& p;
+    const std::vector<termSet>& selections;
+    std::vector<entry> ways;  // per nonterminal, once asked for
+};
 
 // A text of terminals as a learner types it: identifiers a, b, c and on,
 // numbers 1, 2, 3 and on, the words as they are, a blank between lexemes.

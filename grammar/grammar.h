@@ -27,14 +27,15 @@ constexpr bool isTerminal(symbol s) {
 }
 
 // A set of terminals, a bit each.
-using termSet = std::uint32_t;
-static_assert(terminalCnt <= 32, "a set of terminals is one word");
+using termSet = std::uint64_t;
+inline constexpr symbol maxTerminals = 64;
+static_assert(terminalCnt <= maxTerminals, "a set of terminals is one word");
 
 constexpr termSet only(symbol t) {
-    return termSet{1} << static_cast<std::uint32_t>(t);
+    return termSet{1} << static_cast<std::uint64_t>(t);
 }
 constexpr bool holds(termSet s, symbol t) {
-    return t >= 0 && t < terminalCnt && (s & only(t)) != 0;
+    return t >= 0 && t < maxTerminals && (s & only(t)) != 0;
 }
 // The set of the terminals a list holds; negative entries, the unused
 // slots of the programs' fixed rows, are left out.
@@ -78,7 +79,10 @@ class grammar {
     seq<production> productions;  // production 0 is the augmented start's
 
     constexpr symbol nonterminalCnt() const { return static_cast<symbol>(names.size()); }
-    constexpr symbol symbolCnt() const { return terminalCnt + nonterminalCnt(); }
+    // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+    constexpr symbol terminalCount() const { return terminalCnt; }
+    constexpr symbol symbolCnt() const { return terminalCount() + nonterminalCnt(); }
+    constexpr bool isTerminal(symbol s) const { return s >= 0 && s < terminalCount(); }
     // Asked of the grammar, as where its nonterminals begin, though every
     // grammar's is the same.
     // NOLINTNEXTLINE(readability-convert-member-functions-to-static)

@@ -1,114 +1,224 @@
 #include "grammar/lr1.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace grammar {
 
-namespace {
-
-using kernel = std::vector<std::pair<item, termSet>>;
-
-// The closure of a kernel: an item with the dot before B brings in B's
-// productions, each to be followed by FIRST of what follows B, and by the
-// item's own lookahead where that can vanish; to a fixpoint, as lookaheads
-// grow.
-lr1State closureOf(const grammar& g, const grammarSets& sets, const itemIndex& at,
-                   const kernel& k) {
-    std::map<item, termSet> items(k.begin(), k.end());
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [i, lookahead] : items) {
-            const symbol b = afterDot(g, at, i);
-            if (b == noSymbol || isTerminal(b))
-                continue;
-            const production& p = g.productions[at.productionOf(i)];
-            termSet follows = 0;
-            if (firstOfRest(sets, p.rhs, static_cast<std::size_t>(at.dotOf(i)) + 1, follows))
-                follows |= lookahead;
-            for (std::size_t q = 0; q < g.productions.size(); ++q) {
-                if (g.productions[q].lhs != b)
-                    continue;
-                termSet& held = items[at.first(q)];
-                grew = grew || (follows & ~held) != 0;
-                held |= follows;
-            }
-        }
+lookaheads::lookaheads(const grammar& g, const grammarSets& sets)
+    : g(g), at(g), first(static_cast<std::size_t>(at.count()), 0),
+      passes(static_cast<std::size_t>(at.count()), false) {
+    for (item i = 0; i < at.count(); ++i) {
+        const std::size_t p = at.productionOf(i);
+        const auto dot = static_cast<std::size_t>(at.dotOf(i));
+        if (dot < g.productions[p].rhs.size())
+            passes[static_cast<std::size_t>(i)] =
+                firstOfRest(sets, g.productions[p].rhs, dot + 1, first[static_cast<std::size_t>(i)]);
     }
-    lr1State s;
-    for (const auto& [i, lookahead] : items) {
-        s.items.push_back(i);
-        s.lookahead.push_back(lookahead);
-    }
-    return s;
 }
 
-// The LR(0) state whose kernel is that of an LR(1) kernel.
-std::size_t coreOf(const lr0Collection& lr0, const kernel& k) {
-    seq<item> items;
-    std::for_each(k.begin(), k.end(), [&](const auto& entry) { items.push_back(entry.first); });
-    const auto* found = std::find_if(lr0.states.begin(), lr0.states.end(),
-                                     [&](const lr0State& s) { return s.kernel == items; });
-    return found == lr0.states.end() ? 0 : static_cast<std::size_t>(found - lr0.states.begin());
+// A kernel item is one whose dot has moved, or the augmented start's; the
+// kernel's items come in the state's order.
+std::vector<termSet> lookaheads::of(const lr0State& s, const std::vector<termSet>& kernel) const {
+    std::vector<termSet> out(s.items.size(), 0);
+    std::vector<termSet> brought(static_cast<std::size_t>(g.nonterminalCnt()), 0);
+    const auto isKernel = [&](item i) { return at.dotOf(i) > 0 || at.productionOf(i) == 0; };
+    for (bool grew = true; grew;) {
+        grew = false;
+        std::size_t k = 0;
+        for (std::size_t j = 0; j < s.items.size(); ++j) {
+            const item i = s.items[j];
+            out[j] = isKernel(i) ? kernel[k++]
+                                 : brought[g.nonterminalIndex(g.productions[at.productionOf(i)].lhs)];
+            const symbol b = at.after(i);
+            if (out[j] == 0 || b == noSymbol || g.isTerminal(b))
+                continue;
+            termSet& into = brought[g.nonterminalIndex(b)];
+            const termSet more =
+                first[static_cast<std::size_t>(i)] | (passes[static_cast<std::size_t>(i)] ? out[j] : 0);
+            grew = grew || (more & ~into) != 0;
+            into |= more;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Where item j of a state goes: the state after its symbol, and the place
+// of the moved item in that state's kernel.
+struct move {
+    std::size_t item;
+    symbol on;
+    std::int32_t to;
+    std::size_t kernelAt;
+};
+
+std::vector<move> movesOf(const itemIndex& at, const lr0Collection& lr0, std::size_t k) {
+    std::vector<move> out;
+    const seq<item>& items = lr0.states[k].items;
+    for (std::size_t j = 0; j < items.size(); ++j) {
+        const symbol x = at.after(items[j]);
+        if (x == noSymbol)
+            continue;
+        const std::int32_t to = lr0.go(k, x);
+        const seq<item>& kernel = lr0.states[static_cast<std::size_t>(to)].kernel;
+        const item* place = std::lower_bound(kernel.begin(), kernel.end(), items[j] + 1);
+        out.push_back({j, x, to, static_cast<std::size_t>(place - kernel.begin())});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const move& a, const move& b) { return a.on < b.on; });
+    return out;
+}
+
+// An LR(1) state by what it is: its kernel items that have lookaheads,
+// each with them.
+using stateKey = std::vector<std::pair<item, termSet>>;
+
+struct keyHash {
+    std::size_t operator()(const stateKey& k) const {
+        std::uint64_t h = 1469598103934665603ULL;
+        for (const auto& [i, lookahead] : k)
+            h = ((h ^ static_cast<std::uint64_t>(i)) * 1099511628211ULL ^ lookahead) *
+                1099511628211ULL;
+        return static_cast<std::size_t>(h);
+    }
+};
+
+stateKey keyOf(const lr0State& core, const std::vector<termSet>& kernel) {
+    stateKey key;
+    for (std::size_t k = 0; k < kernel.size(); ++k)
+        if (kernel[k] != 0)
+            key.emplace_back(core.kernel[k], kernel[k]);
+    return key;
+}
+
+// The table of states over LR(0) cores, each state's lookaheads made from
+// its kernel's when the builder comes to it.
+parseTable tableOver(const grammar& g, const lookaheads& la, const lr0Collection& lr0,
+                     std::size_t stateCnt, const auto& coreOf, const auto& kernelOf,
+                     const auto& next) {
+    std::size_t made = stateCnt;
+    std::vector<termSet> items;
+    return tableOf(
+        g, stateCnt, [&](std::size_t k) -> const seq<item>& { return lr0.states[coreOf(k)].items; },
+        next,
+        [&](std::size_t k, std::size_t j) {
+            if (made != k) {
+                items = la.of(lr0.states[coreOf(k)], kernelOf(k));
+                made = k;
+            }
+            return items[j];
+        },
+        true);
 }
 
 }  // namespace
 
-lr1Collection lr1Of(const grammar& g, const grammarSets& sets, const lr0Collection& lr0,
+lr1Collection lr1Of(const grammar& g, const lookaheads& la, const lr0Collection& lr0,
                     std::size_t limit) {
     const itemIndex at(g);
+    std::vector<std::vector<move>> moves(lr0.states.size());
+    std::vector<bool> moved(lr0.states.size(), false);
     lr1Collection c;
     c.symbols = static_cast<std::size_t>(g.symbolCnt());
-    std::map<kernel, std::int32_t> found;
-    const auto stateOf = [&](const kernel& k) -> std::int32_t {
-        if (const auto known = found.find(k); known != found.end())
+    std::unordered_map<stateKey, std::int32_t, keyHash> found;
+    const auto stateOf = [&](std::size_t core, std::vector<termSet> kernel) {
+        stateKey key = keyOf(lr0.states[core], kernel);
+        if (const auto known = found.find(key); known != found.end())
             return known->second;
         if (c.states.size() == limit) {
             c.complete = false;
             return -1;
         }
-        lr1State s = closureOf(g, sets, at, k);
-        s.core = coreOf(lr0, k);
-        c.states.push_back(std::move(s));
+        c.states.push_back({core, std::move(kernel)});
         c.next.resize(c.states.size() * c.symbols, -1);
-        found.emplace(k, static_cast<std::int32_t>(c.states.size() - 1));
-        return static_cast<std::int32_t>(c.states.size() - 1);
+        const auto k = static_cast<std::int32_t>(c.states.size() - 1);
+        found.emplace(std::move(key), k);
+        return k;
     };
-    stateOf({{at.first(0), only(lexer::termEnd)}});
-    for (std::size_t k = 0; k < c.states.size() && c.complete; ++k)
-        for (symbol x = 0; x < g.symbolCnt(); ++x) {
-            kernel moved;
-            for (std::size_t j = 0; j < c.states[k].items.size(); ++j)
-                if (afterDot(g, at, c.states[k].items[j]) == x)
-                    moved.emplace_back(c.states[k].items[j] + 1, c.states[k].lookahead[j]);
-            if (!moved.empty())
-                c.next[k * c.symbols + static_cast<std::size_t>(x)] = stateOf(moved);
+    stateOf(0, {only(lexer::termEnd)});
+    for (std::size_t k = 0; k < c.states.size() && c.complete; ++k) {
+        const std::size_t core = c.states[k].core;
+        if (!moved[core]) {
+            moves[core] = movesOf(at, lr0, core);
+            moved[core] = true;
         }
+        const std::vector<termSet> items = la.of(lr0.states[core], c.states[k].kernel);
+        const std::vector<move>& list = moves[core];
+        for (std::size_t m = 0; m < list.size() && c.complete;) {
+            const symbol x = list[m].on;
+            const auto to = static_cast<std::size_t>(list[m].to);
+            std::vector<termSet> kernel(lr0.states[to].kernel.size(), 0);
+            bool any = false;
+            for (; m < list.size() && list[m].on == x; ++m) {
+                kernel[list[m].kernelAt] |= items[list[m].item];
+                any = any || items[list[m].item] != 0;
+            }
+            if (any)
+                c.next[k * c.symbols + static_cast<std::size_t>(x)] = stateOf(to, std::move(kernel));
+        }
+    }
+    if (!c.complete) {
+        c.states.clear();
+        c.next.clear();
+    }
     return c;
 }
 
-parseTable lr1TableOf(const grammar& g, const lr1Collection& c) {
-    return tableOf(
-        g, c.states.size(), [&](std::size_t k) -> const seq<item>& { return c.states[k].items; },
-        [&](std::size_t k, symbol x) { return c.go(k, x); },
-        [&](std::size_t k, std::size_t j) { return c.states[k].lookahead[j]; });
+parseTable lr1TableOf(const grammar& g, const lookaheads& la, const lr0Collection& lr0,
+                      const lr1Collection& c) {
+    return tableOver(
+        g, la, lr0, c.states.size(), [&](std::size_t k) { return c.states[k].core; },
+        [&](std::size_t k) -> const std::vector<termSet>& { return c.states[k].kernel; },
+        [&](std::size_t k, symbol x) { return c.go(k, x); });
 }
 
-parseTable lalrTableOf(const grammar& g, const lr0Collection& lr0, const lr1Collection& lr1) {
-    std::vector<std::vector<termSet>> lookahead(lr0.states.size());
-    for (std::size_t s = 0; s < lr0.states.size(); ++s)
-        lookahead[s].assign(lr0.states[s].items.size(), 0);
-    for (const lr1State& s : lr1.states) {
-        const seq<item>& core = lr0.states[s.core].items;
-        for (std::size_t j = 0; j < s.items.size(); ++j)
-            lookahead[s.core][core.find(s.items[j])] |= s.lookahead[j];
+// Each state's kernel lookaheads grow with what the gotos into it carry,
+// and its items' with them, until nothing grows.
+std::vector<std::vector<termSet>> lalrKernelsOf(const grammar& g, const lookaheads& la,
+                                                const lr0Collection& lr0) {
+    const itemIndex at(g);
+    std::vector<std::vector<termSet>> kernels(lr0.states.size());
+    for (std::size_t k = 0; k < lr0.states.size(); ++k)
+        kernels[k].assign(lr0.states[k].kernel.size(), 0);
+    kernels[0][0] = only(lexer::termEnd);
+    std::vector<std::vector<move>> moves(lr0.states.size());
+    std::vector<bool> moved(lr0.states.size(), false);
+    std::vector<std::size_t> todo{0};
+    std::vector<bool> queued(lr0.states.size(), false);
+    queued[0] = true;
+    while (!todo.empty()) {
+        const std::size_t k = todo.back();
+        todo.pop_back();
+        queued[k] = false;
+        if (!moved[k]) {
+            moves[k] = movesOf(at, lr0, k);
+            moved[k] = true;
+        }
+        const std::vector<termSet> items = la.of(lr0.states[k], kernels[k]);
+        for (const move& m : moves[k]) {
+            const auto to = static_cast<std::size_t>(m.to);
+            termSet& into = kernels[to][m.kernelAt];
+            if ((items[m.item] & ~into) == 0)
+                continue;
+            into |= items[m.item];
+            if (!queued[to]) {
+                queued[to] = true;
+                todo.push_back(to);
+            }
+        }
     }
-    return tableOf(
-        g, lr0.states.size(),
-        [&](std::size_t k) -> const seq<item>& { return lr0.states[k].items; },
-        [&](std::size_t k, symbol x) { return lr0.go(k, x); },
-        [&](std::size_t k, std::size_t j) { return lookahead[k][j]; });
+    return kernels;
+}
+
+parseTable lalrTableOf(const grammar& g, const lookaheads& la, const lr0Collection& lr0,
+                       const std::vector<std::vector<termSet>>& kernels) {
+    return tableOver(
+        g, la, lr0, lr0.states.size(), [](std::size_t k) { return k; },
+        [&](std::size_t k) -> const std::vector<termSet>& { return kernels[k]; },
+        [&](std::size_t k, symbol x) { return lr0.go(k, x); });
 }
 
 }  // namespace grammar

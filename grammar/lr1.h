@@ -1,9 +1,17 @@
-// The canonical collection of LR(1) item sets, and the LALR(1) lookaheads
-// of the LR(0) states made from it: an LR(1) state holds each of its items
-// with the terminals that may follow it; merging the LR(1) states that have
-// the same items (their core) gives the LR(0) states, with the union of
-// their lookaheads. States are found breadth first, each symbol in turn,
-// the terminals first, as the LR(0) collection's are.
+// Lookaheads: the terminals that may follow an item, by which LALR(1) and
+// canonical LR(1) decide where a complete item reduces. An LR(1) item is a
+// production, a dot and one lookahead terminal: an item exists only with a
+// lookahead, and one without carries no action, neither a shift nor a
+// reduction.
+//
+// A state's kernel items have the lookaheads the gotos into it carry; the
+// productions an item's nonterminal brings in have FIRST of what follows
+// it in the item and, where that can vanish, the item's own lookaheads,
+// but only where the item has any. Canonical LR(1) states are found
+// breadth first, each symbol in turn, as the LR(0) collection's are.
+// LALR(1) gives each LR(0) state the union of the lookaheads of the LR(1)
+// states with its items, worked out without them: the lookaheads a goto
+// carries into the next state's kernel, to a fixpoint.
 #pragma once
 
 #include "grammar/lr0.h"
@@ -15,31 +23,53 @@
 
 namespace grammar {
 
+// The lookaheads of a state's items from those of its kernel.
+class lookaheads {
+  public:
+    lookaheads(const grammar& g, const grammarSets& sets);
+    // Per item of the state, in the order of its items.
+    std::vector<termSet> of(const lr0State& s, const std::vector<termSet>& kernel) const;
+
+  private:
+    const grammar& g;
+    itemIndex at;
+    std::vector<termSet> first;  // per item: FIRST of what follows the symbol after its dot
+    std::vector<bool> passes;    // per item: whether that can vanish
+};
+
+// An LR(1) state: the items of an LR(0) state that have lookaheads. Two
+// LR(1) states with the same items and lookaheads are one, and the core is
+// the LR(0) state it was first found as; where every nonterminal derives a
+// text, it has each of the core's items.
 struct lr1State {
-    seq<item> items;                 // the closure, ascending
-    std::vector<termSet> lookahead;  // one a item
-    std::size_t core = 0;            // the LR(0) state with the same items
+    std::size_t core = 0;         // the LR(0) state whose items it has
+    std::vector<termSet> kernel;  // per kernel item of the core; empty: not there
 };
 
 struct lr1Collection {
     std::vector<lr1State> states;
     std::vector<std::int32_t> next;  // next[k * symbols + x], -1 nowhere
     std::size_t symbols = 0;
-    bool complete = true;  // false: more states than the limit
+    bool complete = true;  // false: more states than the limit, and none kept
 
     std::int32_t go(std::size_t k, symbol x) const {
         return next[k * symbols + static_cast<std::size_t>(x)];
     }
 };
 
-// Cut at limit states; the LR(0) collection must be complete.
-lr1Collection lr1Of(const grammar& g, const grammarSets& sets, const lr0Collection& lr0,
+// Gives up past limit states, keeping none; the LR(0) collection must be
+// complete.
+lr1Collection lr1Of(const grammar& g, const lookaheads& la, const lr0Collection& lr0,
                     std::size_t limit);
 
-parseTable lr1TableOf(const grammar& g, const lr1Collection& c);
+parseTable lr1TableOf(const grammar& g, const lookaheads& la, const lr0Collection& lr0,
+                      const lr1Collection& c);
 
-// The LALR(1) table: the LR(0) states, each complete item reducing on the
-// lookaheads its LR(1) states give it.
-parseTable lalrTableOf(const grammar& g, const lr0Collection& lr0, const lr1Collection& lr1);
+// The LALR(1) lookaheads of every LR(0) state's kernel items.
+std::vector<std::vector<termSet>> lalrKernelsOf(const grammar& g, const lookaheads& la,
+                                                const lr0Collection& lr0);
+
+parseTable lalrTableOf(const grammar& g, const lookaheads& la, const lr0Collection& lr0,
+                       const std::vector<std::vector<termSet>>& kernels);
 
 }  // namespace grammar

@@ -85,8 +85,10 @@ template <class T> class seq {
         ++count;
     }
     constexpr void pop_back() { std::destroy_at(items + --count); }
+    // Grows as push_back does, so that growing by a row at a time costs
+    // no more than pushing its items.
     constexpr void resize(std::size_t n, const T& value = T()) {
-        reserve(n);
+        reserve(n > room && n < 2 * room ? 2 * room : n);
         while (count > n)
             pop_back();
         while (count < n)

@@ -47,7 +47,7 @@ constexpr bool growFollow(const grammar& g, grammarSets& s) {
     for (const production& p : g.productions)
         for (std::size_t k = 0; k < p.rhs.size(); ++k) {
             const auto x = static_cast<std::size_t>(p.rhs[k]);
-            if (isTerminal(p.rhs[k]))
+            if (g.isTerminal(p.rhs[k]))
                 continue;
             termSet after = 0;
             if (firstOfRest(s, p.rhs, k + 1, after))
@@ -63,7 +63,7 @@ constexpr bool growFollow(const grammar& g, grammarSets& s) {
 constexpr grammarSets setsOf(const grammar& g) {
     const auto n = static_cast<std::size_t>(g.symbolCnt());
     grammarSets s{seq<bool>(n, false), seq<termSet>(n, 0), seq<termSet>(n, 0)};
-    for (symbol t = 0; t < terminalCnt; ++t)
+    for (symbol t = 0; t < g.terminalCount(); ++t)
         s.first[static_cast<std::size_t>(t)] = only(t);
     while (detail::growFirst(g, s)) {
     }

@@ -27,12 +27,13 @@ struct action {
 
 struct parseTable {
     std::size_t states = 0;
+    std::size_t terminals = 0;
     std::size_t nonterminals = 0;
-    seq<seq<action>> cells;   // cells[k * terminalCnt + t]: no action, one, or a conflict
+    seq<seq<action>> cells;   // cells[k * terminals + t]: no action, one, or a conflict
     seq<std::int32_t> gotos;  // gotos[k * nonterminals + n], -1 none
 
     constexpr const seq<action>& at(std::size_t k, symbol t) const {
-        return cells[k * terminalCnt + static_cast<std::size_t>(t)];
+        return cells[k * terminals + static_cast<std::size_t>(t)];
     }
     constexpr std::int32_t go(std::size_t k, std::size_t n) const {
         return gotos[k * nonterminals + n];
@@ -47,33 +48,40 @@ struct parseTable {
 // An action joins its cell unless the cell holds it already; a second,
 // different action there, of whatever kind, makes the cell a conflict.
 constexpr void put(parseTable& t, std::size_t k, symbol term, const action& a) {
-    seq<action>& cell = t.cells[k * terminalCnt + static_cast<std::size_t>(term)];
+    seq<action>& cell = t.cells[k * t.terminals + static_cast<std::size_t>(term)];
     if (!cell.contains(a))
         cell.push_back(a);
 }
 
 // The table of an automaton of stateCnt states: items(k) are state k's
 // items, next(k, x) where it goes on symbol x, and lookahead(k, j) the
-// terminals on which item j of state k reduces when complete.
+// terminals on which item j of state k reduces when complete. Where items
+// need a lookahead (LALR(1), LR(1)), an item without one is not there and
+// shifts nothing either.
 constexpr parseTable tableOf(const grammar& g, std::size_t stateCnt, const auto& items,
-                             const auto& next, const auto& lookahead) {
+                             const auto& next, const auto& lookahead,
+                             bool itemsNeedLookahead = false) {
     const itemIndex at(g);
+    const symbol terminals = g.terminalCount();
     parseTable t;
     t.states = stateCnt;
+    t.terminals = static_cast<std::size_t>(terminals);
     t.nonterminals = static_cast<std::size_t>(g.nonterminalCnt());
-    t.cells.resize(stateCnt * terminalCnt);
+    t.cells.resize(stateCnt * static_cast<std::size_t>(terminals));
     t.gotos.resize(stateCnt * t.nonterminals, -1);
     for (std::size_t k = 0; k < stateCnt; ++k) {
         const seq<item>& here = items(k);
         for (std::size_t j = 0; j < here.size(); ++j) {
-            const symbol x = afterDot(g, at, here[j]);
+            if (itemsNeedLookahead && lookahead(k, j) == 0)
+                continue;
+            const symbol x = at.after(here[j]);
             const auto p = static_cast<std::int32_t>(at.productionOf(here[j]));
-            if (isTerminal(x))
+            if (g.isTerminal(x))
                 put(t, k, x, {actionKind::shift, next(k, x)});
             else if (x == noSymbol && p == 0)
                 put(t, k, lexer::termEnd, {actionKind::accept, 0});
             else if (x == noSymbol)
-                for (symbol term = 0; term < terminalCnt; ++term)
+                for (symbol term = 0; term < terminals; ++term)
                     if (holds(lookahead(k, j), term))
                         put(t, k, term, {actionKind::reduce, p});
         }
@@ -98,18 +106,17 @@ constexpr parseTable slrTableOf(const grammar& g, const lr0Collection& c, const 
 // An LR(0) state in conflict: two complete items, or a complete item other
 // than the accepting S' -> start . beside an item whose dot stands before a
 // terminal.
-constexpr bool lr0InConflict(const grammar& g, const seq<item>& items) {
-    const itemIndex at(g);
+constexpr bool lr0InConflict(const grammar& g, const itemIndex& at, const seq<item>& items) {
     std::size_t complete = 0;
     bool reducesOtherThanAccept = false;
     bool shifts = false;
     for (const item i : items) {
-        const symbol x = afterDot(g, at, i);
+        const symbol x = at.after(i);
         if (x == noSymbol) {
             ++complete;
             reducesOtherThanAccept = reducesOtherThanAccept || at.productionOf(i) != 0;
         }
-        shifts = shifts || isTerminal(x);
+        shifts = shifts || g.isTerminal(x);
     }
     return complete > 1 || (reducesOtherThanAccept && shifts);
 }

@@ -21,6 +21,12 @@ std::string productionText(const grammar& g, std::size_t p) {
     return std::string(g.nameOf(by.lhs)) + " -> " + (rhs.empty() ? "empty" : rhs);
 }
 
+std::string notationText(const grammar& g, std::size_t p) {
+    const production& by = g.productions[p];
+    const std::string rhs = symbols(g, by.rhs, true);
+    return std::string(g.nameOf(by.lhs)) + " -> " + (rhs.empty() ? "empty" : rhs);
+}
+
 std::string itemText(const grammar& g, const itemIndex& at, item i) {
     const production& p = g.productions[at.productionOf(i)];
     const auto dot = static_cast<std::size_t>(at.dotOf(i));

@@ -15,6 +15,9 @@ namespace grammar {
 // "R -> ( S )": the symbols as a production names them.
 std::string productionText(const grammar& g, std::size_t p);
 
+// "R -> "(" S ")"": the production as the notation writes it.
+std::string notationText(const grammar& g, std::size_t p);
+
 // "R -> ( . S )", the terminals by their short names, as the pictures
 // name them.
 std::string itemText(const grammar& g, const itemIndex& at, item i);

@@ -4,6 +4,8 @@
 // the built-in grammar print what the programs print.
 #include "tests/programcheck.h"
 
+#include "testsupport/checkcases.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -127,12 +129,163 @@ TEST(exprlab, answersHelpVersionAndABadCommandLine) {
     EXPECT_EQ(runProgram(exprlabPath, {"--help"}).out.rfind("usage: exprlab", 0), 0U);
     expectRun(exprlabPath, {"--version"}, "exprlab " EXPRCHECK_VERSION "\n", 0);
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--bogus"}, {"a", "b"}, {"--dot", "tree"}, {"--grammar"}}) {
+         {std::vector<std::string>{"--bogus"},
+          {"a", "b"},
+          {"--dot", "tree"},
+          {"--grammar"},
+          {"--verdict", "a"}}) {
         const processResult r = runProgram(exprlabPath, args);
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
+}
+
+// Every figure and example of every shipped grammar, as exprlab writes
+// them: regenerate with
+//   build/release/bin/exprlab --grammar grammar/samples/NAME.grammar > tests/golden/lab/NAME.txt
+// only where a change means to change them.
+TEST(exprlab, writesTheShippedGrammarsAnalysesAsTheyWere) {
+    for (const char* name : {"expressions", "left-recursive", "ambiguous", "unary-minus",
+                             "first-first", "lalr-not-slr", "lr1-not-lalr"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(GOLDEN_DIR) + "/lab/" + name + ".txt", std::ios::binary);
+        const std::string golden{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(golden.empty());
+        expectRun(exprlabPath, {"--grammar", samples + "/" + name + ".grammar"}, golden, 0);
+    }
+}
+
+// The README's worked example is what the program prints.
+TEST(exprlab, printsTheReadmesWorkedExample) {
+    std::ifstream in(std::string(SOURCE_DIR) + "/README.md", std::ios::binary);
+    const std::string readme{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t from = readme.find("ends with\n\n```\n");
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t start = from + std::string("ends with\n\n```\n").size();
+    const std::string shown = readme.substr(start, readme.find("```", start) - start);
+    const processResult r =
+        runProgram(exprlabPath, {"--grammar", samples + "/lalr-not-slr.grammar"});
+    ASSERT_GE(r.out.size(), shown.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - shown.size()), shown);
+}
+
+TEST(exprlab, keepsTheJsonKeysOthersRead) {
+    const processResult r =
+        runProgram(exprlabPath, {"--json", "--grammar", samples + "/lalr-not-slr.grammar"});
+    const std::vector<nlohmann::json> lines = jsonLines(r.out);
+    ASSERT_EQ(lines.size(), 2U);
+    const nlohmann::json& a = lines[0]["analysis"];
+    EXPECT_EQ(a["nullable"], nlohmann::json::array());
+    EXPECT_EQ(a["slr1"]["conflicts"][0]["terminal"], "+");
+    EXPECT_EQ(a["slr1"]["conflicts"][0]["actions"], nlohmann::json::array({"shift 8", "reduce 5"}));
+    EXPECT_EQ(a["lr0"]["states"], 10);
+    EXPECT_EQ(a["lr1"]["states"], 14);
+    EXPECT_EQ(a["shiftLoops"], nlohmann::json::array());
+    const nlohmann::json& states = lines[1]["tables"]["states"];
+    EXPECT_EQ(states[0]["kernel"], 1);
+    EXPECT_EQ(states[0]["items"].size(), 6U);
+    const processResult empty = runProgram(exprlabPath, {"--json", "--grammar", samples + "/unary-minus.grammar"});
+    EXPECT_EQ(jsonLines(empty.out)[0]["analysis"]["nullable"], nlohmann::json::array({"Y", "Z"}));
+}
+
+// A lone - is a text; --json runs show the lexemes, the text form does not.
+TEST(exprlab, readsItsCommandLineAsTheTracerDoes) {
+    const processResult dash = runProgram(exprlabPath, {"--json", "--shift", "-"});
+    ASSERT_EQ(dash.status, 0) << dash.err;
+    EXPECT_EQ(jsonLines(dash.out).back()["runs"]["shift"]["output"], runProgram(shiftcheckPath, {"-"}).out);
+    const processResult json = runProgram(exprlabPath, {"--json", "a+b"});
+    EXPECT_NE(json.out.find("{\"lexeme\": "), std::string::npos);
+    const processResult text = runProgram(exprlabPath, {"a+b"});
+    EXPECT_EQ(text.out.find("\nLexemes"), std::string::npos);
+    EXPECT_NE(text.out.find("\nRuns\n"), std::string::npos);
+}
+
+// The grammar file may hold the lab's limit in bytes, and not one more.
+TEST(exprlab, readsAGrammarFileUpToItsLimit) {
+    std::string text = "S -> identifier #";
+    text.resize(65536, 'x');
+    const processResult most = runProgram(exprlabPath, {"--grammar", grammarFile("most.grammar", text), "a"});
+    EXPECT_EQ(most.status, 0) << most.err;
+    const processResult over =
+        runProgram(exprlabPath, {"--grammar", grammarFile("over.grammar", text + "x"), "a"});
+    EXPECT_EQ(over.status, 2);
+    EXPECT_NE(over.err.find("longer than the 65536 bytes the lab takes"), std::string::npos) << over.err;
+}
+
+// Where the derived shift-reduce parse fails, it expects what its state
+// has an action on, no more.
+TEST(exprlab, expectsWhatTheFailingStateActsOn) {
+    const processResult r = runProgram(exprlabPath, {"--json", "--shift", "a+"});
+    const std::vector<nlohmann::json> lines = jsonLines(r.out);
+    const auto failing = std::find_if(lines.begin(), lines.end(), [](const nlohmann::json& l) {
+        return l.contains("act") && l["act"].contains("fails");
+    });
+    ASSERT_NE(failing, lines.end());
+    EXPECT_EQ((*failing)["act"]["expected"], nlohmann::json::array({1, 2, 3}));
+}
+
+std::vector<nlohmann::json> descentEvents(const std::string& out) {
+    std::vector<nlohmann::json> events;
+    for (nlohmann::json& line : jsonLines(out)) {
+        const std::string kind = line.begin().key();
+        if (kind == "enter" || kind == "test" || kind == "need" || kind == "take" || kind == "leave") {
+            line.begin().value().erase("set");
+            events.push_back(std::move(line));
+        }
+    }
+    return events;
+}
+
+// On the built-in grammar the lab's descent tests what callcheck tests, in
+// the same order: event for event, but for the names of its sets.
+TEST(exprlab, descendsAsCallcheckDoesOnTheBuiltInGrammar) {
+    for (const checkCase& c : checkCases()) {
+        if (c.text.size() > 200)
+            continue;
+        SCOPED_TRACE(c.meaning);
+        const processResult lab = runProgram(exprlabPath, {"--json", "--descent", "--", c.text});
+        const processResult trace = runProgram(exprtracePath, {"--json", "--descent", "--", c.text});
+        EXPECT_EQ(descentEvents(lab.out), descentEvents(trace.out));
+    }
+}
+
+// A run that would reduce for ever stops after the move that begins to
+// repeat, marked as the one that decides, and says why.
+TEST(exprlab, stopsARunThatWouldReduceForEver) {
+    const std::string file = grammarFile(
+        "hidden.grammar",
+        "S -> \"-\" X \"+\" | S \"-\" | \"+\" X \"(\" | Y \"(\" Y \"-\"\n"
+        "X -> Y B \"+\" | \"(\" \"+\" \"(\"\nB -> Y B \"+\" | \"(\" \"+\" \"(\"\nY -> empty\n");
+    const processResult r = runProgram(exprlabPath, {"--json", "--grammar", file, "--", "- - - + / ("});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<nlohmann::json> lines = jsonLines(r.out);
+    const nlohmann::json& shift = lines.back()["runs"]["shift"];
+    EXPECT_EQ(shift["loops"], nlohmann::json::parse(
+        R"({"moves": 4, "state": 15, "terminal": "-", "production": "Y -> empty"})"));
+    EXPECT_FALSE(shift.contains("output"));
+    const std::string why = "reduces Y -> empty for ever in state 15 before \"-\": B -> Y B \"+\" "
+                            "is left-recursive through the empty Y";
+    EXPECT_EQ(shift["stops"], why);
+    const nlohmann::json& last = lines[lines.size() - 3]["act"];
+    EXPECT_EQ(last["n"], 4);
+    EXPECT_EQ(last["loops"], true);
+    const processResult text = runProgram(exprlabPath, {"--grammar", file, "--", "- - - + / ("});
+    EXPECT_NE(text.out.find("  derived shift-reduce parse stops: " + why + "\n"), std::string::npos);
+    EXPECT_NE(text.out.find("\n  " + why + "; example \"+ -\"\n"), std::string::npos);
+}
+
+// Like the programs, the lab stops at the first write that fails, in one
+// line and with status 1, however long its trace would have been.
+TEST(exprlab, stopsAtTheFirstFailedWrite) {
+    const std::string file = testing::TempDir() + "lab-limited.out";
+    std::string text = "a";
+    for (int i = 0; i < 60000; ++i)
+        text += "+a";
+    const processResult r = runProgram(exprlabPath, {"--", text},
+                                       {.stdoutFile = file.c_str(), .fileSizeLimit = 4096});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "exprlab: cannot write standard output: File too large\n");
 }
 
 }  // namespace

@@ -136,6 +136,34 @@ TEST(notation, refusesWhatPassesItsLimits) {
     }
 }
 
+// Each limit is the most the lab takes, not one fewer: a grammar at every
+// limit at once is read.
+TEST(notation, readsAGrammarAtEveryLimit) {
+    std::string text = "S -> N1";
+    for (std::size_t n = 1; n + 1 < maxNonterminals; ++n)
+        text += "\nN" + std::to_string(n) + " -> identifier";
+    const std::string longest(maxNameBytes, 'x');
+    text += "\n" + longest + " -> identifier";
+    text += "\nN1 -> " + longest;
+    for (std::size_t n = 1; n < maxAlternativeSymbols; ++n)
+        text += " number";
+    const grammarRules g = readOk(text);
+    EXPECT_EQ(static_cast<std::size_t>(g.nonterminalCnt()), maxNonterminals + 1);
+    std::string productions = "S -> identifier";
+    for (std::size_t n = 1; n < maxProductions; ++n)
+        productions += " | number";
+    EXPECT_EQ(readOk(productions).productions.size(), maxProductions + 1);
+    std::string longText = "S -> identifier #";
+    longText.resize(maxTextBytes, 'x');
+    readOk(longText);
+}
+
+TEST(notation, saysWhichLimitAGrammarPasses) {
+    const readError e{errorKind::tooManyNonterminals, 65, 1, 0, 1};
+    EXPECT_EQ(errorSentence(e, "N"), "the grammar has more nonterminals than the " +
+                                         std::to_string(maxNonterminals) + " the lab takes");
+}
+
 // The built-in grammar written out is the notation's own.
 TEST(notation, writesTheBuiltInGrammarAsItsRules) {
     EXPECT_EQ(ruleLines(builtin(), "->", "empty"),
@@ -270,6 +298,117 @@ TEST(analysis, findsAReduceReduceConflict) {
     EXPECT_EQ(c.actions[1].kind, actionKind::reduce);
     EXPECT_NE(c.actions[0].target, c.actions[1].target);
     EXPECT_EQ(exampleText(*c.example), "a");
+}
+
+// Examples as a learner types them: identifiers a, b, c, numbers from 1;
+// an LL(1) conflict at the end of the text is met by the text without it.
+TEST(analysis, writesExamplesAsALearnerTypesThem) {
+    EXPECT_EQ(exampleText({lexer::termIdent, lexer::termPlus, lexer::termNumber, lexer::termMul,
+                           lexer::termNumber, lexer::termIdent}),
+              "a + 1 * 2 b");
+    const analysed r = analyse(readOk("S -> A | empty\nA -> empty"));
+    ASSERT_TRUE(r.done);
+    ASSERT_EQ(r.done->ll1.size(), 1U);
+    EXPECT_EQ(r.done->ll1[0].terminal, lexer::termEnd);
+    ASSERT_TRUE(r.done->ll1[0].example);
+    EXPECT_EQ(exampleText(*r.done->ll1[0].example), "");
+}
+
+// Where a nonterminal becomes nullable, FIRST of what begins with it grows
+// again: S begins with A and B, which vanish, before its identifier.
+TEST(sets, growFirstAsNonterminalsBecomeNullable) {
+    const grammarRules g = readOk("S -> A B identifier\nA -> B\nB -> empty");
+    const grammarSets sets = setsOf(g);
+    EXPECT_TRUE(sets.nullable[static_cast<std::size_t>(g.named("A"))]);
+    EXPECT_TRUE(sets.nullable[static_cast<std::size_t>(g.named("B"))]);
+    EXPECT_FALSE(sets.nullable[static_cast<std::size_t>(g.named("S"))]);
+    EXPECT_EQ(sets.first[static_cast<std::size_t>(g.named("S"))], only(lexer::termIdent));
+}
+
+struct figuresCase {
+    const char* meaning;
+    const char* text;
+    std::size_t lr0States, lr1States, slr, lalr, lr1;
+};
+
+// An LR(1) item has a lookahead, or is not there: where a nonterminal
+// derives no text, what follows it can have no FIRST, and the items it
+// would bring into a state are not there, nor their actions.
+TEST(analysis, buildsTheCanonicalCollectionWhereNonterminalsDeriveNoText) {
+    const figuresCase cases[] = {
+        {"S derives no text and follows itself", "S -> S S S S", 5, 5, 0, 0, 0},
+        {"a nonterminal that derives no text, in states no text reaches",
+         "S -> number | S S S | A \"/\" A A\nA -> A S", 10, 28, 4, 3, 11},
+        {"a nonterminal that derives no text, in a state a text reaches",
+         "S -> identifier A | identifier \"+\"\nA -> A \"*\"", 6, 6, 0, 0, 0},
+        {"left recursion hidden behind an empty nonterminal",
+         "S -> \"-\" X \"+\" | S \"-\" | \"+\" X \"(\" | Y \"(\" Y \"-\"\n"
+         "X -> Y B \"+\" | \"(\" \"+\" \"(\"\nB -> Y B \"+\" | \"(\" \"+\" \"(\"\nY -> empty",
+         25, 31, 5, 4, 5},
+        {"left recursion hidden behind two empty nonterminals",
+         "S -> \"-\" X \"+\" | S \"-\" | \"+\" X \"(\" | Y \"(\" Y \"-\" | Z \"-\"\n"
+         "X -> Y Z B \"+\" | \"(\" \"+\" \"(\"\nB -> Y Z B \"+\" | \"(\" \"+\" \"(\"\n"
+         "Y -> empty\nZ -> empty",
+         29, 36, 6, 5, 6},
+    };
+    for (const figuresCase& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        const analysed r = analyse(readOk(c.text));
+        ASSERT_TRUE(r.done) << r.refused;
+        EXPECT_EQ(r.done->lr0.states.size(), c.lr0States);
+        EXPECT_EQ(r.done->lr1.states.size(), c.lr1States);
+        EXPECT_EQ(r.done->slrConflicts.size(), c.slr);
+        EXPECT_EQ(r.done->lalrConflicts.size(), c.lalr);
+        EXPECT_EQ(r.done->lr1Conflicts.size(), c.lr1);
+    }
+}
+
+// Each collection is built to exactly its limit, and one state more is
+// refused.
+TEST(analysis, buildsEachCollectionUpToItsLimitAndNoFurther) {
+    const grammarRules g = readOk(sampleText("lr1-not-lalr"));
+    const grammarSets sets = setsOf(g);
+    const std::size_t lr0States = lr0Of(g, maxLr1States).states.size();
+    EXPECT_TRUE(lr0Of(g, lr0States).complete);
+    EXPECT_FALSE(lr0Of(g, lr0States - 1).complete);
+    const lr0Collection lr0 = lr0Of(g, maxLr1States);
+    const lookaheads la(g, sets);
+    const std::size_t lr1States = lr1Of(g, la, lr0, maxLr1States).states.size();
+    EXPECT_GT(lr1States, lr0States);
+    EXPECT_TRUE(lr1Of(g, la, lr0, lr1States).complete);
+    const lr1Collection cut = lr1Of(g, la, lr0, lr1States - 1);
+    EXPECT_FALSE(cut.complete);
+    EXPECT_TRUE(cut.states.empty());
+}
+
+// A grammar whose canonical LR(1) collection passes the limit still gets
+// every other class's answer: 237 contexts of one long rule, each with
+// lookaheads of its own.
+TEST(analysis, answersEveryOtherClassWhereLr1IsTooLarge) {
+    const char* const terminals[] = {"identifier", "number", "\"(\"", "\")\"",
+                                     "\"*\"",      "\"+\"",      "\"-\"", "\"/\""};
+    std::string text = "S -> ";
+    for (int context = 1; context <= 237; ++context) {
+        text += context == 1 ? "" : " | ";
+        for (int k = 0; k < 3; ++k)
+            text += std::string(terminals[(context >> (3 * k)) & 7]) + " ";
+        text += "A";
+        for (int t = 0; t < 8; ++t)
+            text += (context & (1 << t)) != 0 ? " T" + std::to_string(t) : "";
+    }
+    text += "\nA -> \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" "
+            "\"(\" \"(\" | identifier";
+    for (int t = 0; t < 8; ++t)
+        text += "\nT" + std::to_string(t) + " -> " + terminals[t] + " | empty";
+    const analysed r = analyse(readOk(text));
+    ASSERT_TRUE(r.done) << r.refused;
+    EXPECT_FALSE(r.done->lr1.complete);
+    EXPECT_EQ(r.done->lr1Refused, "its canonical collection has more than " +
+                                      std::to_string(maxLr1States) +
+                                      " states, the most the lab builds");
+    EXPECT_TRUE(r.done->lr1Conflicts.empty());
+    EXPECT_EQ(r.done->lalr.states, r.done->lr0.states.size());
+    EXPECT_FALSE(r.done->ll1.empty());
 }
 
 struct propertyCase {

@@ -8,6 +8,7 @@
 #include "exprlab/labdescent.h"
 #include "exprlab/labshift.h"
 #include "exprlab/labwalk.h"
+#include "exprlab/loops.h"
 
 #include "testsupport/checkcases.h"
 #include "testsupport/texts.h"
@@ -18,6 +19,7 @@
 
 #include "grammar/analysis.h"
 #include "grammar/builtin.h"
+#include "grammar/writer.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,14 @@
 namespace {
 
 using namespace testing_support;
+
+std::string sampleText(std::string_view name) {
+    for (const grammar::sample& s : grammar::samples)
+        if (s.name == name)
+            return std::string(s.text);
+    ADD_FAILURE() << "no sample " << name;
+    return "";
+}
 
 grammar::analysis analysed(std::string_view text) {
     const grammar::readResult r = grammar::read(text);
@@ -133,6 +143,138 @@ TEST(derivedRuns, walkAndDescentDecideAlikeOnEveryGrammar) {
             EXPECT_EQ(byWalk.stop, byDescent.stop);
         }
     }
+}
+
+// The moves of a shift-reduce parse, and the one that decides it.
+struct moveLog : shiftcheck::silentShift {
+    std::vector<shiftcheck::shiftStep>* moves;
+    void moved(const shiftcheck::shiftStep& s) const { moves->push_back(s); }
+    void decides(const shiftcheck::shiftStep& s) const { moves->push_back(s); }
+};
+
+struct shifted {
+    int result;
+    std::vector<shiftcheck::shiftStep> moves;
+    std::vector<exprlab::cell> resolved;
+    std::optional<exprlab::endlessLoop> loops;
+};
+
+shifted shiftMoves(const grammar::analysis& a, const std::string& text) {
+    shifted out{};
+    out.result = lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
+                     exprlab::shiftParser<moveLog> p(a.rules, a.slr, moveLog{{}, &out.moves});
+                     const int r = p.parse(&l);
+                     out.resolved = p.resolved();
+                     out.loops = p.loops();
+                     return r;
+                 }).first;
+    return out;
+}
+
+const char* const hiddenBehindOne =
+    "S -> \"-\" X \"+\" | S \"-\" | \"+\" X \"(\" | Y \"(\" Y \"-\"\n"
+    "X -> Y B \"+\" | \"(\" \"+\" \"(\"\nB -> Y B \"+\" | \"(\" \"+\" \"(\"\nY -> empty";
+const char* const hiddenBehindTwo =
+    "S -> \"-\" X \"+\" | S \"-\" | \"+\" X \"(\" | Y \"(\" Y \"-\" | Z \"-\"\n"
+    "X -> Y Z B \"+\" | \"(\" \"+\" \"(\"\nB -> Y Z B \"+\" | \"(\" \"+\" \"(\"\n"
+    "Y -> empty\nZ -> empty";
+// The loop is in the table, but its conflicts resolved keep every text
+// away from it.
+const char* const hiddenOutOfReach =
+    "S -> B | T\nT -> Y \"-\" | Z \"-\"\nB -> Y Z B \"+\" | \"(\"\nY -> empty\nZ -> empty";
+
+struct loopCase {
+    const char* meaning;
+    const char* grammar;
+    const char* text;
+    std::int32_t moves;  // 0: no loop
+    std::int32_t state;
+    const char* production;
+};
+
+// Where the resolved table would reduce for ever, the parse stops after
+// the move that begins to repeat, and that move decides it.
+TEST(derivedRuns, stopTheShiftReduceParseWhereItWouldReduceForEver) {
+    const loopCase cases[] = {
+        {"behind one empty nonterminal", hiddenBehindOne, "- - - + / (", 4, 15, "Y -> empty"},
+        {"behind two", hiddenBehindTwo, "- -", 6, 25, "Y -> empty"},
+        {"a text that never meets it", hiddenBehindOne, "+ ( + ( ( + (", 0, 0, ""},
+        {"out of every text's reach", hiddenOutOfReach, "- ", 0, 0, ""},
+    };
+    for (const loopCase& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        const grammar::analysis a = analysed(c.grammar);
+        const shifted run = shiftMoves(a, c.text);
+        ASSERT_EQ(run.loops.has_value(), c.moves > 0);
+        if (!run.loops)
+            continue;
+        EXPECT_EQ(run.result, exprlab::reducesForEver);
+        EXPECT_EQ(run.loops->moves, c.moves);
+        EXPECT_EQ(run.loops->state, c.state);
+        EXPECT_EQ(run.loops->terminal, lexer::termMinus);
+        EXPECT_EQ(grammar::productionText(a.rules, static_cast<std::size_t>(run.loops->production)),
+                  c.production);
+        ASSERT_EQ(run.moves.size(), static_cast<std::size_t>(c.moves));
+        EXPECT_EQ(run.moves.back().number, c.moves);
+    }
+}
+
+// The analysis says where the resolved table reduces for ever before a run
+// meets it: each loop once, in the state a run stops in, with a text that
+// gets there, or none where no text does.
+TEST(derivedRuns, sayWhereTheResolvedTableReducesForEver) {
+    const struct {
+        const char* grammar;
+        std::size_t state;
+        const char* example;  // nullptr: none
+        const char* why;
+    } cases[] = {
+        {hiddenBehindOne, 15, "+ -", "B -> Y B \"+\" is left-recursive through the empty Y"},
+        {hiddenBehindTwo, 25, "+ -",
+         "B -> Y Z B \"+\" is left-recursive through the empty Y and Z"},
+        {hiddenOutOfReach, 8, nullptr,
+         "B -> Y Z B \"+\" is left-recursive through the empty Y and Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grammar);
+        const grammar::analysis a = analysed(c.grammar);
+        const std::vector<exprlab::shiftLoop> loops = exprlab::shiftLoopsOf(a);
+        ASSERT_EQ(loops.size(), 1U);
+        EXPECT_EQ(loops[0].state, c.state);
+        EXPECT_EQ(loops[0].terminal, lexer::termMinus);
+        EXPECT_EQ(loops[0].example.has_value(), c.example != nullptr);
+        if (c.example != nullptr) {
+            EXPECT_EQ(grammar::exampleText(*loops[0].example), c.example);
+            EXPECT_EQ(shiftMoves(a, c.example).loops->state, static_cast<int>(c.state));
+        }
+        EXPECT_EQ(exprlab::loopSentence(a, loops[0].state, loops[0].terminal, loops[0].production),
+                  "reduces Y -> empty for ever in state " + std::to_string(c.state) +
+                      " before \"-\": " + c.why);
+    }
+    for (const grammar::sample& s : grammar::samples)
+        EXPECT_TRUE(exprlab::shiftLoopsOf(analysed(s.text)).empty()) << s.name;
+}
+
+// A conflict is resolved as parser generators resolve it: a shift over a
+// reduction, the production written first of two reductions; and a cell
+// is listed once, however often the parse meets it.
+TEST(derivedRuns, resolveConflictsByShiftingAndByTheFirstProduction) {
+    const grammar::analysis ambiguous = analysed(sampleText("ambiguous"));
+    const shifted sums = shiftMoves(ambiguous, "a+b+c+d");
+    EXPECT_EQ(sums.result, 0);
+    EXPECT_EQ(sums.resolved.size(), 1U);
+    const auto resolvedMoves =
+        std::count_if(sums.moves.begin(), sums.moves.end(), [](const shiftcheck::shiftStep& m) {
+            EXPECT_TRUE(!m.resolved || m.taken.kind == grammar::actionKind::shift);
+            return m.resolved;
+        });
+    EXPECT_EQ(resolvedMoves, 2);
+    const grammar::analysis twice = analysed("S -> A | B\nA -> identifier\nB -> identifier");
+    const shifted a = shiftMoves(twice, "a");
+    ASSERT_GE(a.moves.size(), 2U);
+    EXPECT_TRUE(a.moves[1].resolved);
+    EXPECT_EQ(grammar::productionText(twice.rules, static_cast<std::size_t>(a.moves[1].taken.target)),
+              "A -> identifier");
 }
 
 // Nesting takes memory, not the machine's stack: ten thousand levels deep.

@@ -41,12 +41,12 @@ std::string errorJson(std::int32_t line, std::int32_t column, const std::string&
     return j.member("message", message).done();
 }
 
-reading analysed(std::string_view text) {
+reading analysed(std::string_view text, grammar::depth made) {
     const grammar::readResult read = grammar::read(text);
     if (!read.ok())
         return {std::nullopt, errorJson(read.error.line, read.error.column,
                                         grammar::errorSentence(read.error, text))};
-    grammar::analysed a = grammar::analyse(read.read);
+    grammar::analysed a = grammar::analyse(read.read, made);
     if (!a.done)
         return {std::nullopt, errorJson(0, 0, a.refused)};
     return {std::move(a.done), ""};
@@ -72,7 +72,8 @@ extern "C" char* labSamples() {
 // at its place, not the end of the text.
 extern "C" char* labAnalyse(const char* text, int length) {
     return web::writtenBy([&](exprtrace::output& out) {
-        const reading r = analysed(std::string_view(text, static_cast<std::size_t>(length)));
+        const reading r =
+            analysed(std::string_view(text, static_cast<std::size_t>(length)), grammar::depth::everything);
         if (!r.done) {
             out.line(r.error);
             return;
@@ -90,7 +91,9 @@ extern "C" char* labAnalyse(const char* text, int length) {
 // no other way to run.
 extern "C" char* labTrace(const char* grammarText, int length, const char* text, int shown) {
     return web::writtenBy([&](exprtrace::output& out) {
-        const reading r = analysed(std::string_view(grammarText, static_cast<std::size_t>(length)));
+        // A run needs the sets and the SLR(1) table, not the classes' examples.
+        const reading r = analysed(std::string_view(grammarText, static_cast<std::size_t>(length)),
+                                   grammar::depth::runs);
         if (!r.done) {
             out.line(r.error);
             return;
@@ -98,6 +101,6 @@ extern "C" char* labTrace(const char* grammarText, int length, const char* text,
         const exprtrace::vocabulary words = exprlab::labVocabulary(*r.done);
         const exprlab::labRuns runs =
             exprlab::runText(*r.done, words, text, web::optionsOf(shown), out);
-        out.line(exprlab::runsJson(runs));
+        out.line(exprlab::runsJson(*r.done, runs));
     });
 }
