@@ -81,14 +81,18 @@ std::vector<lr0Conflict> lr0ConflictsOf(const analysis& a, const paths& ways) {
 // the paths to the LR(1) states that have an action on t, those of LR(1)
 // states of that core where the table's states are the LR(0) ones; then
 // the path to the state in the table's own automaton.
-std::vector<way> candidates(const analysis& a, const paths& lr1Ways, std::size_t state, symbol t,
-                            bool lr0States, const way& own) {
+std::vector<way> candidates(const analysis& a, const paths& lr1Ways,
+                            const std::vector<std::vector<std::size_t>>& byCore, std::size_t state,
+                            symbol t, bool lr0States, const way& own) {
     std::vector<way> out;
-    for (std::size_t k = 0; k < a.lr1.states.size(); ++k) {
-        const bool same = lr0States ? a.lr1.states[k].core == state : k == state;
-        if (same && !a.lr1Table.at(k, t).empty() && lr1Ways.length[k] >= 0)
+    const auto add = [&](std::size_t k) {
+        if (!a.lr1Table.at(k, t).empty() && lr1Ways.length[k] >= 0)
             out.push_back({&lr1Ways, k});
-    }
+    };
+    if (!lr0States)
+        add(state);
+    else
+        std::for_each(byCore[state].begin(), byCore[state].end(), add);
     std::stable_sort(out.begin(), out.end(), [](const way& x, const way& y) {
         return x.length() < y.length();
     });
@@ -101,9 +105,18 @@ std::vector<way> candidates(const analysis& a, const paths& lr1Ways, std::size_t
     return out;
 }
 
+// The LR(1) states of each LR(0) state's items.
+std::vector<std::vector<std::size_t>> byCore(const analysis& a) {
+    std::vector<std::vector<std::size_t>> out(a.lr0.states.size());
+    for (std::size_t k = 0; k < a.lr1.states.size(); ++k)
+        out[a.lr1.states[k].core].push_back(k);
+    return out;
+}
+
 std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& table,
                                           const paths& lr1Ways, const paths& ownWays,
                                           bool lr0States) {
+    const std::vector<std::vector<std::size_t>> cores = byCore(a);
     std::vector<cellConflict> out;
     for (std::size_t k = 0; k < table.states; ++k)
         for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
@@ -111,7 +124,7 @@ std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& t
                 continue;
             const seq<action>& cell = table.at(k, t);
             cellConflict c{k, t, {cell.begin(), cell.end()}, std::nullopt};
-            for (const way& w : candidates(a, lr1Ways, k, t, lr0States, {&ownWays, k})) {
+            for (const way& w : candidates(a, lr1Ways, cores, k, t, lr0States, {&ownWays, k})) {
                 if (c.example && w.length() + (t != lexer::termEnd ? 1 : 0) >=
                                      static_cast<std::int32_t>(c.example->size()))
                     continue;

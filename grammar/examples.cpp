@@ -1,5 +1,7 @@
 #include "grammar/examples.h"
 
+#include "grammar/limits.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -47,8 +49,8 @@ paths pathsOf(const grammar& g, const properties& p, std::size_t stateCnt,
             if (to < 0 || weight < 0)
                 continue;
             const auto t = static_cast<std::size_t>(to);
-            if (ways.length[t] < 0 || length + weight < ways.length[t]) {
-                ways.length[t] = length + weight;
+            if (ways.length[t] < 0 || lexemesPlus(length, weight) < ways.length[t]) {
+                ways.length[t] = lexemesPlus(length, weight);
                 ways.from[t] = static_cast<std::int32_t>(k);
                 ways.on[t] = x;
                 todo.emplace(ways.length[t], t);
@@ -68,7 +70,7 @@ std::vector<symbol> pathSymbols(const paths& ways, std::size_t state) {
 
 std::optional<terminals> pathText(const grammar& g, const properties& p, const paths& ways,
                                   std::size_t state) {
-    if (ways.length[state] < 0)
+    if (ways.length[state] < 0 || ways.length[state] > maxExampleLexemes)
         return std::nullopt;
     terminals text;
     for (const symbol s : pathSymbols(ways, state)) {
@@ -354,7 +356,7 @@ std::vector<entry> entriesOf(const grammar& g, const properties& p) {
                         todo.emplace(read, x);
                     }
                 }
-                read = p.shortest[at(x)] < 0 ? -1 : read + p.shortest[at(x)];
+                read = p.shortest[at(x)] < 0 ? -1 : lexemesPlus(read, p.shortest[at(x)]);
             }
         }
     }
@@ -375,6 +377,8 @@ class guidedDescent {
     // takes that way.
     std::optional<terminals> into(const std::vector<entry>& ways, symbol nonterminal, symbol t) {
         std::vector<symbol> chain{nonterminal};
+        if (ways[g.nonterminalIndex(nonterminal)].lexemes > maxExampleLexemes)
+            return std::nullopt;
         while (chain.back() != g.start()) {
             const entry& e = ways[g.nonterminalIndex(chain.back())];
             if (e.lexemes < 0)

@@ -1,5 +1,7 @@
 #include "grammar/properties.h"
 
+#include "grammar/limits.h"
+
 #include "grammar/writer.h"
 
 #include <functional>
@@ -27,7 +29,7 @@ void shortestTexts(const grammar& g, properties& p) {
             const production& by = g.productions[k];
             const std::int32_t length =
                 std::accumulate(by.rhs.begin(), by.rhs.end(), 0, [&](std::int32_t sum, symbol s) {
-                    return sum < 0 || p.shortest[at(s)] < 0 ? -1 : sum + p.shortest[at(s)];
+                    return sum < 0 || p.shortest[at(s)] < 0 ? -1 : lexemesPlus(sum, p.shortest[at(s)]);
                 });
             std::int32_t& best = p.shortest[at(by.lhs)];
             if (length >= 0 && (best < 0 || length < best)) {
@@ -150,7 +152,7 @@ properties propertiesOf(const grammar& g, const grammarSets& sets) {
 }
 
 std::optional<std::vector<symbol>> shortestText(const grammar& g, const properties& p, symbol s) {
-    if (p.shortest[at(s)] < 0)
+    if (p.shortest[at(s)] < 0 || p.shortest[at(s)] > maxExampleLexemes)
         return std::nullopt;
     std::vector<symbol> out;
     std::vector<symbol> todo{s};

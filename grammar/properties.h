@@ -35,8 +35,16 @@ struct properties {
 
 properties propertiesOf(const grammar& g, const grammarSets& sets);
 
+// Lexemes added up, where a sum past any text the lab writes out stays
+// there rather than overflow.
+constexpr std::int32_t lexemesPlus(std::int32_t a, std::int32_t b) {
+    constexpr std::int32_t most = std::int32_t{1} << 30;
+    return a >= most - b ? most : a + b;
+}
+
 // The terminals of the shortest text a symbol derives; none where it
-// derives no text.
+// derives no text, or none shorter than the longest example the lab
+// writes out.
 std::optional<std::vector<symbol>> shortestText(const grammar& g, const properties& p, symbol s);
 
 // "E -> E "+" T: E calls E again before it reads a lexeme", or for a cycle

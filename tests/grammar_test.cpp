@@ -411,6 +411,23 @@ TEST(analysis, answersEveryOtherClassWhereLr1IsTooLarge) {
     EXPECT_FALSE(r.done->ll1.empty());
 }
 
+// Forty levels that each double the shortest text: the analysis ends, and
+// writes out no example longer than the lab writes.
+TEST(analysis, endsWhereShortestTextsGrowBeyondAnyExample) {
+    std::string text;
+    for (int level = 0; level < 40; ++level)
+        text += "A" + std::to_string(level) + " -> A" + std::to_string(level + 1) + " A" +
+                std::to_string(level + 1) + " \"+\" | \"(\" A" + std::to_string(level) + "\n";
+    text += "A40 -> identifier";
+    const analysed r = analyse(readOk(text));
+    ASSERT_TRUE(r.done);
+    for (const std::vector<cellConflict>* list : {&r.done->slrConflicts, &r.done->lr1Conflicts})
+        for (const cellConflict& c : *list)
+            if (c.example) {
+                EXPECT_LE(c.example->size(), static_cast<std::size_t>(maxExampleLexemes));
+            }
+}
+
 struct propertyCase {
     const char* text;
     const char* unproductive;

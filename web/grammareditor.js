@@ -10,8 +10,10 @@ const grammarEditor = (() => {
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
 
-// How long an analysis may run before a newer edit ends it with its worker.
+// How long an analysis may run before a newer edit ends it with its worker;
+// and before it is ended with it whatever comes, and said so.
 const patience = 400;
+const limits = { analysis: 20000 };
 
 let worker = null;
 let workerUrl = null;
@@ -38,6 +40,20 @@ function send(edit) {
   setTimeout(() => {
     if (pending && pending.id === id && waiting) restart();
   }, patience);
+  setTimeout(() => overdue(id), limits.analysis);
+}
+
+function overdue(id) {
+  if (!pending || pending.id !== id) return;
+  const late = pending;
+  worker.terminate();
+  startWorker();
+  pending = null;
+  document.body.dataset.overdue = 'analysis';
+  if (!takeWaiting()) {
+    answered({ id, lines: null, failure: 'the analysis did not end within ' + limits.analysis / 1000 +
+      ' s, and was stopped with its worker' }, late.text, late.editedAt);
+  }
 }
 
 // A newer edit while one is analysed waits for it, and takes its turn;
@@ -142,6 +158,6 @@ function builtinText() {
   return builtin;
 }
 
-return { setUp, analyse, setText, showErrors, builtinText };
+return { setUp, analyse, setText, showErrors, builtinText, limits };
 
 })();

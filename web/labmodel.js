@@ -86,9 +86,21 @@ function conflictsOf(read, names) {
   return list;
 }
 
-// One verdict a class: whether the grammar is in it, and its conflicts.
+// One verdict a class: whether the grammar is in it, and its conflicts; or
+// why the lab did not build it.
 function verdicts(read) {
-  return classes.map(({ kind, name }) => ({ kind, name, conflicts: read.analysis[kind].conflicts.length }));
+  return classes.map(({ kind, name }) => ({
+    kind, name, conflicts: read.analysis[kind].conflicts.length, refused: read.analysis[kind].refused || null,
+  }));
+}
+
+// Where the resolved SLR(1) table would reduce for ever, each with the
+// moment of its example, where it has one: the shift-reduce parse at the
+// state where it stops.
+function loopsOf(read, names) {
+  return (read.analysis.shiftLoops || []).map((l) => ({
+    ...l, moment: l.example === null ? null : { mode: 'shift', step: 'cell-' + l.state + '-' + names.indexOf(l.terminal) },
+  }));
 }
 
 // All the page shows of an analysis.
@@ -99,7 +111,7 @@ function modelOf(read, names) {
     action: cellMap(read.tables.action, 'state', 'terminal', 'actions'),
     goto: cellMap(read.tables.goto, 'state', 'nonterminal', 'to'),
     states: read.tables.states, productions: read.tables.productions,
-    verdicts: verdicts(read), conflicts: conflictsOf(read, names),
+    verdicts: verdicts(read), conflicts: conflictsOf(read, names), shiftLoops: loopsOf(read, names),
     leftRecursive: read.analysis.leftRecursive, cyclic: read.analysis.cyclic, dot: read.dot,
   };
 }

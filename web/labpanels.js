@@ -97,12 +97,36 @@ function classesLine(model) {
   const line = $('classes');
   line.textContent = '';
   for (const v of model.verdicts) {
-    const span = line.appendChild(element('span', v.name + ': ' + (v.conflicts === 0 ? 'yes'
-      : 'no, ' + v.conflicts + ' conflict' + (v.conflicts === 1 ? '' : 's')), 'class-verdict'));
+    const verdict = v.refused ? 'too large' : v.conflicts === 0 ? 'yes'
+      : 'no, ' + v.conflicts + ' conflict' + (v.conflicts === 1 ? '' : 's');
+    const span = line.appendChild(element('span', v.name + ': ' + verdict, 'class-verdict'));
     span.dataset.class = v.kind;
     span.dataset.conflicts = v.conflicts;
-    span.classList.add(v.conflicts === 0 ? 'yes' : 'no');
+    if (v.refused) span.title = v.refused;
+    span.classList.add(v.refused ? 'unknown' : v.conflicts === 0 ? 'yes' : 'no');
   }
+}
+
+// Where the shift-reduce parse would reduce for ever, each with its example
+// as a link that opens it there.
+function loopsList(model, addressOf) {
+  const list = $('shift-loops');
+  list.textContent = '';
+  for (const l of model.shiftLoops) {
+    const item = list.appendChild(element('li'));
+    Object.assign(item.dataset, { state: l.state, terminal: l.terminal });
+    item.appendChild(element('span', 'The shift-reduce parse ' + l.why, 'where'));
+    item.appendChild(document.createTextNode('; example '));
+    if (l.example === null) {
+      item.appendChild(element('span', 'none: no text found leads the parse there', 'none'));
+      continue;
+    }
+    const link = item.appendChild(element('a', l.example === '' ? '(the empty text)' : l.example, 'example'));
+    link.href = addressOf({ example: l.example, moment: l.moment });
+    link.dataset.text = l.example;
+    link.title = 'Open "' + l.example + '" where the shift-reduce parse begins to reduce for ever';
+  }
+  list.hidden = model.shiftLoops.length === 0;
 }
 
 // "SLR(1), state 8 on *: shift 5 or reduce 2", and its example as a link.
@@ -144,6 +168,7 @@ function show(model, names, addressOf) {
   ll1Table(model, names);
   slrTable(model, names);
   classesLine(model);
+  loopsList(model, addressOf);
   conflictsList(model, addressOf);
 }
 

@@ -15,6 +15,11 @@ const traceLimit = 2048;
 // is said to be so, and nothing is checked.
 const argumentLimit = 131071;
 
+// How long a run may take in its worker before it is ended with it, and
+// the page says so: every run ends, but a page never waits on one that
+// would not.
+const limits = { trace: 20000 };
+
 // How long a step of play takes, by speed; to the end steps many a frame.
 const playSpeeds = { slow: 800, normal: 300, fast: 60, end: 16 };
 
@@ -49,14 +54,14 @@ const state = {
   bytes: new Uint8Array(), run: null, failures: [], pending: false, moment: null,
   mode: 'walk', pos: stepping.start(), names: [], bits: null, fullTrace: 0, timer: null,
   grammar: null, edited: null, lab: null, read: null, stale: false, awaitingGrammar: false, meets: null,
-  analyses: 0,
+  analyses: 0, limits, overdue: null,
 };
 
 function ctx() {
   return {
     mode: state.mode, names: state.names, bytes: state.bytes, failures: state.failures, traceLimit,
     leftRecursive: state.lab ? state.lab.leftRecursive : [], meets: state.meets, text: decoder.decode(state.bytes),
-    unchecked: state.awaitingGrammar ? 'Not checked: the grammar has errors.' : null,
+    unchecked: state.awaitingGrammar ? 'Not checked: the grammar has errors.' : state.overdue,
   };
 }
 
@@ -97,6 +102,25 @@ function askTrace(bytes) {
   const grammar = state.grammar !== null ? encoder.encode(state.grammar) : null;
   worker.postMessage({ id: asked, bytes, grammar, attempts: tracing ? [state.fullTrace, ...summaries] : summaries });
   $('position').textContent = 'checking ' + bytes.length + (bytes.length === 1 ? ' byte…' : ' bytes…');
+  const id = asked;
+  state.overdue = null;
+  clearTimeout(state.traceTimer);
+  state.traceTimer = setTimeout(() => overdue(id), limits.trace);
+}
+
+// A run that has not answered in time is ended with its worker; the page
+// says so and goes on with a fresh one.
+function overdue(id) {
+  if (id !== asked || !state.pending) return;
+  worker.terminate();
+  startWorker();
+  state.pending = false;
+  state.run = null;
+  state.failures = [];
+  state.overdue = 'Not checked: the run did not end within ' + limits.trace / 1000 +
+    ' s, and was stopped with its worker.';
+  document.body.dataset.overdue = 'run';
+  render();
 }
 
 // The bits of the module's traceText second argument, as the module names
@@ -134,6 +158,8 @@ function showGrammar(rules) {
 
 function gotTrace(data) {
   if (data.id !== asked) return;
+  clearTimeout(state.traceTimer);
+  delete document.body.dataset.overdue;
   state.pending = false;
   const { bits } = state;
   const how = { traced: data.shown === state.fullTrace, descentRan: (data.shown & bits.skipped) === 0 };

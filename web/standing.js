@@ -1,7 +1,8 @@
 // What every technique's panel shares: where it stands, for whoever drives
 // the page (data-step, the event on show from 1, data-fails="true" where
 // the technique decides a failure, data-refused where it cannot run on a
-// learner's grammar), its line, which says the event and, when the panel
+// learner's grammar, data-loops with its moves where it stopped rather
+// than reduce for ever), its line, which says the event and, when the panel
 // follows another, that it stands at the same lexeme, or why it cannot
 // run; and a stack's entries shown from one end, at most so many.
 'use strict';
@@ -37,9 +38,13 @@ function show(name, run, pos, ctx) {
   const refused = run && run.runs ? run.runs[name].refused : undefined;
   if (refused !== undefined) panel.dataset.refused = refusals[name];
   else delete panel.dataset.refused;
+  const loops = run && run.runs ? run.runs[name].loops : undefined;
+  if (loops) panel.dataset.loops = loops.moves;
+  else delete panel.dataset.loops;
   const stepped = ctx.mode === 'both' || ctx.mode === name;
   const line = refused !== undefined ? wording.refusalLine(name, refused)
-    : e ? (stepped ? '' : '(at the same lexeme) ') + wording.lineOf[name](run, ctx.names, pos[name]) : '';
+    : e ? (stepped ? '' : '(at the same lexeme) ') + wording.lineOf[name](run, ctx.names, pos[name])
+      : loops ? wording.loopLine(run.runs[name]) : '';
   document.getElementById(name + '-line').textContent = line;
   return e;
 }

@@ -26,7 +26,8 @@ function lexemeOf(name, event) {
 
 // Once a run: the lexemes any technique reaches; for each technique its
 // last event at or before each lexeme, which its events reach in order,
-// and the event where it decides: the one that fails, or its last.
+// and the event where it decides: the one that fails, the move after which
+// it would reduce for ever, or its last.
 function indexRun(run) {
   let lexemes = 1;
   for (const name of names) {
@@ -41,7 +42,7 @@ function indexRun(run) {
       while (e + 1 < events.length && lexemeOf(name, events[e + 1]) <= l) e++;
       lastAt[l] = e;
     }
-    const fails = events.findIndex((x) => x.fails);
+    const fails = events.findIndex((x) => x.fails || x.loops);
     index[name] = { lastAt, decides: fails >= 0 ? fails : Math.max(0, events.length - 1) };
   }
   run.index = index;

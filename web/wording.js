@@ -85,8 +85,11 @@ function actLine(run, names, index) {
   if (a.action === 'shift') return line + 'shift, to state ' + a.to + resolved;
   if (a.action === 'reduce') {
     const [lhs, rhs] = productionParts(a.production);
-    return line + 'reduce by ' + lhs + ' → ' + (rhs.length ? rhs.join(' ') : 'ε') +
+    const reduced = line + 'reduce by ' + lhs + ' → ' + (rhs.length ? rhs.join(' ') : 'ε') +
       ', back in state ' + a.exposed + ', goto ' + a.goto + resolved;
+    if (!a.loops) return reduced;
+    return reduced + '; from here the same reductions would come round for ever, so the parse stops: ' +
+      run.runs.shift.stops;
   }
   if (a.action === 'accept') return line + 'accept: well-formed';
   return line + 'no action for it: the parse fails here' + because(run);
@@ -140,6 +143,11 @@ function refusalLine(name, reason) {
   return techniqueNames[name] + ' cannot run on this grammar: ' + reason + '; ' + instead + '.';
 }
 
+// Where a run that is not stepped stopped rather than reduce for ever.
+function loopLine(outcome) {
+  return 'the shift-reduce parse stops after ' + counted(outcome.loops.moves, 'move') + ': ' + outcome.stops;
+}
+
 // Each derived technique's verdict: well-formed, where it stops with what
 // it found and what it expected, or why it does not run.
 function derivedVerdictText(run, names) {
@@ -148,6 +156,7 @@ function derivedVerdictText(run, names) {
     const outcome = run.runs[name];
     const head = techniqueNames[name] + ': ';
     if (outcome.refused !== undefined) return head + 'cannot run';
+    if (outcome.loops) return head + 'stops: ' + outcome.stops;
     if (outcome.output.startsWith('\nAll right.') || outcome.output.startsWith('\n0 ')) return head + 'well-formed';
     const e = run.traced ? events[name].find((x) => x.fails) : null;
     if (!e) return head + 'malformed';
@@ -166,17 +175,19 @@ function derivedFiguresText(run, bytes, traceLimit) {
   parts.push(steps === undefined ? 'the walk cannot run' : 'the walk takes ' + counted(steps, 'step'));
   const [, lexemes, cCnt] = numbers('descent');
   parts.push(cCnt === undefined ? 'the descent cannot run' : 'the descent reads ' + counted(lexemes, 'lexeme') + ', cCnt ' + cCnt);
-  const [moves] = numbers('shift').slice(-1);
+  const loops = run.runs.shift.loops;
+  const [moves] = loops ? [loops.moves] : numbers('shift').slice(-1);
   const resolved = (run.runs.shift.resolved || []).length;
   parts.push(moves === undefined ? 'the shift-reduce parse cannot run'
-    : 'the shift-reduce parse makes ' + counted(moves, 'move') +
+    : 'the shift-reduce parse ' + (loops ? 'stops after ' : 'makes ') + counted(moves, 'move') +
+      (loops ? ', where it would reduce for ever' : '') +
       (resolved ? ', resolving ' + counted(resolved, 'conflict cell') + ' as parser generators do' : ''));
   const long = !run.traced && bytes > traceLimit ? ' Over ' + traceLimit + ' bytes: too long to step through here; exprlab traces it.' : '';
   return counted(bytes, 'byte') + ': ' + parts.join('; ') + '.' + long;
 }
 
 return {
-  refusalLine, derivedVerdictText, derivedFiguresText,
+  refusalLine, loopLine, derivedVerdictText, derivedFiguresText,
   units, countHint, counted, termName, setLabel, lexemeName, countOf, lineOf, walkLine, callLine, actLine,
   lexerLine, verdictText, figuresText,
 };

@@ -113,8 +113,12 @@ def holds_to_exprlab(p, args, name, path):
             check(False, name + ': SLR(1) cell %s %s shows %r, exprlab %s' % (state, symbol, shown, entries))
     check(len(cells) == len(t['states']) * (9 + len(a['first'])), name + ': a cell each state and symbol')
     verdicts = p.js('return Object.fromEntries(Array.from(document.querySelectorAll("#classes [data-class]"),'
-                    ' s => [s.dataset.class, Number(s.dataset.conflicts)]))')
-    want = {k: len(a[k]['conflicts']) for k in ('ll1', 'lr0', 'slr1', 'lalr1', 'lr1')}
+                    ' s => [s.dataset.class, [Number(s.dataset.conflicts), s.textContent]]))')
+    names = {'ll1': 'LL(1)', 'lr0': 'LR(0)', 'slr1': 'SLR(1)', 'lalr1': 'LALR(1)', 'lr1': 'LR(1)'}
+
+    def said(kind, n):
+        return names[kind] + ': ' + ('yes' if n == 0 else 'no, %d conflict%s' % (n, '' if n == 1 else 's'))
+    want = {k: [len(a[k]['conflicts']), said(k, len(a[k]['conflicts']))] for k in names}
     check(verdicts == want, name + ': the verdicts: %s, exprlab %s' % (verdicts, want))
     listed = p.js('return Array.from(document.querySelectorAll("#conflicts li"),'
                   ' i => [i.dataset.kind, i.dataset.state, i.dataset.terminal])')
@@ -184,6 +188,65 @@ def left_recursion_steps_bottom_up_alone(p, args, path):
     p.keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
     marked = p.js('return document.querySelectorAll("#grammar .rule.cycle").length')
     check(marked == 0, 'the built-in grammar, stepped, has no cycle marked: %d' % marked)
+
+
+HIDDEN = ('S -> "-" X "+" | S "-" | "+" X "(" | Y "(" Y "-"\n'
+          'X -> Y B "+" | "(" "+" "("\nB -> Y B "+" | "(" "+" "("\nY -> empty\n')
+
+
+def a_run_that_would_reduce_for_ever_stops(p, args):
+    """Left recursion hidden behind an empty nonterminal: the analysis says
+    where the parse would reduce for ever, the run stops there after its
+    fourth move, which decides it and says why, and the page goes on
+    answering keys."""
+    check(open_grammar(p, HIDDEN, b'- - - + / (', '&mode=shift'), 'hidden left recursion: opened')
+    loops = p.js('return Array.from(document.querySelectorAll("#shift-loops li"), i => [i.dataset.state,'
+                 ' i.dataset.terminal, i.querySelector("a") && i.querySelector("a").dataset.text])')
+    check(loops == [['15', '-', '+ -']], 'hidden left recursion: the analysis says where: %s' % loops)
+    check(p.js('return document.getElementById("shift").dataset.loops') == '4', 'hidden left recursion: data-loops')
+    p.keys('f')
+    line = p.text_of('shift-line')
+    check('would come round for ever' in line and 'B -> Y B "+" is left-recursive through the empty Y' in line,
+          'hidden left recursion: the deciding move says why: %r' % line)
+    check(p.text_of('position') == 'move 4 of 4', 'hidden left recursion: it decides at move 4: %r' % p.text_of('position'))
+    p.keys(Keys.HOME)
+    check(p.text_of('position') == 'move 1 of 4', 'hidden left recursion: the keys still step: %r' % p.text_of('position'))
+    check('stops' in p.text_of('verdict'), 'hidden left recursion: the verdict says it stops: %r' % p.text_of('verdict'))
+
+
+def what_overruns_is_stopped(p):
+    """A run or an analysis that does not answer in time is ended with its
+    worker and said so; the page goes on with a fresh one. (The limits are
+    made a millisecond to make any run overrun.)"""
+    open_grammar(p, 'S -> identifier | S "+" identifier', b'a')
+    p.js('page.limits.trace = 1')
+    p.js('const t = document.getElementById("text"); t.value = "a+".repeat(1000) + "a";'
+         ' t.dispatchEvent(new Event("input"))')
+    end = time.time() + 20
+    while time.time() < end and p.js('return document.body.dataset.overdue') != 'run':
+        time.sleep(0.05)
+    check(p.js('return document.body.dataset.overdue') == 'run', 'an overrunning run is stopped')
+    check('did not end within' in p.text_of('verdict'), 'and the page says so: %r' % p.text_of('verdict'))
+    p.js('page.limits.trace = 20000')
+    check(p.open_text(b'a+a', fresh=True), 'a fresh worker checks the next text')
+    p.js('grammarEditor.limits.analysis = 1')
+    before = int(p.js('return document.body.dataset.analyses') or 0)
+    p.js('const e = document.getElementById("grammar-editor"); e.value = arguments[0];'
+         ' e.dispatchEvent(new Event("input"))', 'S -> identifier | S "-" identifier')
+    check(wait_analyses(p, before), 'an overrunning analysis is answered')
+    error = p.text_of('grammar-errors')
+    check('did not end within' in error, 'an overrunning analysis is stopped and said so: %r' % error)
+    p.js('grammarEditor.limits.analysis = 20000')
+
+
+def the_goto_is_lit_where_a_reduction_uncovers(p):
+    """After a reduction the GOTO cell lit is in the row of the state the
+    reduction uncovered, in its left side's column."""
+    check(open_grammar(p, 'S -> "(" S ")" | identifier', b'(a)', '&mode=shift&step=3'), 'opened at move 3')
+    act = p.js('return page.run.acts[2]')
+    cell = p.js('const c = document.querySelector("#slr-table td.next"); return c && [c.dataset.state, c.dataset.symbol]')
+    check(act['action'] == 'reduce' and cell == [str(act['exposed']), 'S'],
+          'the GOTO cell of %s is lit: %s' % (act['production'], cell))
 
 
 def an_unknown_terminal_is_shown_at_its_place(p, args, path):
@@ -290,6 +353,9 @@ def main():
             holds_to_exprlab(p, args, name, path)
             links_lead_to_marked_conflicts(p, args, name, path)
         left_recursion_steps_bottom_up_alone(p, args, os.path.join(args.samples, 'left-recursive.grammar'))
+        a_run_that_would_reduce_for_ever_stops(p, args)
+        the_goto_is_lit_where_a_reduction_uncovers(p)
+        what_overruns_is_stopped(p)
         an_unknown_terminal_is_shown_at_its_place(p, args, os.path.join(args.samples, 'ambiguous.grammar'))
         markup_stays_text(p)
         reanalysis_time(p, args)

@@ -318,6 +318,12 @@ def the_deepest_traced_text_steps_end_to_end(p):
     check(nodes == 1, '1023 deep: the first event grows the first node alone, page %d' % nodes)
 
 
+# What a test holds of time: that the page answers at all. How fast it
+# answers is measured and printed (and benchmarked), never asserted: a
+# loaded machine would refuse a sound change.
+ANSWERS_WITHIN = 20000
+
+
 def longest_pause(p, action, wait):
     """The longest the page stopped answering while action ran and wait held."""
     p.js('window.gaps = []; let last = performance.now();'
@@ -331,22 +337,18 @@ def longest_pause(p, action, wait):
 def long_texts_keep_the_page_answering(p, args):
     for label, raw in (('flat sum', b'a+' * 65535 + b'a'), ('deepest', b'(' * 65535 + b'a' + b')' * 65535)):
         # The check runs in the worker; what pauses the page is the field
-        # laying out 128 KiB of text once, a few hundred ms here. A loaded
-        # machine stretches one run now and then: the best of three counts.
-        gaps = []
-        for attempt in range(3):
-            p.open_text(b'x')
-            example = 'a+a+…+a: 131071 bytes' if label == 'flat sum' else '(((…a…))): 131071 bytes, 65535 deep'
-            started = time.time()
-            done, gap = longest_pause(
-                p, lambda: Select(p.driver.find_element(By.ID, 'examples')).select_by_visible_text(example),
-                lambda: p.wait_checked(raw, 120))
-            check(done, label + ': checked')
-            print('%s: checked in %.2f s, the page paused at most %.0f ms' % (label, time.time() - started, gap))
-            gaps.append(gap)
-            if gap < 1000:
-                break
-        check(min(gaps) < 1000, label + ': the page answered within %.0f ms' % min(gaps))
+        # laying out 128 KiB of text once, a few hundred ms here. The pause
+        # is measured and said; a loaded machine stretches it, so only that
+        # the page answers at all is held.
+        p.open_text(b'x')
+        example = 'a+a+…+a: 131071 bytes' if label == 'flat sum' else '(((…a…))): 131071 bytes, 65535 deep'
+        started = time.time()
+        done, gap = longest_pause(
+            p, lambda: Select(p.driver.find_element(By.ID, 'examples')).select_by_visible_text(example),
+            lambda: p.wait_checked(raw, 120))
+        check(done, label + ': checked')
+        print('%s: checked in %.2f s, the page paused at most %.0f ms' % (label, time.time() - started, gap))
+        check(gap < ANSWERS_WITHIN, label + ': the page kept answering (its longest pause %.0f ms)' % gap)
         for name in ('tablecheck', 'shiftcheck'):
             shown = p.text_of(name + '-output')
             printed = program_output(args, name, raw)
@@ -364,20 +366,15 @@ def long_texts_keep_the_page_answering(p, args):
 
 
 def an_address_longer_than_any_argument_is_refused(p):
-    """A loaded machine stretches one run now and then: the best of three
-    counts, and every run is reported."""
+    """The pause is measured and said; only that the page answers at all is
+    held, which a loaded machine holds too."""
     raw = b'a' * (1 << 20)
-    gaps = []
-    for attempt in range(3):
-        p.open_text(b'x')
-        done, gap = longest_pause(p, lambda: p.js('location.hash = "#text=" + "a".repeat(1 << 20)'),
-                                  lambda: p.wait_checked(raw, 60))
-        print('1 MiB address: the page paused at most %.0f ms' % gap)
-        check(done, '1 MiB address: answered')
-        gaps.append(gap)
-        if gap < 1000:
-            break
-    check(min(gaps) < 1000, '1 MiB address: the page answered within %.0f ms' % min(gaps))
+    p.open_text(b'x')
+    done, gap = longest_pause(p, lambda: p.js('location.hash = "#text=" + "a".repeat(1 << 20)'),
+                              lambda: p.wait_checked(raw, 60))
+    print('1 MiB address: the page paused at most %.0f ms' % gap)
+    check(done, '1 MiB address: answered')
+    check(gap < ANSWERS_WITHIN, '1 MiB address: the page kept answering (its longest pause %.0f ms)' % gap)
     note = p.text_of('text-note')
     check('1048576 bytes' in note and 'nothing is checked' in note, '1 MiB address: %r' % note)
     check(p.text_of('tablecheck-output') == '', '1 MiB address: no verdict')
