@@ -1,5 +1,6 @@
 #include "exprlab/loops.h"
 
+#include "grammar/limits.h"
 #include "grammar/loopguard.h"
 #include "grammar/writer.h"
 
@@ -170,6 +171,8 @@ std::vector<shiftLoop> shiftLoopsOf(const grammar::analysis& a) {
                 continue;
             if (l.terminal != lexer::termEnd)
                 text->push_back(l.terminal);
+            if (text->size() > static_cast<std::size_t>(grammar::maxExampleLexemes))
+                continue;
             const std::optional<endlessLoop> met = loopOn(a, *text);
             if (met && met->terminal == l.terminal &&
                 std::binary_search(round.first.begin(), round.first.end(),

@@ -54,6 +54,8 @@ std::optional<terminals> intoCell(const analysis& a, const parseTable& table, co
     const std::size_t at = text->size();
     if (t != lexer::termEnd)
         text->push_back(t);
+    if (text->size() > static_cast<std::size_t>(maxExampleLexemes))
+        return std::nullopt;
     if (spellsIntoCell(a.rules, a.props, table, pathSymbols(*w.ways, w.state), t, state) ||
         reachesCell(a.rules, table, *text, state, at))
         return text;

@@ -377,7 +377,8 @@ class guidedDescent {
     // takes that way.
     std::optional<terminals> into(const std::vector<entry>& ways, symbol nonterminal, symbol t) {
         std::vector<symbol> chain{nonterminal};
-        if (ways[g.nonterminalIndex(nonterminal)].lexemes > maxExampleLexemes)
+        if (ways[g.nonterminalIndex(nonterminal)].lexemes + (t != lexer::termEnd ? 1 : 0) >
+            maxExampleLexemes)
             return std::nullopt;
         while (chain.back() != g.start()) {
             const entry& e = ways[g.nonterminalIndex(chain.back())];
