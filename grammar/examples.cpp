@@ -459,14 +459,17 @@ descentExamples::descentExamples(const grammar& g, const properties& p,
 std::optional<terminals> descentExamples::of(symbol nonterminal, symbol t) {
     if (ways.empty())
         ways = entriesOf(g, p);
-    if (auto found = guidedDescent(g, p, selections, true).into(ways, nonterminal, t))
-        return found;
+    std::optional<terminals> found = guidedDescent(g, p, selections, true).into(ways, nonterminal, t);
     descentSearch search(g, selections);
-    if (auto found = search.run(nonterminal, t, true))
-        return found;
-    if (auto found = guidedDescent(g, p, selections, false).into(ways, nonterminal, t))
-        return found;
-    return search.run(nonterminal, t, false);
+    if (!found)
+        found = search.run(nonterminal, t, true);
+    if (!found)
+        found = guidedDescent(g, p, selections, false).into(ways, nonterminal, t);
+    if (!found)
+        found = search.run(nonterminal, t, false);
+    if (found && found->size() > static_cast<std::size_t>(maxExampleLexemes))
+        found.reset();
+    return found;
 }
 
 std::string exampleText(const terminals& text) {
