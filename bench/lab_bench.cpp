@@ -74,9 +74,8 @@ std::string suffixed() {
         "number");
 }
 
-const char* const tiny =
-    "S -> S S | A | B\nA -> S \"+\" S | identifier | S \"*\" S\n"
-    "B -> S \"-\" S | number | \"(\" S \")\" | S \"/\" S\n";
+const char* const tiny = "S -> S S | A | B\nA -> S \"+\" S | identifier | S \"*\" S\n"
+                         "B -> S \"-\" S | number | \"(\" S \")\" | S \"/\" S\n";
 
 // The state is the library's to hand on: a callback's parameter.
 // cppcheck-suppress constParameterCallback
@@ -92,10 +91,12 @@ void registerAll() {
         benchmark::RegisterBenchmark(("analyse/" + std::string(s.name)).c_str(), analyseText,
                                      std::string(s.text), grammar::depth::everything)
             ->Unit(benchmark::kMicrosecond);
-    const std::pair<const char*, std::string> shapes[] = {
-        {"forty-productions", fortyProductions()}, {"ladder", ladder()},
-        {"chain", chain()},   {"ll1-prefixed", prefixed()},
-        {"ll1-suffixed", suffixed()}, {"tiny", tiny}};
+    const std::pair<const char*, std::string> shapes[] = {{"forty-productions", fortyProductions()},
+                                                          {"ladder", ladder()},
+                                                          {"chain", chain()},
+                                                          {"ll1-prefixed", prefixed()},
+                                                          {"ll1-suffixed", suffixed()},
+                                                          {"tiny", tiny}};
     for (const auto& [name, text] : shapes) {
         benchmark::RegisterBenchmark(("analyse/" + std::string(name)).c_str(), analyseText, text,
                                      grammar::depth::everything)

@@ -67,9 +67,8 @@ std::size_t mostMoves(const grammar::analysis& a) {
 
 // Where the reductions from q before t repeat for ever: the state the
 // repeated reduction is made in, and its production.
-std::optional<std::pair<std::size_t, std::size_t>> loopFrom(const grammar::analysis& a,
-                                                             grammar::loopGuard& guard,
-                                                             std::size_t q, symbol t) {
+std::optional<std::pair<std::size_t, std::size_t>>
+loopFrom(const grammar::analysis& a, grammar::loopGuard& guard, std::size_t q, symbol t) {
     reductions moves(a, q, t);
     guard.shifted(1, static_cast<std::int32_t>(q));
     for (std::size_t n = 0; n < mostMoves(a); ++n) {
@@ -124,7 +123,9 @@ std::optional<std::string> leftRecursionIn(const grammar::analysis& a, std::size
             continue;
         std::string names;
         for (std::size_t k = 0; k < dot; ++k)
-            names += (k == 0 ? "" : k + 1 == dot ? " and " : ", ") +
+            names += (k == 0         ? ""
+                      : k + 1 == dot ? " and "
+                                     : ", ") +
                      std::string(a.rules.nameOf(by.rhs[k]));
         return grammar::notationText(a.rules, p) + " is left-recursive through the empty " + names;
     }
@@ -166,7 +167,7 @@ std::vector<shiftLoop> shiftLoopsOf(const grammar::analysis& a) {
         });
         constexpr std::size_t tried = 8;
         for (std::size_t i = 0; i < f.from.size() && i < tried && !l.example; ++i) {
-            std::optional<grammar::terminals> text = pathText(a.rules, a.props, ways, f.from[i]);
+            std::optional<grammar::terminals> text = pathText(a.props, ways, f.from[i]);
             if (!text)
                 continue;
             if (l.terminal != lexer::termEnd)

@@ -48,7 +48,7 @@ struct way {
 // cell: one parse along the path's own derivations first, then any.
 std::optional<terminals> intoCell(const analysis& a, const parseTable& table, const way& w,
                                   symbol t, std::size_t state) {
-    std::optional<terminals> text = pathText(a.rules, a.props, *w.ways, w.state);
+    std::optional<terminals> text = pathText(a.props, *w.ways, w.state);
     if (!text)
         return std::nullopt;
     const std::size_t at = text->size();
@@ -69,9 +69,9 @@ std::vector<lr0Conflict> lr0ConflictsOf(const analysis& a, const paths& ways) {
     for (std::size_t k = 0; k < a.lr0.states.size(); ++k) {
         if (!lr0InConflict(a.rules, at, a.lr0.states[k].items))
             continue;
-        std::optional<terminals> text = pathText(a.rules, a.props, ways, k);
-        if (text && !spellsIntoCell(a.rules, a.props, table, pathSymbols(ways, k),
-                                    lexer::termEnd, k) &&
+        std::optional<terminals> text = pathText(a.props, ways, k);
+        if (text &&
+            !spellsIntoCell(a.rules, a.props, table, pathSymbols(ways, k), lexer::termEnd, k) &&
             !reachesCell(a.rules, table, *text, k, text->size()))
             text.reset();
         out.push_back({k, text});
@@ -95,9 +95,8 @@ std::vector<way> candidates(const analysis& a, const paths& lr1Ways,
         add(state);
     else
         std::for_each(byCore[state].begin(), byCore[state].end(), add);
-    std::stable_sort(out.begin(), out.end(), [](const way& x, const way& y) {
-        return x.length() < y.length();
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const way& x, const way& y) { return x.length() < y.length(); });
     // The shortest few are enough: the paths of many states of one core
     // differ in their lookaheads, rarely in their length.
     constexpr std::size_t tried = 8;

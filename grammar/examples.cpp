@@ -68,14 +68,13 @@ std::vector<symbol> pathSymbols(const paths& ways, std::size_t state) {
     return symbols;
 }
 
-std::optional<terminals> pathText(const grammar& g, const properties& p, const paths& ways,
-                                  std::size_t state) {
+std::optional<terminals> pathText(const properties& p, const paths& ways, std::size_t state) {
     if (ways.length[state] < 0 || ways.length[state] > maxExampleLexemes)
         return std::nullopt;
     terminals text;
     for (const symbol s : pathSymbols(ways, state)) {
-        const std::optional<terminals> part = shortestText(g, p, s);
-        if (!part)
+        const terminals* part = shortestText(p, s);
+        if (part == nullptr)
             return std::nullopt;
         text.insert(text.end(), part->begin(), part->end());
     }
@@ -145,8 +144,8 @@ bool spellsIntoCell(const grammar& g, const properties& p, const parseTable& tab
                     const std::vector<symbol>& symbols, symbol t, std::size_t state) {
     terminals text;
     for (const symbol s : symbols) {
-        const std::optional<terminals> part = shortestText(g, p, s);
-        if (!part)
+        const terminals* part = shortestText(p, s);
+        if (part == nullptr)
             return false;
         text.insert(text.end(), part->begin(), part->end());
     }
@@ -264,11 +263,13 @@ class descentSearch {
     std::vector<textPart> texts{{noSymbol, 0, 0}};
 
     std::uint64_t keyOf(const descentState& s) const {
-        return static_cast<std::uint64_t>(s.stack) * static_cast<std::uint64_t>(g.terminalCount() + 1) +
+        return static_cast<std::uint64_t>(s.stack) *
+                   static_cast<std::uint64_t>(g.terminalCount() + 1) +
                static_cast<std::uint64_t>(s.committed + 1);
     }
     std::int32_t pushed(std::int32_t below, symbol x) {
-        const std::uint64_t key = static_cast<std::uint64_t>(below) << 32U | static_cast<std::uint32_t>(x);
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(below) << 32U | static_cast<std::uint32_t>(x);
         if (const auto known = made.find(key); known != made.end())
             return known->second;
         stacks.push_back({x, below, stacks[at(below)].size + 1});
@@ -417,7 +418,7 @@ class guidedDescent {
     std::size_t pos = 0;
 
     void spell(symbol x) {
-        const std::optional<terminals> part = shortestText(g, p, x);
+        const terminals* part = shortestText(p, x);
         text.insert(text.end(), part->begin(), part->end());
     }
     symbol atHand() const { return pos < text.size() ? text[pos] : lexer::termEnd; }
@@ -459,7 +460,8 @@ descentExamples::descentExamples(const grammar& g, const properties& p,
 std::optional<terminals> descentExamples::of(symbol nonterminal, symbol t) {
     if (ways.empty())
         ways = entriesOf(g, p);
-    std::optional<terminals> found = guidedDescent(g, p, selections, true).into(ways, nonterminal, t);
+    std::optional<terminals> found =
+        guidedDescent(g, p, selections, true).into(ways, nonterminal, t);
     descentSearch search(g, selections);
     if (!found)
         found = search.run(nonterminal, t, true);

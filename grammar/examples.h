@@ -38,8 +38,7 @@ paths pathsOf(const grammar& g, const properties& p, std::size_t stateCnt,
 // The symbols along the path to a state, and the text they spell, each by
 // its shortest text; none where one derives no text.
 std::vector<symbol> pathSymbols(const paths& ways, std::size_t state);
-std::optional<terminals> pathText(const grammar& g, const properties& p, const paths& ways,
-                                  std::size_t state);
+std::optional<terminals> pathText(const properties& p, const paths& ways, std::size_t state);
 
 // Whether the parse of a table that reads the symbols' shortest texts, a
 // shift a terminal and a reduction as each of their derivations completes,

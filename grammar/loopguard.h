@@ -42,8 +42,8 @@ class loopGuard {
             standing[since.back().where] = false;
             since.pop_back();
         }
-        const std::size_t before = states() + static_cast<std::size_t>(uncovered) * nonterminals +
-                                   nonterminal;
+        const std::size_t before =
+            states() + static_cast<std::size_t>(uncovered) * nonterminals + nonterminal;
         if (standing[before] || standing[static_cast<std::size_t>(top)])
             return true;
         stood(height, before);

@@ -13,8 +13,8 @@ lookaheads::lookaheads(const grammar& g, const grammarSets& sets)
         const std::size_t p = at.productionOf(i);
         const auto dot = static_cast<std::size_t>(at.dotOf(i));
         if (dot < g.productions[p].rhs.size())
-            passes[static_cast<std::size_t>(i)] =
-                firstOfRest(sets, g.productions[p].rhs, dot + 1, first[static_cast<std::size_t>(i)]);
+            passes[static_cast<std::size_t>(i)] = firstOfRest(sets, g.productions[p].rhs, dot + 1,
+                                                              first[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -29,14 +29,15 @@ std::vector<termSet> lookaheads::of(const lr0State& s, const std::vector<termSet
         std::size_t k = 0;
         for (std::size_t j = 0; j < s.items.size(); ++j) {
             const item i = s.items[j];
-            out[j] = isKernel(i) ? kernel[k++]
-                                 : brought[g.nonterminalIndex(g.productions[at.productionOf(i)].lhs)];
+            out[j] = isKernel(i)
+                         ? kernel[k++]
+                         : brought[g.nonterminalIndex(g.productions[at.productionOf(i)].lhs)];
             const symbol b = at.after(i);
             if (out[j] == 0 || b == noSymbol || g.isTerminal(b))
                 continue;
             termSet& into = brought[g.nonterminalIndex(b)];
-            const termSet more =
-                first[static_cast<std::size_t>(i)] | (passes[static_cast<std::size_t>(i)] ? out[j] : 0);
+            const termSet more = first[static_cast<std::size_t>(i)] |
+                                 (passes[static_cast<std::size_t>(i)] ? out[j] : 0);
             grew = grew || (more & ~into) != 0;
             into |= more;
         }
@@ -157,7 +158,8 @@ lr1Collection lr1Of(const grammar& g, const lookaheads& la, const lr0Collection&
                 any = any || items[list[m].item] != 0;
             }
             if (any)
-                c.next[k * c.symbols + static_cast<std::size_t>(x)] = stateOf(to, std::move(kernel));
+                c.next[k * c.symbols + static_cast<std::size_t>(x)] =
+                    stateOf(to, std::move(kernel));
         }
     }
     if (!c.complete) {

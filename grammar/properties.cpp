@@ -29,7 +29,8 @@ void shortestTexts(const grammar& g, properties& p) {
             const production& by = g.productions[k];
             const std::int32_t length =
                 std::accumulate(by.rhs.begin(), by.rhs.end(), 0, [&](std::int32_t sum, symbol s) {
-                    return sum < 0 || p.shortest[at(s)] < 0 ? -1 : lexemesPlus(sum, p.shortest[at(s)]);
+                    return sum < 0 || p.shortest[at(s)] < 0 ? -1
+                                                            : lexemesPlus(sum, p.shortest[at(s)]);
                 });
             std::int32_t& best = p.shortest[at(by.lhs)];
             if (length >= 0 && (best < 0 || length < best)) {
@@ -42,6 +43,35 @@ void shortestTexts(const grammar& g, properties& p) {
     p.productive.assign(n, false);
     for (std::size_t s = 0; s < n; ++s)
         p.productive[s] = p.shortest[s] >= 0;
+}
+
+// Each symbol's shortest text that the lab writes out, from those of the
+// symbols of its production; the productions that give them never lead
+// back to a symbol not yet written.
+void writeShortestTexts(const grammar& g, properties& p) {
+    const std::size_t n = at(g.symbolCnt());
+    p.texts.assign(n, {});
+    std::vector<bool> written(n, false);
+    const std::function<void(symbol)> write = [&](symbol s) {
+        if (written[at(s)])
+            return;
+        written[at(s)] = true;
+        if (g.isTerminal(s)) {
+            if (s != lexer::termEnd)
+                p.texts[at(s)].push_back(s);
+            return;
+        }
+        const production& by = g.productions[at(p.shortestBy[at(s)])];
+        std::vector<symbol> text;
+        for (const symbol x : by.rhs) {
+            write(x);
+            text.insert(text.end(), p.texts[at(x)].begin(), p.texts[at(x)].end());
+        }
+        p.texts[at(s)] = std::move(text);
+    };
+    for (symbol s = 0; s < g.symbolCnt(); ++s)
+        if (p.shortest[at(s)] >= 0 && p.shortest[at(s)] <= maxExampleLexemes)
+            write(s);
 }
 
 void reachability(const grammar& g, properties& p) {
@@ -145,30 +175,16 @@ std::string chain(const grammar& g, const cycle& c, const char* verb) {
 properties propertiesOf(const grammar& g, const grammarSets& sets) {
     properties p;
     shortestTexts(g, p);
+    writeShortestTexts(g, p);
     reachability(g, p);
     cycles(g, arcsOf(g, sets, false), p.leftRecursive, p.leftCycle);
     cycles(g, arcsOf(g, sets, true), p.cyclic, p.selfCycle);
     return p;
 }
 
-std::optional<std::vector<symbol>> shortestText(const grammar& g, const properties& p, symbol s) {
-    if (p.shortest[at(s)] < 0 || p.shortest[at(s)] > maxExampleLexemes)
-        return std::nullopt;
-    std::vector<symbol> out;
-    std::vector<symbol> todo{s};
-    while (!todo.empty()) {
-        const symbol x = todo.back();
-        todo.pop_back();
-        if (isTerminal(x)) {
-            if (x != lexer::termEnd)
-                out.push_back(x);
-            continue;
-        }
-        const production& by = g.productions[at(p.shortestBy[at(x)])];
-        for (std::size_t i = by.rhs.size(); i > 0; --i)
-            todo.push_back(by.rhs[i - 1]);
-    }
-    return out;
+const std::vector<symbol>* shortestText(const properties& p, symbol s) {
+    const auto x = at(s);
+    return p.shortest[x] < 0 || p.shortest[x] > maxExampleLexemes ? nullptr : &p.texts[x];
 }
 
 std::string leftRecursionSentence(const grammar& g, const cycle& c) {

@@ -29,8 +29,9 @@ struct properties {
     std::optional<cycle> leftCycle;     // the first such cycle
     std::vector<symbol> cyclic;         // deriving themselves alone
     std::optional<cycle> selfCycle;
-    std::vector<std::int32_t> shortest;    // per symbol: lexemes in its shortest text, -1 none
-    std::vector<std::int32_t> shortestBy;  // per symbol: the production that gives it, -1
+    std::vector<std::int32_t> shortest;      // per symbol: lexemes in its shortest text, -1 none
+    std::vector<std::int32_t> shortestBy;    // per symbol: the production that gives it, -1
+    std::vector<std::vector<symbol>> texts;  // per symbol: that text, where the lab writes it out
 };
 
 properties propertiesOf(const grammar& g, const grammarSets& sets);
@@ -45,7 +46,7 @@ constexpr std::int32_t lexemesPlus(std::int32_t a, std::int32_t b) {
 // The terminals of the shortest text a symbol derives; none where it
 // derives no text, or none shorter than the longest example the lab
 // writes out.
-std::optional<std::vector<symbol>> shortestText(const grammar& g, const properties& p, symbol s);
+const std::vector<symbol>* shortestText(const properties& p, symbol s);
 
 // "E -> E "+" T: E calls E again before it reads a lexeme", or for a cycle
 // of several, every production and then "A calls B, which calls A again

@@ -30,12 +30,14 @@ std::string notationText(const grammar& g, std::size_t p) {
 std::string itemText(const grammar& g, const itemIndex& at, item i) {
     const production& p = g.productions[at.productionOf(i)];
     const auto dot = static_cast<std::size_t>(at.dotOf(i));
-    std::string text = std::string(g.nameOf(p.lhs)) + " ->";
+    std::string text(g.nameOf(p.lhs));
+    text.reserve(text.size() + 3 + 2 + 8 * p.rhs.size());
+    text += " ->";
     for (std::size_t k = 0; k <= p.rhs.size(); ++k) {
         if (k == dot)
             text += " .";
         if (k < p.rhs.size())
-            text += " " + std::string(g.shortNameOf(p.rhs[k]));
+            text.append(" ").append(g.shortNameOf(p.rhs[k]));
     }
     return text;
 }

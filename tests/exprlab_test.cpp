@@ -128,12 +128,11 @@ TEST(exprlab, drawsTheDerivedGraphAndTheAutomaton) {
 TEST(exprlab, answersHelpVersionAndABadCommandLine) {
     EXPECT_EQ(runProgram(exprlabPath, {"--help"}).out.rfind("usage: exprlab", 0), 0U);
     expectRun(exprlabPath, {"--version"}, "exprlab " EXPRCHECK_VERSION "\n", 0);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--bogus"},
-          {"a", "b"},
-          {"--dot", "tree"},
-          {"--grammar"},
-          {"--verdict", "a"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"},
+                                                 {"a", "b"},
+                                                 {"--dot", "tree"},
+                                                 {"--grammar"},
+                                                 {"--verdict", "a"}}) {
         const processResult r = runProgram(exprlabPath, args);
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_EQ(r.out, "");
@@ -185,7 +184,8 @@ TEST(exprlab, keepsTheJsonKeysOthersRead) {
     const nlohmann::json& states = lines[1]["tables"]["states"];
     EXPECT_EQ(states[0]["kernel"], 1);
     EXPECT_EQ(states[0]["items"].size(), 6U);
-    const processResult empty = runProgram(exprlabPath, {"--json", "--grammar", samples + "/unary-minus.grammar"});
+    const processResult empty =
+        runProgram(exprlabPath, {"--json", "--grammar", samples + "/unary-minus.grammar"});
     EXPECT_EQ(jsonLines(empty.out)[0]["analysis"]["nullable"], nlohmann::json::array({"Y", "Z"}));
 }
 
@@ -193,7 +193,8 @@ TEST(exprlab, keepsTheJsonKeysOthersRead) {
 TEST(exprlab, readsItsCommandLineAsTheTracerDoes) {
     const processResult dash = runProgram(exprlabPath, {"--json", "--shift", "-"});
     ASSERT_EQ(dash.status, 0) << dash.err;
-    EXPECT_EQ(jsonLines(dash.out).back()["runs"]["shift"]["output"], runProgram(shiftcheckPath, {"-"}).out);
+    EXPECT_EQ(jsonLines(dash.out).back()["runs"]["shift"]["output"],
+              runProgram(shiftcheckPath, {"-"}).out);
     const processResult json = runProgram(exprlabPath, {"--json", "a+b"});
     EXPECT_NE(json.out.find("{\"lexeme\": "), std::string::npos);
     const processResult text = runProgram(exprlabPath, {"a+b"});
@@ -205,12 +206,14 @@ TEST(exprlab, readsItsCommandLineAsTheTracerDoes) {
 TEST(exprlab, readsAGrammarFileUpToItsLimit) {
     std::string text = "S -> identifier #";
     text.resize(65536, 'x');
-    const processResult most = runProgram(exprlabPath, {"--grammar", grammarFile("most.grammar", text), "a"});
+    const processResult most =
+        runProgram(exprlabPath, {"--grammar", grammarFile("most.grammar", text), "a"});
     EXPECT_EQ(most.status, 0) << most.err;
     const processResult over =
         runProgram(exprlabPath, {"--grammar", grammarFile("over.grammar", text + "x"), "a"});
     EXPECT_EQ(over.status, 2);
-    EXPECT_NE(over.err.find("longer than the 65536 bytes the lab takes"), std::string::npos) << over.err;
+    EXPECT_NE(over.err.find("longer than the 65536 bytes the lab takes"), std::string::npos)
+        << over.err;
 }
 
 // Where the derived shift-reduce parse fails, it expects what its state
@@ -229,7 +232,8 @@ std::vector<nlohmann::json> descentEvents(const std::string& out) {
     std::vector<nlohmann::json> events;
     for (nlohmann::json& line : jsonLines(out)) {
         const std::string kind = line.begin().key();
-        if (kind == "enter" || kind == "test" || kind == "need" || kind == "take" || kind == "leave") {
+        if (kind == "enter" || kind == "test" || kind == "need" || kind == "take" ||
+            kind == "leave") {
             line.begin().value().erase("set");
             events.push_back(std::move(line));
         }
@@ -245,7 +249,8 @@ TEST(exprlab, descendsAsCallcheckDoesOnTheBuiltInGrammar) {
             continue;
         SCOPED_TRACE(c.meaning);
         const processResult lab = runProgram(exprlabPath, {"--json", "--descent", "--", c.text});
-        const processResult trace = runProgram(exprtracePath, {"--json", "--descent", "--", c.text});
+        const processResult trace =
+            runProgram(exprtracePath, {"--json", "--descent", "--", c.text});
         EXPECT_EQ(descentEvents(lab.out), descentEvents(trace.out));
     }
 }
@@ -257,12 +262,14 @@ TEST(exprlab, stopsARunThatWouldReduceForEver) {
         "hidden.grammar",
         "S -> \"-\" X \"+\" | S \"-\" | \"+\" X \"(\" | Y \"(\" Y \"-\"\n"
         "X -> Y B \"+\" | \"(\" \"+\" \"(\"\nB -> Y B \"+\" | \"(\" \"+\" \"(\"\nY -> empty\n");
-    const processResult r = runProgram(exprlabPath, {"--json", "--grammar", file, "--", "- - - + / ("});
+    const processResult r =
+        runProgram(exprlabPath, {"--json", "--grammar", file, "--", "- - - + / ("});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<nlohmann::json> lines = jsonLines(r.out);
     const nlohmann::json& shift = lines.back()["runs"]["shift"];
-    EXPECT_EQ(shift["loops"], nlohmann::json::parse(
-        R"({"moves": 4, "state": 15, "terminal": "-", "production": "Y -> empty"})"));
+    EXPECT_EQ(shift["loops"],
+              nlohmann::json::parse(
+                  R"({"moves": 4, "state": 15, "terminal": "-", "production": "Y -> empty"})"));
     EXPECT_FALSE(shift.contains("output"));
     const std::string why = "reduces Y -> empty for ever in state 15 before \"-\": B -> Y B \"+\" "
                             "is left-recursive through the empty Y";
@@ -271,7 +278,8 @@ TEST(exprlab, stopsARunThatWouldReduceForEver) {
     EXPECT_EQ(last["n"], 4);
     EXPECT_EQ(last["loops"], true);
     const processResult text = runProgram(exprlabPath, {"--grammar", file, "--", "- - - + / ("});
-    EXPECT_NE(text.out.find("  derived shift-reduce parse stops: " + why + "\n"), std::string::npos);
+    EXPECT_NE(text.out.find("  derived shift-reduce parse stops: " + why + "\n"),
+              std::string::npos);
     EXPECT_NE(text.out.find("\n  " + why + "; example \"+ -\"\n"), std::string::npos);
 }
 
@@ -282,8 +290,8 @@ TEST(exprlab, stopsAtTheFirstFailedWrite) {
     std::string text = "a";
     for (int i = 0; i < 60000; ++i)
         text += "+a";
-    const processResult r = runProgram(exprlabPath, {"--", text},
-                                       {.stdoutFile = file.c_str(), .fileSizeLimit = 4096});
+    const processResult r =
+        runProgram(exprlabPath, {"--", text}, {.stdoutFile = file.c_str(), .fileSizeLimit = 4096});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "exprlab: cannot write standard output: File too large\n");
 }

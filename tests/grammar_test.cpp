@@ -386,7 +386,7 @@ TEST(analysis, buildsEachCollectionUpToItsLimitAndNoFurther) {
 // lookaheads of its own.
 TEST(analysis, answersEveryOtherClassWhereLr1IsTooLarge) {
     const char* const terminals[] = {"identifier", "number", "\"(\"", "\")\"",
-                                     "\"*\"",      "\"+\"",      "\"-\"", "\"/\""};
+                                     "\"*\"",      "\"+\"",  "\"-\"", "\"/\""};
     std::string text = "S -> ";
     for (int context = 1; context <= 237; ++context) {
         text += context == 1 ? "" : " | ";

@@ -273,8 +273,9 @@ TEST(derivedRuns, resolveConflictsByShiftingAndByTheFirstProduction) {
     const shifted a = shiftMoves(twice, "a");
     ASSERT_GE(a.moves.size(), 2U);
     EXPECT_TRUE(a.moves[1].resolved);
-    EXPECT_EQ(grammar::productionText(twice.rules, static_cast<std::size_t>(a.moves[1].taken.target)),
-              "A -> identifier");
+    EXPECT_EQ(
+        grammar::productionText(twice.rules, static_cast<std::size_t>(a.moves[1].taken.target)),
+        "A -> identifier");
 }
 
 // Nesting takes memory, not the machine's stack: ten thousand levels deep.

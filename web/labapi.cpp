@@ -72,8 +72,8 @@ extern "C" char* labSamples() {
 // at its place, not the end of the text.
 extern "C" char* labAnalyse(const char* text, int length) {
     return web::writtenBy([&](exprtrace::output& out) {
-        const reading r =
-            analysed(std::string_view(text, static_cast<std::size_t>(length)), grammar::depth::everything);
+        const reading r = analysed(std::string_view(text, static_cast<std::size_t>(length)),
+                                   grammar::depth::everything);
         if (!r.done) {
             out.line(r.error);
             return;
