@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <utility>
 
 namespace exprlab {
@@ -13,6 +14,18 @@ namespace exprlab {
 namespace {
 
 using grammar::symbol;
+
+// A reduction made: in what state, by what production, how far it popped
+// the stack, the state that uncovered and the nonterminal pushed on it,
+// and the state on top after it.
+struct reduction {
+    std::size_t state;
+    std::size_t production;
+    std::size_t uncoveredAt;  // the stack's height once its right side is popped
+    std::int32_t uncovered;
+    std::size_t nonterminal;
+    std::int32_t top;
+};
 
 // The resolved table's reductions from a state with terminal t next, the
 // stack below the state unknown, one move at a time: the state each is
@@ -23,41 +36,35 @@ class reductions {
     reductions(const grammar::analysis& a, std::size_t q, symbol t)
         : a(a), t(t), stack{static_cast<std::int32_t>(q)} {}
 
-    struct made {
-        std::size_t state;
-        std::size_t production;
-        std::size_t uncoveredAt;  // the stack's height once its right side is popped
-        std::int32_t uncovered;
-        std::size_t nonterminal;
-        std::int32_t top;
-    };
-
-    std::optional<made> next() {
+    // The next reduction, or none.
+    const reduction* next() {
         const grammar::parseTable& table = a.slr;
         const auto top = static_cast<std::size_t>(stack.back());
         if (table.at(top, t).empty())
-            return std::nullopt;
+            return nullptr;
         const grammar::action act = resolve(table.at(top, t));
         if (act.kind != grammar::actionKind::reduce)
-            return std::nullopt;
+            return nullptr;
         const auto p = static_cast<std::size_t>(act.target);
         const grammar::production& by = a.rules.productions[p];
         if (by.rhs.size() >= stack.size())
-            return std::nullopt;
+            return nullptr;
         stack.resize(stack.size() - by.rhs.size());
         const std::size_t lhs = a.rules.nonterminalIndex(by.lhs);
         const std::int32_t uncovered = stack.back();
         const std::int32_t to = table.go(static_cast<std::size_t>(uncovered), lhs);
         if (to < 0)
-            return std::nullopt;
+            return nullptr;
         stack.push_back(to);
-        return made{top, p, stack.size() - 1, uncovered, lhs, to};
+        made = {top, p, stack.size() - 1, uncovered, lhs, to};
+        return &made;
     }
 
   private:
     const grammar::analysis& a;
     symbol t;
     std::vector<std::int32_t> stack;
+    reduction made{};
 };
 
 // Far more moves than reductions that end can make.
@@ -72,8 +79,8 @@ loopFrom(const grammar::analysis& a, grammar::loopGuard& guard, std::size_t q, s
     reductions moves(a, q, t);
     guard.shifted(1, static_cast<std::int32_t>(q));
     for (std::size_t n = 0; n < mostMoves(a); ++n) {
-        const std::optional<reductions::made> m = moves.next();
-        if (!m)
+        const reduction* m = moves.next();
+        if (m == nullptr)
             return std::nullopt;
         if (guard.reduced(m->uncoveredAt, m->uncovered, m->nonterminal, m->top))
             return std::pair{m->state, m->production};
@@ -86,8 +93,8 @@ std::vector<std::size_t> roundOf(const grammar::analysis& a, std::size_t state, 
     std::vector<std::size_t> round{state};
     reductions moves(a, state, t);
     for (std::size_t n = 0; n < mostMoves(a); ++n) {
-        const std::optional<reductions::made> m = moves.next();
-        if (!m || static_cast<std::size_t>(m->top) == state)
+        const reduction* m = moves.next();
+        if (m == nullptr || static_cast<std::size_t>(m->top) == state)
             break;
         round.push_back(static_cast<std::size_t>(m->top));
     }
@@ -196,9 +203,12 @@ std::string loopSentence(const grammar::analysis& a, std::size_t state, symbol t
     const std::string before = terminal == lexer::termEnd
                                    ? "at the end of the text"
                                    : "before " + std::string(grammar::terminalWord(terminal));
-    std::optional<std::string> why = leftRecursionIn(a, state);
-    for (const std::size_t other : roundOf(a, state, terminal))
-        why = why ? why : leftRecursionIn(a, other);
+    const std::vector<std::size_t> round = roundOf(a, state, terminal);
+    const std::optional<std::string> why =
+        std::accumulate(round.begin(), round.end(), leftRecursionIn(a, state),
+                        [&](const std::optional<std::string>& found, std::size_t other) {
+                            return found ? found : leftRecursionIn(a, other);
+                        });
     return "reduces " + grammar::productionText(a.rules, production) + " for ever in state " +
            std::to_string(state) + " " + before + ": " +
            why.value_or("the same reductions come round again without a lexeme read");

@@ -97,10 +97,9 @@ class spelling {
         if (p.shortestBy[at(s)] < 0)
             return false;
         const auto by = static_cast<std::size_t>(p.shortestBy[at(s)]);
-        for (const symbol x : g.productions[by].rhs)
-            if (!reads(x))
-                return false;
-        return reduce(by);
+        const seq<symbol>& rhs = g.productions[by].rhs;
+        return std::all_of(rhs.begin(), rhs.end(), [&](symbol x) { return reads(x); }) &&
+               reduce(by);
     }
     bool standsIn(std::size_t state) const { return at(stack.back()) == state; }
 
@@ -115,13 +114,14 @@ class spelling {
     symbol lookahead() const { return pos < text.size() ? text[pos] : lexer::termEnd; }
     const seq<action>& cell() const { return table.at(at(stack.back()), lookahead()); }
     bool shift(symbol x) {
-        for (const action& a : cell())
-            if (a.kind == actionKind::shift && lookahead() == x) {
-                stack.push_back(a.target);
-                ++pos;
-                return true;
-            }
-        return false;
+        const seq<action>& actions = cell();
+        const action* a = std::find_if(actions.begin(), actions.end(),
+                                       [](const action& b) { return b.kind == actionKind::shift; });
+        if (a == actions.end() || lookahead() != x)
+            return false;
+        stack.push_back(a->target);
+        ++pos;
+        return true;
     }
     bool reduce(std::size_t by) {
         if (!cell().contains({actionKind::reduce, static_cast<std::int32_t>(by)}))

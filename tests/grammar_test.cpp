@@ -385,13 +385,13 @@ TEST(analysis, buildsEachCollectionUpToItsLimitAndNoFurther) {
 // every other class's answer: 237 contexts of one long rule, each with
 // lookaheads of its own.
 TEST(analysis, answersEveryOtherClassWhereLr1IsTooLarge) {
-    const char* const terminals[] = {"identifier", "number", "\"(\"", "\")\"",
-                                     "\"*\"",      "\"+\"",  "\"-\"", "\"/\""};
+    const char* const words[] = {"identifier", "number", "\"(\"", "\")\"",
+                                 "\"*\"",      "\"+\"",  "\"-\"", "\"/\""};
     std::string text = "S -> ";
     for (int context = 1; context <= 237; ++context) {
         text += context == 1 ? "" : " | ";
         for (int k = 0; k < 3; ++k)
-            text += std::string(terminals[(context >> (3 * k)) & 7]) + " ";
+            text += std::string(words[(context >> (3 * k)) & 7]) + " ";
         text += "A";
         for (int t = 0; t < 8; ++t)
             text += (context & (1 << t)) != 0 ? " T" + std::to_string(t) : "";
@@ -399,7 +399,7 @@ TEST(analysis, answersEveryOtherClassWhereLr1IsTooLarge) {
     text += "\nA -> \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" "
             "\"(\" \"(\" | identifier";
     for (int t = 0; t < 8; ++t)
-        text += "\nT" + std::to_string(t) + " -> " + terminals[t] + " | empty";
+        text += "\nT" + std::to_string(t) + " -> " + words[t] + " | empty";
     const analysed r = analyse(readOk(text));
     ASSERT_TRUE(r.done) << r.refused;
     EXPECT_FALSE(r.done->lr1.complete);

@@ -33,11 +33,10 @@ namespace {
 using namespace testing_support;
 
 std::string sampleText(std::string_view name) {
-    for (const grammar::sample& s : grammar::samples)
-        if (s.name == name)
-            return std::string(s.text);
-    ADD_FAILURE() << "no sample " << name;
-    return "";
+    const auto* found = std::find_if(grammar::samples.begin(), grammar::samples.end(),
+                                     [&](const grammar::sample& s) { return s.name == name; });
+    EXPECT_NE(found, grammar::samples.end()) << "no sample " << name;
+    return found != grammar::samples.end() ? std::string(found->text) : std::string();
 }
 
 grammar::analysis analysed(std::string_view text) {
