@@ -74,7 +74,8 @@ constexpr bool lastTest(std::size_t k) {
 inline constexpr std::uint32_t procParse = 0;
 constexpr std::uint32_t procedureNamed(char symbol) {
     const char name[] = {symbol};
-    return static_cast<std::uint32_t>(grammar::builtin().named({name, 1}) - grammar::terminalCnt);
+    const grammar::grammar g = grammar::builtin();
+    return static_cast<std::uint32_t>(g.named({name, 1}) - g.augmented());
 }
 inline constexpr std::uint32_t procS = procedureNamed('S');
 inline constexpr std::uint32_t procY = procedureNamed('Y');

@@ -62,7 +62,7 @@ tablecheck::graphData walkGraphOf(const grammar::grammar& g,
                 continue;
             }
             const symbol x = by.rhs[k];
-            if (grammar::isTerminal(x)) {
+            if (g.isTerminal(x)) {
                 d.requiredTerms[s] = x;
                 d.entries[s] = last ? tablecheck::acceptRet(static_cast<std::int32_t>(s))
                                     : tablecheck::accept(static_cast<std::int32_t>(s) + 1);
@@ -76,9 +76,14 @@ tablecheck::graphData walkGraphOf(const grammar::grammar& g,
 }
 
 exprtrace::vocabulary labVocabulary(const grammar::analysis& a) {
-    exprtrace::vocabulary v{
-        a.rules,           walkGraphOf(a.rules, a.selections), {}, {}, "derived walk",
-        "derived descent", "derived shift-reduce parse"};
+    exprtrace::vocabulary v{a.rules,
+                            walkGraphOf(a.rules, a.selections),
+                            {},
+                            {},
+                            "derived walk",
+                            "derived descent",
+                            "derived shift-reduce parse",
+                            a.derivedLexer};
     for (std::size_t p = 1; p < a.rules.productions.size(); ++p)
         v.sets.push_back(
             {"select(" + grammar::productionText(a.rules, p) + ")",
@@ -86,7 +91,7 @@ exprtrace::vocabulary labVocabulary(const grammar::analysis& a) {
              a.selections[p]});
     for (std::size_t k = 0; k < a.slr.states; ++k) {
         grammar::termSet row = 0;
-        for (symbol t = 0; t < grammar::terminalCnt; ++t)
+        for (symbol t = 0; t < a.rules.terminalCount(); ++t)
             row |= a.slr.at(k, t).empty() ? 0 : grammar::only(t);
         v.shiftRows.push_back(row);
     }

@@ -12,6 +12,7 @@
 #include "callcheck/parser.h"
 
 #include "grammar/grammar.h"
+#include "grammar/lexicon.h"
 
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"
@@ -23,9 +24,9 @@ namespace exprlab {
 
 template <callcheck::descentWatcher watcher> class descentParser {
   public:
-    descentParser(const grammar::grammar& g, const std::vector<grammar::termSet>& selections,
-                  watcher w)
-        : g(g), selections(selections), watch(w) {
+    descentParser(const grammar::grammar& g, const grammar::lexicon& words,
+                  const std::vector<grammar::termSet>& selections, watcher w)
+        : g(g), words(words), selections(selections), watch(w) {
         for (grammar::symbol n = g.augmented(); n < g.symbolCnt(); ++n) {
             const auto list = g.alternativesOf(n);
             alternatives.emplace_back(list.begin(), list.end());
@@ -37,9 +38,9 @@ template <callcheck::descentWatcher watcher> class descentParser {
 
   private:
     const grammar::grammar& g;
+    const grammar::lexicon& words;
     const std::vector<grammar::termSet>& selections;
     watcher watch;
-    lexer::wordList words;
     std::vector<std::vector<std::size_t>> alternatives;  // per nonterminal
     lexer::lexAnalyzer* lexSource = nullptr;
     std::int32_t curTerm = 0;
@@ -55,7 +56,7 @@ template <callcheck::descentWatcher watcher> class descentParser {
     std::uint32_t procedureOf(grammar::symbol n) const {
         return static_cast<std::uint32_t>(g.nonterminalIndex(n));
     }
-    void read() { curTerm = words.code(lexSource->getLexem(watch)); }
+    void read() { curTerm = words.terminalOf(lexSource->getLexem(watch)); }
     void enter(grammar::symbol n) {
         callcheck::cCnt += 2;
         watch.enter(procedureOf(n));
@@ -99,7 +100,7 @@ template <callcheck::descentWatcher watcher> bool descentParser<watcher>::goOn(f
         return true;
     }
     const grammar::symbol x = by.rhs[f.at++];
-    if (!grammar::isTerminal(x)) {
+    if (!g.isTerminal(x)) {
         enter(x);
         return true;
     }

@@ -11,6 +11,7 @@
 #include "shiftcheck/shiftwatch.h"
 
 #include "grammar/grammar.h"
+#include "grammar/lexicon.h"
 #include "grammar/loopguard.h"
 #include "grammar/tables.h"
 
@@ -58,13 +59,14 @@ inline constexpr int reducesForEver = 2;
 
 template <shiftcheck::shiftWatcher watcher> class shiftParser {
   public:
-    shiftParser(const grammar::grammar& g, const grammar::parseTable& table, watcher w)
-        : g(g), table(table), watch(w) {}
+    shiftParser(const grammar::grammar& g, const grammar::lexicon& words,
+                const grammar::parseTable& table, watcher w)
+        : g(g), words(words), table(table), watch(w) {}
 
     // 0 when the whole text is one start symbol, 1 when it is not, or
     // reducesForEver.
     int parse(lexer::lexAnalyzer* source) {
-        return run([&] { return words.code(source->getLexem(watch)); });
+        return run([&] { return words.terminalOf(source->getLexem(watch)); });
     }
     // The same over terminals that next() hands out one at a time.
     template <class readT> int run(readT next);
@@ -75,9 +77,9 @@ template <shiftcheck::shiftWatcher watcher> class shiftParser {
 
   private:
     const grammar::grammar& g;
+    const grammar::lexicon& words;
     const grammar::parseTable& table;
     watcher watch;
-    lexer::wordList words;
     std::vector<std::int32_t> states;
     std::int32_t moveCnt = 0;
     std::vector<cell> used;

@@ -9,6 +9,8 @@
 #include "tablecheck/parser.h"
 #include "tablecheck/walkwatch.h"
 
+#include "grammar/lexicon.h"
+
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"
 
@@ -19,7 +21,8 @@ namespace exprlab {
 
 template <tablecheck::walkWatcher watcher> class walkParser {
   public:
-    walkParser(const tablecheck::graphData& graph, watcher w) : g(graph), watch(w) {}
+    walkParser(const tablecheck::graphData& graph, const grammar::lexicon& words, watcher w)
+        : g(graph), words(words), watch(w) {}
 
     // 0 when the whole text is one start symbol, else one of tablecheck's
     // failure codes.
@@ -28,8 +31,8 @@ template <tablecheck::walkWatcher watcher> class walkParser {
 
   private:
     const tablecheck::graphData& g;
+    const grammar::lexicon& words;
     watcher watch;
-    lexer::wordList words;
     std::vector<std::int32_t> stack;
     std::int32_t stepCnt = 0;
 
@@ -55,7 +58,7 @@ template <tablecheck::walkWatcher watcher> class walkParser {
                 result = tablecheck::wrongTerminal;
                 return false;
             }
-            term = readNow = p.words.code(source->getLexem(p.watch));
+            term = readNow = p.words.terminalOf(source->getLexem(p.watch));
             result = term < 0 ? tablecheck::lexicalError : 0;
             return term >= 0;
         }
@@ -81,7 +84,7 @@ template <tablecheck::walkWatcher watcher> class walkParser {
 
 template <tablecheck::walkWatcher watcher>
 int walkParser<watcher>::parse(lexer::lexAnalyzer* source) {
-    const std::int32_t first = words.code(source->getLexem(watch));
+    const std::int32_t first = words.terminalOf(source->getLexem(watch));
     if (first < 0) {
         watch.decides(tablecheck::walkStep{0, tablecheck::outside, first, false, -1, -1,
                                            tablecheck::outside, tablecheck::noTerm,

@@ -106,7 +106,7 @@ std::vector<std::size_t> roundOf(const grammar::analysis& a, std::size_t state, 
 // What the parse of a text, terminal by terminal, does: where it stopped
 // rather than reduce for ever, if it did.
 std::optional<endlessLoop> loopOn(const grammar::analysis& a, const grammar::terminals& text) {
-    shiftParser<shiftcheck::silentShift> parser(a.rules, a.slr, {});
+    shiftParser<shiftcheck::silentShift> parser(a.rules, a.derivedLexer, a.slr, {});
     std::size_t at = 0;
     (void)parser.run([&] { return at < text.size() ? text[at++] : lexer::termEnd; });
     return parser.loops();
@@ -202,7 +202,7 @@ std::string loopSentence(const grammar::analysis& a, std::size_t state, symbol t
                          std::size_t production) {
     const std::string before = terminal == lexer::termEnd
                                    ? "at the end of the text"
-                                   : "before " + std::string(grammar::terminalWord(terminal));
+                                   : "before " + std::string(a.rules.notationOf(terminal));
     const std::vector<std::size_t> round = roundOf(a, state, terminal);
     const std::optional<std::string> why =
         std::accumulate(round.begin(), round.end(), leftRecursionIn(a, state),

@@ -205,7 +205,7 @@ int run(const commandLine& c) {
         if (c.shown.json)
             out.line(exprlab::runsJson(a, runs));
         else
-            writeLines(out, exprlab::runsText(runs));
+            writeLines(out, exprlab::runsText(a, runs));
     }
     return finishWriting(out);
 }

@@ -60,11 +60,11 @@ std::vector<symbol> those(const grammar::analysis& a, const std::function<bool(s
     return out;
 }
 
-std::vector<std::string> termNames(grammar::termSet set) {
+std::vector<std::string> termNames(const grammar::grammar& g, grammar::termSet set) {
     std::vector<std::string> out;
-    for (symbol t = 0; t < grammar::terminalCnt; ++t)
+    for (symbol t = 0; t < g.terminalCount(); ++t)
         if (grammar::holds(set, t))
-            out.emplace_back(grammar::terminalShortName(t));
+            out.emplace_back(g.shortNameOf(t));
     return out;
 }
 
@@ -86,8 +86,10 @@ std::string listed(const std::vector<std::string>& items, const char* last) {
     return out;
 }
 
-std::string exampleOf(const std::optional<grammar::terminals>& example) {
-    return example ? "\"" + grammar::exampleText(*example) + "\""
+std::string exampleOf(const grammar::grammar& g, const std::optional<grammar::terminals>& example) {
+    return example ? "\"" + grammar::exampleText(g, *example) +
+                         "\""
+                         ""
                    : "none (a symbol on the way derives no text)";
 }
 
@@ -112,8 +114,8 @@ void setLines(const grammar::analysis& a, std::vector<std::string>& out) {
     addLines(out, nonterminals(a.rules), [&](symbol n) {
         return "  " + padded(std::string(a.rules.nameOf(n)), 14) +
                padded(a.sets.nullable[at(n)] ? "yes" : "no", 10) +
-               padded(joined(termNames(a.sets.first[at(n)])), 28) +
-               joined(termNames(a.sets.follow[at(n)]));
+               padded(joined(termNames(a.rules, a.sets.first[at(n)])), 28) +
+               joined(termNames(a.rules, a.sets.follow[at(n)]));
     });
     const auto line = [&](const char* what, const std::vector<symbol>& which) {
         if (!which.empty())
@@ -128,20 +130,20 @@ void setLines(const grammar::analysis& a, std::vector<std::string>& out) {
 }
 
 // A table's head: a column for each terminal.
-std::string terminalColumns(std::size_t first, std::size_t width) {
+std::string terminalColumns(const grammar::grammar& g, std::size_t first, std::size_t width) {
     std::string head = std::string(first, ' ');
-    for (symbol t = 0; t < grammar::terminalCnt; ++t)
-        head += padded(std::string(grammar::terminalShortName(t)), width);
+    for (symbol t = 0; t < g.terminalCount(); ++t)
+        head += padded(std::string(g.shortNameOf(t)), width);
     return head;
 }
 
 void ll1Lines(const grammar::analysis& a, std::vector<std::string>& out) {
     out.emplace_back("");
     out.emplace_back("LL(1) table (the productions each terminal selects)");
-    out.push_back(terminalColumns(16, 8));
+    out.push_back(terminalColumns(a.rules, 16, 8));
     for (const symbol n : nonterminals(a.rules)) {
         std::string row = "  " + padded(std::string(a.rules.nameOf(n)), 14);
-        for (symbol t = 0; t < grammar::terminalCnt; ++t) {
+        for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
             std::vector<std::string> cell;
             for (const std::size_t p : a.rules.alternativesOf(n))
                 if (grammar::holds(a.selections[p], t))
@@ -186,13 +188,13 @@ void slrLines(const grammar::analysis& a, std::vector<std::string>& out) {
     out.emplace_back("");
     out.emplace_back("SLR(1) table (ACTION: s shifts to a state, r reduces by a production, "
                      "acc accepts; GOTO after each nonterminal)");
-    std::string head = terminalColumns(9, 8) + "| ";
+    std::string head = terminalColumns(a.rules, 9, 8) + "| ";
     for (const symbol n : nonterminals(a.rules))
         head += padded(std::string(a.rules.nameOf(n)), 6);
     out.push_back(head);
     for (std::size_t k = 0; k < a.slr.states; ++k) {
         std::string row = right(std::to_string(k), 7) + "  ";
-        for (symbol t = 0; t < grammar::terminalCnt; ++t)
+        for (symbol t = 0; t < a.rules.terminalCount(); ++t)
             row += padded(cellText(a.slr.at(k, t)), 8);
         row += "| ";
         for (const symbol n : nonterminals(a.rules)) {
@@ -209,13 +211,13 @@ std::string verdict(std::size_t conflicts, const char* what) {
                                 (conflicts == 1 ? "" : "s") + " in conflict";
 }
 
-void cellLines(const grammar::analysis& /*a*/, const char* name,
+void cellLines(const grammar::analysis& a, const char* name,
                const std::vector<grammar::cellConflict>& conflicts, std::vector<std::string>& out) {
     out.push_back("  " + padded(std::string(name) + ":", 9) + verdict(conflicts.size(), "cell"));
-    addLines(out, conflicts, [](const grammar::cellConflict& c) {
+    addLines(out, conflicts, [&](const grammar::cellConflict& c) {
         return "    state " + std::to_string(c.state) + " on " +
-               std::string(grammar::terminalShortName(c.terminal)) + ": " +
-               listed(actionTexts(c.actions), "or") + "; example " + exampleOf(c.example);
+               std::string(a.rules.shortNameOf(c.terminal)) + ": " +
+               listed(actionTexts(c.actions), "or") + "; example " + exampleOf(a.rules, c.example);
     });
 }
 
@@ -227,12 +229,13 @@ void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
         const std::vector<std::string> alternatives =
             texts(c.alternatives, [](std::size_t p) { return std::to_string(p); });
         return "    " + std::string(a.rules.nameOf(c.nonterminal)) + " on " +
-               std::string(grammar::terminalShortName(c.terminal)) + ": productions " +
-               listed(alternatives, "and") + "; example " + exampleOf(c.example);
+               std::string(a.rules.shortNameOf(c.terminal)) + ": productions " +
+               listed(alternatives, "and") + "; example " + exampleOf(a.rules, c.example);
     });
     out.push_back("  LR(0):   " + verdict(a.lr0Conflicts.size(), "state"));
-    addLines(out, a.lr0Conflicts, [](const grammar::lr0Conflict& c) {
-        return "    state " + std::to_string(c.state) + "; example " + exampleOf(c.example);
+    addLines(out, a.lr0Conflicts, [&](const grammar::lr0Conflict& c) {
+        return "    state " + std::to_string(c.state) + "; example " +
+               exampleOf(a.rules, c.example);
     });
     cellLines(a, "SLR(1)", a.slrConflicts, out);
     cellLines(a, "LALR(1)", a.lalrConflicts, out);
@@ -256,26 +259,28 @@ void loopLines(const grammar::analysis& a, const std::vector<shiftLoop>& loops,
     out.emplace_back("Shift-reduce parse (the SLR(1) table, its conflicts resolved)");
     addLines(out, loops, [&](const shiftLoop& l) {
         return "  " + loopSentence(a, l.state, l.terminal, l.production) + "; example " +
-               (l.example ? "\"" + grammar::exampleText(*l.example) + "\"" : "none found");
+               (l.example ? "\"" + grammar::exampleText(a.rules, *l.example) + "\"" : "none found");
     });
 }
 
 // --- JSON ------------------------------------------------------------------
 
-void exampleJson(jsonLine& j, const std::optional<grammar::terminals>& example) {
+void exampleJson(jsonLine& j, const grammar::grammar& g,
+                 const std::optional<grammar::terminals>& example) {
     if (example)
-        j.member("example", grammar::exampleText(*example));
+        j.member("example", grammar::exampleText(g, *example));
     else
         j.key("example").null();
 }
 
-void cellsJson(jsonLine& j, const std::vector<grammar::cellConflict>& conflicts) {
+void cellsJson(jsonLine& j, const grammar::analysis& a,
+               const std::vector<grammar::cellConflict>& conflicts) {
     j.key("conflicts").array();
     for (const grammar::cellConflict& c : conflicts) {
         j.object().member("state", c.state);
-        j.member("terminal", grammar::terminalShortName(c.terminal));
+        j.member("terminal", a.rules.shortNameOf(c.terminal));
         j.member("actions", actionTexts(c.actions));
-        exampleJson(j, c.example);
+        exampleJson(j, a.rules, c.example);
         j.close();
     }
     j.close();
@@ -285,7 +290,7 @@ void setsJson(jsonLine& j, const grammar::analysis& a, const char* key,
               const grammar::seq<grammar::termSet>& sets) {
     j.key(key).object();
     for (const symbol n : nonterminals(a.rules))
-        j.member(a.rules.nameOf(n), termNames(sets[at(n)]));
+        j.member(a.rules.nameOf(n), termNames(a.rules, sets[at(n)]));
     j.close();
 }
 
@@ -303,7 +308,7 @@ void productionsJson(jsonLine& j, const grammar::grammar& g) {
 void ll1CellsJson(jsonLine& j, const grammar::analysis& a) {
     j.key("ll1").array();
     for (const symbol n : nonterminals(a.rules))
-        for (symbol t = 0; t < grammar::terminalCnt; ++t) {
+        for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
             std::vector<std::int32_t> cell;
             for (const std::size_t p : a.rules.alternativesOf(n))
                 if (grammar::holds(a.selections[p], t))
@@ -311,7 +316,7 @@ void ll1CellsJson(jsonLine& j, const grammar::analysis& a) {
             if (!cell.empty())
                 j.object()
                     .member("nonterminal", a.rules.nameOf(n))
-                    .member("terminal", grammar::terminalShortName(t))
+                    .member("terminal", a.rules.shortNameOf(t))
                     .member("productions", cell)
                     .close();
         }
@@ -335,11 +340,11 @@ void statesJson(jsonLine& j, const grammar::analysis& a) {
 void slrCellsJson(jsonLine& j, const grammar::analysis& a) {
     j.key("action").array();
     for (std::size_t k = 0; k < a.slr.states; ++k)
-        for (symbol t = 0; t < grammar::terminalCnt; ++t)
+        for (symbol t = 0; t < a.rules.terminalCount(); ++t)
             if (!a.slr.at(k, t).empty())
                 j.object()
                     .member("state", k)
-                    .member("terminal", grammar::terminalShortName(t))
+                    .member("terminal", a.rules.shortNameOf(t))
                     .member("actions", actionTexts(std::vector<grammar::action>(
                                            a.slr.at(k, t).begin(), a.slr.at(k, t).end())))
                     .close();
@@ -401,35 +406,35 @@ std::string analysisJson(const grammar::analysis& a) {
     for (const grammar::ll1Conflict& c : a.ll1) {
         const std::vector<std::int32_t> alternatives(c.alternatives.begin(), c.alternatives.end());
         j.object().member("nonterminal", a.rules.nameOf(c.nonterminal));
-        j.member("terminal", grammar::terminalShortName(c.terminal));
+        j.member("terminal", a.rules.shortNameOf(c.terminal));
         j.member("alternatives", alternatives);
-        exampleJson(j, c.example);
+        exampleJson(j, a.rules, c.example);
         j.close();
     }
     j.close().close();
     j.key("lr0").object().member("states", a.lr0.states.size()).key("conflicts").array();
     for (const grammar::lr0Conflict& c : a.lr0Conflicts) {
         j.object().member("state", c.state);
-        exampleJson(j, c.example);
+        exampleJson(j, a.rules, c.example);
         j.close();
     }
     j.close().close();
-    cellsJson(j.key("slr1").object(), a.slrConflicts);
+    cellsJson(j.key("slr1").object(), a, a.slrConflicts);
     j.close();
-    cellsJson(j.key("lalr1").object(), a.lalrConflicts);
+    cellsJson(j.key("lalr1").object(), a, a.lalrConflicts);
     j.close();
     j.key("lr1").object();
     if (a.lr1.complete)
         j.member("states", a.lr1.states.size());
     else
         j.key("states").null().member("refused", a.lr1Refused);
-    cellsJson(j, a.lr1Conflicts);
+    cellsJson(j, a, a.lr1Conflicts);
     j.close().key("shiftLoops").array();
     for (const shiftLoop& l : shiftLoopsOf(a)) {
         j.object().member("state", l.state);
-        j.member("terminal", grammar::terminalShortName(l.terminal));
+        j.member("terminal", a.rules.shortNameOf(l.terminal));
         j.member("production", grammar::productionText(a.rules, l.production));
-        exampleJson(j, l.example);
+        exampleJson(j, a.rules, l.example);
         j.member("why", loopSentence(a, l.state, l.terminal, l.production)).close();
     }
     return j.done();
@@ -458,7 +463,7 @@ std::string shiftDot(const grammar::analysis& a) {
     return pictures::shiftDot(a.rules, a.lr0, "// The grammar's LR(0) automaton, its item sets.\n");
 }
 
-std::vector<std::string> runsText(const labRuns& runs) {
+std::vector<std::string> runsText(const grammar::analysis& a, const labRuns& runs) {
     std::vector<std::string> out{"", "Runs"};
     const auto line = [&](const char* who, const outcome& o, const std::string& more) {
         out.push_back("  " + std::string(who) + ": " +
@@ -469,8 +474,7 @@ std::vector<std::string> runsText(const labRuns& runs) {
     std::string resolved;
     for (const cell& c : runs.resolved)
         resolved += (resolved.empty() ? "" : ", ") + std::string("state ") +
-                    std::to_string(c.first) + " on " +
-                    std::string(grammar::terminalShortName(c.second));
+                    std::to_string(c.first) + " on " + std::string(a.rules.shortNameOf(c.second));
     line("derived walk", runs.walk, "");
     line("derived descent", runs.descent, "");
     line("derived shift-reduce parse", runs.shift,
@@ -488,7 +492,7 @@ std::string runsJson(const grammar::analysis& a, const labRuns& runs) {
         } else if (o.loops) {
             j.key("loops").object().member("moves", o.loops->moves);
             j.member("state", o.loops->state);
-            j.member("terminal", grammar::terminalShortName(o.loops->terminal));
+            j.member("terminal", a.rules.shortNameOf(o.loops->terminal));
             j.member("production", grammar::productionText(
                                        a.rules, static_cast<std::size_t>(o.loops->production)));
             j.close().member("stops", o.stops);
@@ -506,7 +510,7 @@ std::string runsJson(const grammar::analysis& a, const labRuns& runs) {
         for (const cell& c : runs.resolved)
             j.object()
                 .member("state", c.first)
-                .member("terminal", grammar::terminalShortName(c.second))
+                .member("terminal", a.rules.shortNameOf(c.second))
                 .close();
         j.close();
     }

@@ -28,7 +28,7 @@ std::string tablesJson(const grammar::analysis& a);
 std::string walkDot(const grammar::analysis& a);
 std::string shiftDot(const grammar::analysis& a);
 
-std::vector<std::string> runsText(const labRuns& runs);
+std::vector<std::string> runsText(const grammar::analysis& a, const labRuns& runs);
 std::string runsJson(const grammar::analysis& a, const labRuns& runs);
 
 // How an action of a table reads: shift 8, reduce 2, accept.

@@ -37,7 +37,7 @@ outcome walkRun(const grammar::analysis& a, const exprtrace::vocabulary& words,
     std::int32_t steps = 0;
     const int result =
         exprtrace::runSection(section::walk, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            walkParser<exprtrace::recorder&> walker(words.graph, rec);
+            walkParser<exprtrace::recorder&> walker(words.graph, a.derivedLexer, rec);
             const int r = walker.parse(&l);
             steps = walker.steps();
             return r;
@@ -54,7 +54,7 @@ outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrac
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     const auto [result, lexemes] = exprtrace::runSection(
         section::descent, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            descentParser<exprtrace::recorder&> descent(a.rules, a.selections, rec);
+            descentParser<exprtrace::recorder&> descent(a.rules, a.derivedLexer, a.selections, rec);
             return descent.parse(&l);
         });
     const std::string printed = callcheck::printed(result, lexemes, callcheck::cCnt);
@@ -72,7 +72,7 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
     std::optional<endlessLoop> loops;
     const int result =
         exprtrace::runSection(section::shift, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            shiftParser<exprtrace::recorder&> parser(a.rules, a.slr, rec);
+            shiftParser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, a.slr, rec);
             const int r = parser.parse(&l);
             moves = parser.moves();
             resolved = parser.resolved();

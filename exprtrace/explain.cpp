@@ -79,7 +79,7 @@ std::string listed(const std::vector<std::int32_t>& terms) {
 
 std::vector<std::int32_t> membersOf(grammar::termSet members) {
     std::vector<std::int32_t> out;
-    for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
+    for (std::int32_t t = 0; t < grammar::maxTerminals; ++t)
         if (grammar::holds(members, t))
             out.push_back(t);
     return out;

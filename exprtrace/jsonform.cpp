@@ -22,9 +22,9 @@ jsonLine event(std::string_view kind) {
     return j;
 }
 
-void terminalRow(jsonLine& j, std::int32_t t) {
-    j.object().member("code", t).member("name", termName(t)).member("long", termLongName(t));
-    j.close();
+void terminalRow(jsonLine& j, const vocabulary& words, std::int32_t t) {
+    j.object().member("code", t).member("name", words.terminalName(t));
+    j.member("long", words.terminalLongName(t)).close();
 }
 
 // Where a technique fails: the terminal found there and those it tested for.
@@ -78,9 +78,9 @@ std::string topText(const vocabulary& words, const shiftEvent& e) {
 std::string jsonForm::render(const openingEvent& /*e*/) const {
     jsonLine j = event("vocabulary");
     j.key("terminals").array();
-    for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
-        terminalRow(j, t);
-    terminalRow(j, lexer::termLexError);
+    for (std::int32_t t = 0; t < words.rules.terminalCount(); ++t)
+        terminalRow(j, words, t);
+    terminalRow(j, words, lexer::termLexError);
     j.close().key("sets").array();
     for (const descentSet& s : words.sets) {
         j.object().member("name", s.name).member("proc", words.procedureName(s.procedure));

@@ -58,13 +58,12 @@ void recorder::lexEnd(const lexer::lexem& m) {
 }
 
 void recorder::lexeme(const lexer::lexem& h) {
-    static const lexer::wordList wordCodes;
     countParens(now);
     before = now;
     now = made;
     now.index = ++handed;
     now.code = h.code;
-    now.term = wordCodes.code(h);
+    now.term = words->terminalOf(h);
     if (running == section::lexemes)
         write(lexemeEvent{now, false});
 }

@@ -36,6 +36,7 @@ class recorder {
 
     // A run begins: lexemes are counted from one again.
     void begin(section running);
+    const vocabulary& vocabularyOf() const { return *words; }
 
     // The lexer.
     void lexStart(std::int32_t byte);
@@ -68,7 +69,7 @@ class recorder {
 
   private:
     std::string_view text;
-    const vocabulary* words = nullptr;
+    const vocabulary* words = &programsVocabulary();
     options shown;
     writer* forms = nullptr;
     section running = section::lexemes;

@@ -22,7 +22,7 @@ auto runSection(section which, const std::string& text, recorder& rec, writer& f
     rec.begin(which);
     if (shown.shows(which))
         forms.write(headingEvent{which});
-    return lexer::overText(text.c_str(), parse);
+    return lexer::overText(text.c_str(), rec.vocabularyOf().lexerGraph(), parse);
 }
 
 // The lexer alone, to the end of the text.

@@ -59,10 +59,10 @@ std::string descentRow(std::int32_t cCnt, std::int32_t level, bool inside,
            std::string(static_cast<std::size_t>(2 * indent), ' ') + what;
 }
 
-std::string normalAction(const stepEvent& e, const std::string& read) {
+std::string normalAction(const vocabulary& words, const stepEvent& e, const std::string& read) {
     std::string action;
     if (e.set)
-        action = setLabel(*e.set) + (e.hit ? " yes" : " no");
+        action = words.setLabel(*e.set) + (e.hit ? " yes" : " no");
     if (e.read)
         action = "read " + read;
     if (e.pushed)
@@ -73,14 +73,14 @@ std::string normalAction(const stepEvent& e, const std::string& read) {
 }
 
 // What the pass that ends the walk without a step did.
-std::string decidingAction(const stepEvent& e, const std::string& read) {
+std::string decidingAction(const vocabulary& words, const stepEvent& e, const std::string& read) {
     switch (*e.result) {
     case 0:
         return "stack empty, text ended -> well-formed";
     case tablecheck::textLeftOver:
         return "stack empty, text goes on -> fail";
     case tablecheck::wrongTerminal:
-        return "needs " + termName(*e.needs) + " -> fail";
+        return "needs " + words.terminalName(*e.needs) + " -> fail";
     default:
         return e.state ? "read " + read + ": rejected -> fail" : "rejected -> fail";
     }
@@ -135,7 +135,7 @@ std::string textForm::render(const headingEvent& e) const {
 std::string textForm::render(const lexemeEvent& e) const {
     const lexemeInfo& l = e.lexeme;
     const std::string what =
-        e.dropped ? "blanks, dropped" : number(l.term) + " " + termName(l.term);
+        e.dropped ? "blanks, dropped" : number(l.term) + " " + words.terminalName(l.term);
     return lexemeRow(e.dropped ? "-" : number(l.index), number(l.from) + "-" + number(l.to),
                      number(l.code), what, isEnd(l) ? "<end>" : shownText(bytesOf(l, text)));
 }
@@ -147,9 +147,9 @@ std::string textForm::render(const stepEvent& e) const {
     const std::string kind = e.state ? kindName(e.kind) : "first read";
     if (e.number)
         return walkRow(number(*e.number), number(*e.state), kind, shown(e.seen),
-                       normalAction(e, read), depth, top, e.failure ? failsHere : "");
+                       normalAction(words, e, read), depth, top, e.failure ? failsHere : "");
     return walkRow("-", e.state ? number(*e.state) : "-", kind, shown(e.seen),
-                   decidingAction(e, read), depth, top,
+                   decidingAction(words, e, read), depth, top,
                    e.failure ? "<- fails here, not counted as a step"
                              : "<- ends here, not counted as a step");
 }
@@ -166,13 +166,13 @@ std::string textForm::render(const testEvent& e) const {
     const descentSet& set = words.sets[e.set];
     return descentRow(e.cCnt, e.level, true,
                       words.procedureName(e.procedure) + " " + set.name + " " +
-                          setLabel(set.members) + (e.hit ? " yes  " : " no  ") + shown(e.at) +
+                          words.setLabel(set.members) + (e.hit ? " yes  " : " no  ") + shown(e.at) +
                           (e.failure ? "  " + std::string(failsHere) : ""));
 }
 
 std::string textForm::render(const needEvent& e) const {
     return descentRow(e.cCnt, e.level, e.procedure != 0,
-                      words.procedureName(e.procedure) + " needs " + termName(e.term) +
+                      words.procedureName(e.procedure) + " needs " + words.terminalName(e.term) +
                           (e.hit ? " yes  " : " no  ") + shown(e.at) +
                           (e.failure ? "  " + std::string(failsHere) : ""));
 }

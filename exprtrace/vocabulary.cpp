@@ -26,6 +26,27 @@ grammar::termSet vocabulary::testedBy(std::uint32_t procedure) const {
                            });
 }
 
+std::int32_t vocabulary::terminalOf(const lexer::lexem& l) const {
+    static const lexer::wordList programs;
+    return lexicon ? lexicon->terminalOf(l) : programs.code(l);
+}
+
+std::string vocabulary::terminalName(std::int32_t t) const {
+    return rules.isTerminal(t) ? std::string(rules.shortNameOf(t)) : "error";
+}
+
+std::string vocabulary::terminalLongName(std::int32_t t) const {
+    return rules.isTerminal(t) ? std::string(rules.longNameOf(t)) : "rejected character";
+}
+
+std::string vocabulary::setLabel(grammar::termSet members) const {
+    std::string out;
+    for (std::int32_t t = 0; t < rules.terminalCount(); ++t)
+        if (grammar::holds(members, t))
+            out += (out.empty() ? "" : " ") + terminalName(t);
+    return "{" + out + "}";
+}
+
 bool vocabulary::lastOf(std::uint32_t set) const {
     for (std::size_t later = set + 1; later < sets.size(); ++later)
         if (sets[later].procedure == sets[set].procedure)
@@ -36,15 +57,20 @@ bool vocabulary::lastOf(std::uint32_t set) const {
 namespace {
 
 vocabulary programs() {
-    vocabulary v{
-        grammar::builtin(), tablecheck::tableGraphData(), {}, {}, "tablecheck", "callcheck",
-        "shiftcheck"};
+    vocabulary v{grammar::builtin(),
+                 tablecheck::tableGraphData(),
+                 {},
+                 {},
+                 "tablecheck",
+                 "callcheck",
+                 "shiftcheck",
+                 std::nullopt};
     for (std::uint32_t k = 0; k < callcheck::setTable.size(); ++k)
         v.sets.push_back({callcheck::setTable[k].name, callcheck::setProcedures[k],
                           grammar::setOf(callcheck::setTable[k].members)});
     for (const auto& row : shiftcheck::tables.act) {
         grammar::termSet acts = 0;
-        for (grammar::symbol t = 0; t < grammar::terminalCnt; ++t)
+        for (grammar::symbol t = 0; t < lexer::terminalCnt; ++t)
             acts |= row[static_cast<std::size_t>(t)].kind != grammar::actionKind::error
                         ? grammar::only(t)
                         : 0;

@@ -11,8 +11,12 @@
 #include "tablecheck/graphdata.h"
 
 #include "grammar/grammar.h"
+#include "grammar/lexicon.h"
+
+#include "lexer/lexem.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,19 @@ struct vocabulary {
     std::string walkRunner = "tablecheck";
     std::string descentRunner = "callcheck";
     std::string shiftRunner = "shiftcheck";
+    // The lexer of a learner's grammar, where it is not the programs'.
+    std::optional<grammar::lexicon> lexicon;
+
+    // The graph the lexer runs on: the lab's, or none for the programs'.
+    const lexer::lexerGraph* lexerGraph() const { return lexicon ? &lexicon->graph : nullptr; }
+    // The terminal a lexeme is.
+    std::int32_t terminalOf(const lexer::lexem& l) const;
+    // How sets and tables name a terminal (error for a rejected character),
+    // and how a sentence does.
+    std::string terminalName(std::int32_t t) const;
+    std::string terminalLongName(std::int32_t t) const;
+    // A set of terminals as the trace shows it: {ident number (}.
+    std::string setLabel(grammar::termSet members) const;
 
     // A procedure's name: its nonterminal's, or parse for the augmented start.
     std::string procedureName(std::uint32_t procedure) const;

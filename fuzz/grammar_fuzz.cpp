@@ -35,20 +35,22 @@ void runText(const grammar::analysis& a, const std::string& text) {
     if (a.props.leftCycle)
         return;
     const tablecheck::graphData g = exprlab::walkGraphOf(a.rules, a.selections);
-    const int walked = lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
-                           exprlab::walkParser<tablecheck::silentWalk> walk(g, {});
-                           return walk.parse(&l);
-                       }).first;
+    const int walked =
+        lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
+            exprlab::walkParser<tablecheck::silentWalk> walk(g, a.derivedLexer, {});
+            return walk.parse(&l);
+        }).first;
     const int descended =
-        lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
-            exprlab::descentParser<callcheck::silentDescent> descent(a.rules, a.selections, {});
+        lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
+            exprlab::descentParser<callcheck::silentDescent> descent(a.rules, a.derivedLexer,
+                                                                     a.selections, {});
             return descent.parse(&l);
         }).first;
     require((walked == 0) == (descended == 0));
     if (a.props.selfCycle)
         return;
-    (void)lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
-        exprlab::shiftParser<shiftcheck::silentShift> shift(a.rules, a.slr, {});
+    (void)lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
+        exprlab::shiftParser<shiftcheck::silentShift> shift(a.rules, a.derivedLexer, a.slr, {});
         return shift.parse(&l);
     });
 }

@@ -172,6 +172,7 @@ void classify(analysis& a) {
 analysed analyse(const grammar& g, depth made) {
     analysis a;
     a.rules = g;
+    a.derivedLexer = lexicon(g);
     a.sets = setsOf(g);
     a.props = propertiesOf(g, a.sets);
     for (std::size_t p = 0; p < g.productions.size(); ++p)

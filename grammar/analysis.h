@@ -13,6 +13,7 @@
 
 #include "grammar/examples.h"
 #include "grammar/grammar.h"
+#include "grammar/lexicon.h"
 #include "grammar/lr0.h"
 #include "grammar/lr1.h"
 #include "grammar/properties.h"
@@ -52,6 +53,7 @@ enum class depth : std::uint8_t { runs, everything };
 
 struct analysis {
     grammar rules;
+    lexicon derivedLexer;  // the lexer derived from the grammar's terminals
     grammarSets sets;
     properties props;
     std::vector<termSet> selections;  // per production

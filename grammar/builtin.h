@@ -18,4 +18,17 @@ constexpr grammar builtin() {
     return read(builtinText).read;
 }
 
+// The built-in grammar's terminals are the lexer's terminal codes, each
+// with its word: what the programs read is what the grammar says.
+constexpr bool terminalsAreTheLexers() {
+    const grammar g = builtin();
+    if (g.terminalCount() != lexer::terminalCnt)
+        return false;
+    for (symbol t = 0; t < g.terminalCount(); ++t)
+        if (g.shortNameOf(t) != lexer::terminals[static_cast<std::size_t>(t)].shortName)
+            return false;
+    return true;
+}
+static_assert(terminalsAreTheLexers(), "the built-in grammar's terminals are the lexer's");
+
 }  // namespace grammar

@@ -35,9 +35,18 @@ std::string limit(const char* what, std::size_t most) {
 std::string errorSentence(const readError& e, std::string_view text) {
     const std::string at = quoted(e, text);
     switch (e.kind) {
-    case errorKind::unknownTerminal:
-        return at + " is no terminal: the lexer has no such word (its words are \"(\" \")\" "
-                    "\"*\" \"+\" \"-\" \"/\", besides identifier and number)";
+    case errorKind::emptyWord:
+        return "\"\" is no word: a quoted word has 1 to " + std::to_string(maxWordBytes) +
+               " characters";
+    case errorKind::wordTooLong:
+        return "the word " + at + " is longer than the " + std::to_string(maxWordBytes) +
+               " characters the lab takes";
+    case errorKind::wordCharacter:
+        return "the word " + at + " holds a blank or a character that prints nothing: a word is " +
+               "printable characters, and a blank separates two";
+    case errorKind::tooManyTerminals:
+        return at + " is one terminal more than the " + std::to_string(maxTerminals) +
+               " the lab takes, the end of the text among them";
     case errorKind::undefinedName:
         return at.substr(1, at.size() - 2) + " is used but never defined: give it a rule";
     case errorKind::noArrow:
@@ -53,7 +62,7 @@ std::string errorSentence(const readError& e, std::string_view text) {
                     "it defines";
     case errorKind::badCharacter:
         return at + " has no place in a rule, which is Name -> symbols | symbols, a symbol a "
-                    "name, identifier, number or a quoted word";
+                    "name, identifier, number or a quoted word such as \"+\"";
     case errorKind::barWithoutRule:
         return "a line that begins with \"|\" continues the rule above it, and there is none";
     case errorKind::unclosedQuote:

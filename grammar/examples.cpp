@@ -474,21 +474,38 @@ std::optional<terminals> descentExamples::of(symbol nonterminal, symbol t) {
     return found;
 }
 
-std::string exampleText(const terminals& text) {
+namespace {
+
+// The n-th spelling from a list of spellings (a, b, ... or 1, 2, ...) that
+// no word of the grammar takes, so that it lexes as what it stands for.
+template <class spellingT>
+std::string freeSpelling(const grammar& g, int& n, const spellingT& spelling) {
+    for (;; ++n) {
+        std::string text = spelling(n);
+        if (g.terminalOf(terminalKind::word, text) == noSymbol) {
+            ++n;
+            return text;
+        }
+    }
+}
+
+}  // namespace
+
+std::string exampleText(const grammar& g, const terminals& text) {
     std::string out;
     int identifiers = 0;
-    int numbers = 0;
+    int numbers = 1;
     for (const symbol t : text) {
         out += out.empty() ? "" : " ";
-        if (t == lexer::termIdent) {
-            const int n = identifiers++;
-            out +=
-                std::string(static_cast<std::size_t>(n / 26 + 1), static_cast<char>('a' + n % 26));
-        } else if (t == lexer::termNumber) {
-            out += std::to_string(++numbers);
-        } else {
-            out += terminalShortName(t);
-        }
+        if (g.kindOf(t) == terminalKind::identifier)
+            out += freeSpelling(g, identifiers, [](int n) {
+                return std::string(static_cast<std::size_t>(n / 26 + 1),
+                                   static_cast<char>('a' + n % 26));
+            });
+        else if (g.kindOf(t) == terminalKind::number)
+            out += freeSpelling(g, numbers, [](int n) { return std::to_string(n); });
+        else
+            out += g.wordOf(t);
     }
     return out;
 }

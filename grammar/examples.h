@@ -79,7 +79,8 @@ class descentExamples {
 };
 
 // A text of terminals as a learner types it: identifiers a, b, c and on,
-// numbers 1, 2, 3 and on, the words as they are, a blank between lexemes.
-std::string exampleText(const terminals& text);
+// numbers 1, 2, 3 and on, each a spelling no word of the grammar takes, the
+// words as they are, a blank between lexemes.
+std::string exampleText(const grammar& g, const terminals& text);
 
 }  // namespace grammar

@@ -1,9 +1,12 @@
-// A grammar over the lexer's terminals, as data: its nonterminals with
-// their names and its productions, augmented with S' -> start as
-// production 0. Symbols are numbers: the lexer's terminal codes 0 to 8
-// first (0 the end of the text, which no production names), then the
-// nonterminals, the augmented start first. Everything here works in
-// constant expressions as well as at run time.
+// A grammar as data: its terminals, its nonterminals with their names and
+// its productions, augmented with S' -> start as production 0. Symbols are
+// numbers: the terminals first, then the nonterminals, the augmented start
+// first. A grammar's terminals are those it uses: the end of the text
+// (0, which no production names), identifier and number where it uses
+// them, then its quoted words, the lexer's six "(" ")" "*" "+" "-" "/" first
+// in that order, the others as they first come; so that the built-in
+// grammar's terminals are the lexer's terminal codes 0 to 8. Everything
+// here works in constant expressions as well as at run time.
 #pragma once
 
 #include "grammar/seq.h"
@@ -19,17 +22,11 @@
 namespace grammar {
 
 using symbol = std::int32_t;
-inline constexpr symbol terminalCnt = lexer::terminalCnt;
 inline constexpr symbol noSymbol = -1;
 
-constexpr bool isTerminal(symbol s) {
-    return s >= 0 && s < terminalCnt;
-}
-
-// A set of terminals, a bit each.
+// A set of terminals, a bit each: a grammar has at most this many.
 using termSet = std::uint64_t;
 inline constexpr symbol maxTerminals = 64;
-static_assert(terminalCnt <= maxTerminals, "a set of terminals is one word");
 
 constexpr termSet only(symbol t) {
     return termSet{1} << static_cast<std::uint64_t>(t);
@@ -44,19 +41,15 @@ template <class list> constexpr termSet setOf(const list& terms) {
                            [](termSet s, std::int32_t t) { return t < 0 ? s : s | only(t); });
 }
 
-// How the notation writes a terminal (identifier, "+"), and how a
-// production, a set or a picture names it (identifier or ident, +).
-constexpr std::string_view terminalWord(symbol t) {
-    constexpr std::string_view quoted[] = {"",      "identifier", "number", "\"(\"", "\")\"",
-                                           "\"*\"", "\"+\"",      "\"-\"",  "\"/\""};
-    return quoted[t];
-}
-constexpr std::string_view terminalLongName(symbol t) {
-    return lexer::terminals[static_cast<std::size_t>(t)].name;
-}
-constexpr std::string_view terminalShortName(symbol t) {
-    return lexer::terminals[static_cast<std::size_t>(t)].shortName;
-}
+enum class terminalKind : std::uint8_t { end, identifier, number, word };
+
+// A terminal: what kind, and for a word where its text stands in the
+// grammar's word characters.
+struct terminal {
+    terminalKind kind = terminalKind::end;
+    std::size_t from = 0;
+    std::size_t length = 0;
+};
 
 struct production {
     symbol lhs = noSymbol;
@@ -72,55 +65,97 @@ struct nameSpan {
     std::int32_t line = 0;
 };
 
+namespace detail {
+
+// A word's text that is the name of another terminal keeps its quotes.
+constexpr bool namesAnother(std::string_view text) {
+    return text == "end" || text == "ident" || text == "identifier" || text == "number";
+}
+
+}  // namespace detail
+
 class grammar {
   public:
+    seq<char> wordChars;          // every word's text, one after another
+    seq<terminal> terminals;      // in code order, the end first
     seq<char> nameChars;          // every nonterminal's name, one after another
     seq<nameSpan> names;          // one per nonterminal, the augmented start first
     seq<production> productions;  // production 0 is the augmented start's
 
+    constexpr symbol terminalCount() const { return static_cast<symbol>(terminals.size()); }
     constexpr symbol nonterminalCnt() const { return static_cast<symbol>(names.size()); }
-    // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
-    constexpr symbol terminalCount() const { return terminalCnt; }
     constexpr symbol symbolCnt() const { return terminalCount() + nonterminalCnt(); }
     constexpr bool isTerminal(symbol s) const { return s >= 0 && s < terminalCount(); }
-    // Asked of the grammar, as where its nonterminals begin, though every
-    // grammar's is the same.
-    // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
-    constexpr symbol augmented() const { return terminalCnt; }
+    constexpr symbol augmented() const { return terminalCount(); }
     constexpr symbol start() const { return productions[0].rhs[0]; }
-    // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
     constexpr std::size_t nonterminalIndex(symbol n) const {
-        return static_cast<std::size_t>(n - terminalCnt);
+        return static_cast<std::size_t>(n - terminalCount());
     }
 
-    // A nonterminal's name; a terminal's as a production names it.
+    constexpr terminalKind kindOf(symbol t) const {
+        return terminals[static_cast<std::size_t>(t)].kind;
+    }
+    // A word's text; empty for the end, identifier and number.
+    constexpr std::string_view wordOf(symbol t) const {
+        const terminal& w = terminals[static_cast<std::size_t>(t)];
+        return {wordChars.begin() + w.from, w.length};
+    }
+    // The terminal of a kind, or of a word's text; noSymbol where the
+    // grammar has none.
+    constexpr symbol terminalOf(terminalKind kind, std::string_view word = {}) const {
+        for (symbol t = 0; t < terminalCount(); ++t)
+            if (kindOf(t) == kind && (kind != terminalKind::word || wordOf(t) == word))
+                return t;
+        return noSymbol;
+    }
+
+    // A nonterminal's name; a terminal's as a production names it
+    // (identifier, a word's text).
     constexpr std::string_view nameOf(symbol s) const {
         if (isTerminal(s))
-            return s == lexer::termIdent ? "identifier" : terminalShortName(s);
+            return kindOf(s) == terminalKind::identifier ? "identifier" : shortNameOf(s);
         const nameSpan& n = names[nonterminalIndex(s)];
         return {nameChars.begin() + n.from, n.length};
     }
-    // The same, but ident for an identifier, as sets and pictures name it.
+    // The same, but ident for an identifier, as sets and pictures name
+    // it; a word whose text is another terminal's name keeps its quotes.
     constexpr std::string_view shortNameOf(symbol s) const {
-        return isTerminal(s) ? terminalShortName(s) : nameOf(s);
+        if (!isTerminal(s))
+            return nameOf(s);
+        switch (kindOf(s)) {
+        case terminalKind::end:
+            return "end";
+        case terminalKind::identifier:
+            return "ident";
+        case terminalKind::number:
+            return "number";
+        default:
+            break;
+        }
+        const terminal& w = terminals[static_cast<std::size_t>(s)];
+        return detail::namesAnother(wordOf(s)) ? std::string_view{wordChars.begin() + w.from - 1,
+                                                                  w.length + 2}
+                                               : wordOf(s);
     }
+    // How the notation writes a terminal: identifier, number, "if".
+    constexpr std::string_view notationOf(symbol t) const {
+        if (kindOf(t) != terminalKind::word)
+            return nameOf(t);
+        const terminal& w = terminals[static_cast<std::size_t>(t)];
+        return {wordChars.begin() + w.from - 1, w.length + 2};
+    }
+    // How a sentence names a terminal: end of text, identifier, number, or
+    // the word.
+    constexpr std::string_view longNameOf(symbol t) const {
+        return kindOf(t) == terminalKind::end ? "end of text" : nameOf(t);
+    }
+
     // The nonterminal of that name, or noSymbol.
     constexpr symbol named(std::string_view name) const {
-        for (symbol n = terminalCnt; n < symbolCnt(); ++n)
+        for (symbol n = augmented(); n < symbolCnt(); ++n)
             if (nameOf(n) == name)
                 return n;
         return noSymbol;
-    }
-    constexpr symbol addNonterminal(std::string_view name, std::int32_t line) {
-        names.push_back({nameChars.size(), name.size(), line});
-        append(name);
-        return symbolCnt() - 1;
-    }
-    // Adds characters to the names'.
-    constexpr void append(std::string_view characters) {
-        nameChars.reserve(nameChars.size() + characters.size());
-        std::for_each(characters.begin(), characters.end(),
-                      [&](char c) { nameChars.push_back(c); });
     }
     // The productions of a nonterminal, in the order written.
     constexpr seq<std::size_t> alternativesOf(symbol n) const {

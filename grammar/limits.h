@@ -12,6 +12,7 @@ inline constexpr std::size_t maxNonterminals = 64;  // the augmented start not c
 inline constexpr std::size_t maxProductions = 256;  // the augmented start not counted
 inline constexpr std::size_t maxAlternativeSymbols = 16;
 inline constexpr std::size_t maxNameBytes = 32;
+inline constexpr std::size_t maxWordBytes = 16;  // a quoted word's, its quotes left out
 // The longest example the lab writes out, in lexemes: a grammar can make
 // its shortest texts as long as two to the power of its nonterminals.
 inline constexpr std::int32_t maxExampleLexemes = 1024;

@@ -21,7 +21,7 @@ void shortestTexts(const grammar& g, properties& p) {
     const std::size_t n = at(g.symbolCnt());
     p.shortest.assign(n, -1);
     p.shortestBy.assign(n, -1);
-    for (symbol t = 0; t < terminalCnt; ++t)
+    for (symbol t = 0; t < g.terminalCount(); ++t)
         p.shortest[at(t)] = t == lexer::termEnd ? 0 : 1;
     for (bool grew = true; grew;) {
         grew = false;
@@ -107,7 +107,7 @@ std::vector<std::vector<arc>> arcsOf(const grammar& g, const grammarSets& sets, 
             bool restVanishes = true;
             for (std::size_t j = i + 1; j < by.rhs.size(); ++j)
                 restVanishes = restVanishes && sets.nullable[at(by.rhs[j])];
-            if (!isTerminal(by.rhs[i]) && (!bothSides || restVanishes))
+            if (!g.isTerminal(by.rhs[i]) && (!bothSides || restVanishes))
                 arcs[at(by.lhs)].push_back({by.rhs[i], k});
             if (!sets.nullable[at(by.rhs[i])])
                 break;

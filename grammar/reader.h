@@ -1,8 +1,9 @@
 // The notation and its reader. One rule a line, Name -> alternatives (or
 // →), the alternatives split by |; a line that begins with | continues
 // the rule above; empty or ε is the empty alternative; # comments to the
-// end of the line. Terminals are the lexer's: identifier, number and the
-// quoted words "(" ")" "*" "+" "-" "/"; the end of the text is implicit.
+// end of the line. Terminals are identifier, number and quoted words of 1
+// to 16 printable characters ("if", "<=", "("); the end of the text is
+// implicit.
 // A name is a letter or _, then letters, digits, _ or '. Several rules for
 // one nonterminal add alternatives in order, and the first rule's left
 // side is the start symbol. The reader works in constant expressions, so
@@ -20,7 +21,9 @@ namespace grammar {
 
 enum class errorKind : std::uint8_t {
     none,
-    unknownTerminal,   // a quoted word the lexer does not have
+    emptyWord,         // ""
+    wordTooLong,       // a quoted word longer than the lab takes
+    wordCharacter,     // a blank or a character no text prints, in a quoted word
     undefinedName,     // a nonterminal used and never defined
     noArrow,           // a rule without -> after its name
     noRule,            // nothing but blanks and comments
@@ -38,6 +41,7 @@ enum class errorKind : std::uint8_t {
     tooManyProductions,
     tooManySymbols,
     nameTooLong,
+    tooManyTerminals,
 };
 
 // What is wrong, and where: the line and column (from 1, in characters) of
@@ -134,21 +138,17 @@ class lineTokens {
     }
 };
 
-// The terminal a quoted word or a class name stands for, or noSymbol.
-constexpr symbol terminalOf(std::string_view word) {
-    if (word == "identifier")
-        return lexer::termIdent;
-    if (word == "number")
-        return lexer::termNumber;
-    for (symbol t = lexer::termOpen; t < terminalCnt; ++t)
-        if (word == terminalWord(t))
-            return t;
-    return noSymbol;
+// A printable character other than the blank: what a quoted word is made of.
+constexpr bool isWordChar(char c) {
+    return c > ' ' && c < '\x7F';
 }
 
-// A name on a right side, resolved once every rule has been read.
-struct pendingName {
-    std::size_t from;
+// A symbol on a right side, resolved once every rule has been read: a
+// nonterminal's name, a quoted word, identifier or number.
+enum class pendingKind : std::uint8_t { name, word, identifier, number };
+struct pendingSymbol {
+    pendingKind kind;
+    std::size_t from;  // the name's or the word's bytes, quotes left out
     std::size_t length;
 };
 // Placeholders on right sides stand below every symbol.
@@ -166,7 +166,7 @@ class reader {
     constexpr readResult run() {
         if (text.size() > maxTextBytes)
             return fail(errorKind::textTooLong, maxTextBytes, 0);
-        out.read.addNonterminal("", 0);  // the augmented start, named at the end
+        addNonterminal("", 0);  // the augmented start, named at the end
         out.read.productions.push_back({});
         for (std::size_t from = 0; from <= text.size() && out.ok();) {
             std::size_t to = text.find('\n', from);
@@ -179,7 +179,9 @@ class reader {
         if (out.ok() && out.read.productions.size() == 1)
             fail(errorKind::noRule, text.size(), 0);
         if (out.ok())
-            resolve();
+            resolveNames();
+        if (out.ok())
+            makeTerminals();
         if (out.ok())
             augment();
         return out;
@@ -190,8 +192,10 @@ class reader {
     readResult out;
     std::int32_t line = 0;
     std::size_t lineStart = 0;
+    // While the rules are read the grammar has no terminals yet, and a
+    // nonterminal's symbol is its index; the terminals come first once made.
     symbol current = noSymbol;  // the rule a | line continues
-    seq<pendingName> pending;
+    seq<pendingSymbol> pending;
 
     constexpr readResult fail(errorKind kind, std::size_t from, std::size_t length) {
         if (out.ok()) {
@@ -205,6 +209,16 @@ class reader {
     }
     constexpr void fail(errorKind kind, const token& t) { fail(kind, t.from, t.length); }
     constexpr std::string_view word(const token& t) const { return text.substr(t.from, t.length); }
+    constexpr std::string_view bytes(const pendingSymbol& s) const {
+        return text.substr(s.from, s.length);
+    }
+
+    constexpr symbol addNonterminal(std::string_view name, std::int32_t at) {
+        grammar& g = out.read;
+        g.names.push_back({g.nameChars.size(), name.size(), at});
+        std::for_each(name.begin(), name.end(), [&](char c) { g.nameChars.push_back(c); });
+        return g.nonterminalCnt() - 1;
+    }
 
     constexpr void readLine(std::size_t from, std::size_t to) {
         lineTokens tokens(text, from, to);
@@ -258,7 +272,7 @@ class reader {
             fail(errorKind::tooManyNonterminals, t);
             return false;
         }
-        current = out.read.addNonterminal(name, line);
+        current = addNonterminal(name, line);
         return true;
     }
 
@@ -302,47 +316,55 @@ class reader {
         return true;
     }
 
+    // A quoted word: 1 to maxWordBytes printable characters, no blank.
+    constexpr bool quotedWord(const token& t) {
+        const std::string_view inside = text.substr(t.from + 1, t.length - 2);
+        if (inside.empty())
+            fail(errorKind::emptyWord, t);
+        else if (inside.size() > maxWordBytes)
+            fail(errorKind::wordTooLong, t);
+        else if (!std::all_of(inside.begin(), inside.end(), isWordChar))
+            fail(errorKind::wordCharacter, t);
+        return out.ok();
+    }
+
     constexpr bool addSymbol(production& p, const token& t) {
         if (p.rhs.size() == maxAlternativeSymbols) {
             fail(errorKind::tooManySymbols, t);
             return false;
         }
-        if (t.kind == tokenKind::quoted ||
-            (t.kind == tokenKind::name && terminalOf(word(t)) != noSymbol)) {
-            const symbol terminal = terminalOf(word(t));
-            if (terminal == noSymbol)
-                fail(errorKind::unknownTerminal, t);
-            p.rhs.push_back(terminal);
-            return out.ok();
-        }
-        if (t.kind == tokenKind::name && word(t) == "end")
+        pendingSymbol s{pendingKind::name, t.from, t.length};
+        if (t.kind == tokenKind::quoted) {
+            if (!quotedWord(t))
+                return false;
+            s = {pendingKind::word, t.from + 1, t.length - 2};
+        } else if (t.kind == tokenKind::name && word(t) == "identifier") {
+            s.kind = pendingKind::identifier;
+        } else if (t.kind == tokenKind::name && word(t) == "number") {
+            s.kind = pendingKind::number;
+        } else if (t.kind == tokenKind::name && word(t) == "end") {
             fail(errorKind::endName, t);
-        else if (t.kind == tokenKind::name && t.length > maxNameBytes)
+        } else if (t.kind == tokenKind::name && t.length > maxNameBytes) {
             fail(errorKind::nameTooLong, t);
-        else if (t.kind == tokenKind::bad || t.kind == tokenKind::arrow)
+        } else if (t.kind == tokenKind::bad || t.kind == tokenKind::arrow) {
             fail(errorKind::badCharacter, t);
-        else if (t.kind == tokenKind::unclosed)
+        } else if (t.kind == tokenKind::unclosed) {
             fail(errorKind::unclosedQuote, t);
+        }
         if (!out.ok())
             return false;
         p.rhs.push_back(placeholder(pending.size()));
-        pending.push_back({t.from, t.length});
+        pending.push_back(s);
         return true;
     }
 
     // Each name on a right side is a nonterminal some rule defines; the
     // first that none does is the error.
-    constexpr void resolve() {
-        for (production& p : out.read.productions)
-            for (symbol& s : p.rhs)
-                if (s < noSymbol) {
-                    const pendingName& n = pending[pendingIndex(s)];
-                    s = out.read.named(text.substr(n.from, n.length));
-                }
-        for (const pendingName& n : pending)
-            if (out.read.named(text.substr(n.from, n.length)) == noSymbol) {
-                locate(n.from);
-                fail(errorKind::undefinedName, n.from, n.length);
+    constexpr void resolveNames() {
+        for (const pendingSymbol& s : pending)
+            if (s.kind == pendingKind::name && out.read.named(bytes(s)) == noSymbol) {
+                locate(s.from);
+                fail(errorKind::undefinedName, s.from, s.length);
                 return;
             }
     }
@@ -358,11 +380,87 @@ class reader {
             }
     }
 
+    // Whether a terminal is on a right side, the first place it is.
+    constexpr std::size_t firstUse(pendingKind kind, std::string_view w = {}) const {
+        for (std::size_t k = 0; k < pending.size(); ++k)
+            if (pending[k].kind == kind && (kind != pendingKind::word || bytes(pending[k]) == w))
+                return k;
+        return pending.size();
+    }
+
+    constexpr void addTerminal(terminalKind kind, std::string_view w = {}) {
+        grammar& g = out.read;
+        g.terminals.push_back({kind, g.wordChars.size() + 1, w.size()});
+        if (kind != terminalKind::word)
+            return;
+        g.wordChars.push_back('"');
+        std::for_each(w.begin(), w.end(), [&](char c) { g.wordChars.push_back(c); });
+        g.wordChars.push_back('"');
+    }
+
+    // The terminals in code order: the end, identifier and number where
+    // used, the lexer's words in its order, the others as they first come.
+    // Past the limit, the error is at the first place of the terminal that
+    // passes it, counting them as they first come.
+    constexpr void makeTerminals() {
+        seq<std::size_t> firsts;  // the first place of each terminal, in order
+        for (std::size_t k = 0; k < pending.size(); ++k)
+            if (pending[k].kind != pendingKind::name &&
+                firstUse(pending[k].kind, bytes(pending[k])) == k)
+                firsts.push_back(k);
+        if (firsts.size() + 1 > static_cast<std::size_t>(maxTerminals)) {
+            const pendingSymbol& past = pending[firsts[static_cast<std::size_t>(maxTerminals) - 1]];
+            locate(past.from);
+            fail(errorKind::tooManyTerminals, past.from - (past.kind == pendingKind::word ? 1 : 0),
+                 past.length + (past.kind == pendingKind::word ? 2 : 0));
+            return;
+        }
+        addTerminal(terminalKind::end);
+        if (firstUse(pendingKind::identifier) < pending.size())
+            addTerminal(terminalKind::identifier);
+        if (firstUse(pendingKind::number) < pending.size())
+            addTerminal(terminalKind::number);
+        for (std::size_t t = lexer::firstWordCode; t < lexer::terminals.size(); ++t)
+            if (firstUse(pendingKind::word, lexer::terminals[t].word) < pending.size())
+                addTerminal(terminalKind::word, lexer::terminals[t].word);
+        for (const std::size_t k : firsts)
+            if (pending[k].kind == pendingKind::word &&
+                out.read.terminalOf(terminalKind::word, bytes(pending[k])) == noSymbol)
+                addTerminal(terminalKind::word, bytes(pending[k]));
+        renumber();
+    }
+
+    // Every symbol once the terminals are known: a nonterminal after them,
+    // a placeholder as what it stands for.
+    constexpr void renumber() {
+        grammar& g = out.read;
+        const symbol shift = g.terminalCount();
+        for (production& p : g.productions) {
+            p.lhs = p.lhs == noSymbol ? noSymbol : p.lhs + shift;
+            for (symbol& s : p.rhs) {
+                const pendingSymbol& x = pending[pendingIndex(s)];
+                switch (x.kind) {
+                case pendingKind::name:
+                    s = g.named(bytes(x));
+                    break;
+                case pendingKind::word:
+                    s = g.terminalOf(terminalKind::word, bytes(x));
+                    break;
+                case pendingKind::identifier:
+                    s = g.terminalOf(terminalKind::identifier);
+                    break;
+                default:
+                    s = g.terminalOf(terminalKind::number);
+                }
+            }
+        }
+    }
+
     // S' -> start, S' named after the start symbol with as many primes as
     // keep it apart from every other name.
     constexpr void augment() {
         grammar& g = out.read;
-        const symbol start = terminalCnt + 1;
+        const symbol start = g.augmented() + 1;
         const std::string_view startName = g.nameOf(start);
         seq<char> name;
         std::for_each(startName.begin(), startName.end(), [&](char c) { name.push_back(c); });
@@ -370,7 +468,7 @@ class reader {
             name.push_back('\'');
         while (g.named({name.begin(), name.size()}) != noSymbol);
         g.names[0] = {g.nameChars.size(), name.size(), 0};
-        g.append({name.begin(), name.size()});
+        std::for_each(name.begin(), name.end(), [&](char c) { g.nameChars.push_back(c); });
         g.productions[0] = {g.augmented(), {start}, 0};
     }
 };

@@ -8,7 +8,7 @@ std::string symbols(const grammar& g, const seq<symbol>& rhs, bool quoted) {
     std::string out;
     for (const symbol s : rhs) {
         out += out.empty() ? "" : " ";
-        out += quoted && isTerminal(s) ? terminalWord(s) : g.nameOf(s);
+        out += quoted && g.isTerminal(s) ? g.notationOf(s) : g.nameOf(s);
     }
     return out;
 }

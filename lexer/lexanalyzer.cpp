@@ -38,24 +38,37 @@ constexpr std::array<arcRow, 13> expressionArcs{{
     {5, 5, " \n\r\t"},                     // blanks: go on
 }};
 
-std::int32_t arcCount(std::int32_t state) {
-    return static_cast<std::int32_t>(
-        std::count_if(expressionArcs.begin(), expressionArcs.end(),
-                      [&](const arcRow& row) { return row.state == state; }));
+// Each state is held by a unique_ptr from the moment it exists, so a failed
+// allocation part way releases everything built so far. Every state is
+// built with exactly as many slots as it has rows.
+template <class rows> void install(fAutomat& fa, std::int32_t stateCnt, const rows& arcs) {
+    for (std::int32_t s = 0; s < stateCnt; ++s) {
+        const auto count = std::count_if(arcs.begin(), arcs.end(),
+                                         [&](const auto& row) { return row.state == s; });
+        auto state = std::make_unique<faState>(static_cast<std::int32_t>(count));
+        for (const auto& row : arcs)
+            if (row.state == s)
+                state->setArc(row.target, row.chars);
+        fa.setState(static_cast<std::uint32_t>(s), std::move(state));
+    }
 }
 
 }  // namespace
 
-// Each state is held by a unique_ptr from the moment it exists, so a failed
-// allocation part way releases everything built so far.
 lexAnalyzer::lexAnalyzer(textReader& reader) : fa(std::make_unique<fAutomat>(stateCnt, reader)) {
-    for (std::int32_t s = 0; s < stateCnt; ++s) {
-        auto state = std::make_unique<faState>(arcCount(s));
-        for (const arcRow& row : expressionArcs)
-            if (row.state == s)
-                state->setArc(row.target, row.chars);
-        fa->setState(static_cast<std::uint32_t>(s), std::move(state));
-    }
+    install(*fa, stateCnt, expressionArcs);
+}
+
+lexAnalyzer::lexAnalyzer(textReader& reader, const lexerGraph& graph)
+    : fa(std::make_unique<fAutomat>(graph.states, reader)) {
+    install(*fa, graph.states, graph.arcs);
+}
+
+lexerGraph expressionGraph() {
+    lexerGraph g{stateCnt, {}};
+    for (const arcRow& row : expressionArcs)
+        g.arcs.push_back({row.state, row.target, row.chars});
+    return g;
 }
 
 }  // namespace lexer

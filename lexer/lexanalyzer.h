@@ -2,7 +2,9 @@
 // six-state graph in an fAutomat, drops runs of blanks, and gives the end of
 // the text, identifiers and numbers the codes 0, 1 and 2. Parentheses,
 // operators and rejected characters keep their automaton codes. Every
-// getLexem counts one lexeme in lCnt.
+// getLexem counts one lexeme in lCnt. The same analyzer takes another
+// graph in the same terms: the grammar laboratory derives one from a
+// learner's grammar.
 #pragma once
 
 #include "lexer/facodes.h"
@@ -14,7 +16,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace lexer {
 
@@ -27,6 +31,23 @@ inline constexpr std::int32_t faIdent = -3;
 inline constexpr std::int32_t faParen = -4;
 inline constexpr std::int32_t faOperator = -5;
 inline constexpr std::int32_t faBlanks = -6;
+// A graph the lab derives has one more: a word of letters and digits.
+inline constexpr std::int32_t faKeyword = -7;
+
+// A graph of the automaton as data: an arc a row, the arcs of each state
+// in arc order, a class of characters or none (a default arc).
+struct arcSpec {
+    std::int32_t state;
+    std::int32_t target;
+    std::string chars;  // empty: every character no class arc of the state holds
+};
+struct lexerGraph {
+    std::int32_t states = 0;
+    std::vector<arcSpec> arcs;
+};
+
+// The expression language's graph, which the programs' analyzer installs.
+lexerGraph expressionGraph();
 
 class lexAnalyzer {
   public:
@@ -35,6 +56,7 @@ class lexAnalyzer {
     lexem curLexem;
 
     explicit lexAnalyzer(textReader& reader);
+    lexAnalyzer(textReader& reader, const lexerGraph& graph);
     lexAnalyzer(const lexAnalyzer&) = delete;
     lexAnalyzer& operator=(const lexAnalyzer&) = delete;
     ~lexAnalyzer() = default;
@@ -64,6 +86,16 @@ constexpr std::int32_t languageCode(std::int32_t code) {
 template <class runT> auto overText(const char* text, runT run) {
     textReader reader(text);
     lexAnalyzer analyzer(reader);
+    const std::int32_t before = lCnt;
+    auto answer = run(analyzer);
+    return std::pair{answer, lCnt - before};
+}
+// The same with another graph, where there is one.
+template <class runT> auto overText(const char* text, const lexerGraph* graph, runT run) {
+    if (graph == nullptr)
+        return overText(text, run);
+    textReader reader(text);
+    lexAnalyzer analyzer(reader, *graph);
     const std::int32_t before = lCnt;
     auto answer = run(analyzer);
     return std::pair{answer, lCnt - before};

@@ -8,9 +8,19 @@ void appendWords(std::vector<std::string>& words) {
             words.emplace_back(t.word);
 }
 
-wordLookup::wordLookup(const std::vector<std::string>& words) : wordLookup() {
+wordLookup::wordLookup(const std::vector<std::string>& words)
+    : wordLookup(words, [&] {
+          std::vector<std::int32_t> codes(words.size());
+          for (std::size_t i = 0; i < words.size(); ++i)
+              codes[i] = static_cast<std::int32_t>(i) + firstWordCode;
+          return codes;
+      }()) {}
+
+wordLookup::wordLookup(const std::vector<std::string>& words,
+                       const std::vector<std::int32_t>& codes)
+    : wordLookup() {
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const auto wordCode = static_cast<std::int32_t>(i) + firstWordCode;
+        const std::int32_t wordCode = codes[i];
         const std::string& word = words[i];
         if (word.size() != 1) {
             others.push_back(word);

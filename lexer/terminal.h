@@ -99,16 +99,20 @@ class wordLookup {
   public:
     wordLookup() { oneChar.fill(noWord); }
     explicit wordLookup(const std::vector<std::string>& words);
+    // Words with codes of their own.
+    wordLookup(const std::vector<std::string>& words, const std::vector<std::int32_t>& codes);
 
-    std::int32_t code(const lexem& lex) const {
-        if (lex.lexText.size() == 1) {
-            const std::int32_t word = oneChar[static_cast<unsigned char>(lex.lexText[0])];
-            return word != noWord ? word : lex.code;
+    std::int32_t code(const lexem& lex) const { return code(lex.lexText, lex.code); }
+    // The code of the word a text is, or otherwise.
+    std::int32_t code(std::string_view text, std::int32_t otherwise) const {
+        if (text.size() == 1) {
+            const std::int32_t word = oneChar[static_cast<unsigned char>(text[0])];
+            return word != noWord ? word : otherwise;
         }
         for (std::size_t i = 0; i < others.size(); ++i)
-            if (sameText(lex.lexText, others[i]))
+            if (sameText(text, others[i]))
                 return otherCodes[i];
-        return lex.code;
+        return otherwise;
     }
 
   private:

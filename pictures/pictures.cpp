@@ -264,7 +264,7 @@ std::string shiftArcs(const grammar::grammar& rules, const grammar::lr0Collectio
         const std::string from = num(static_cast<std::uint32_t>(k));
         const std::string target = num(static_cast<std::uint32_t>(to));
         std::string attributes = "label=\"" + escaped(rules.shortNameOf(x)) + "\"";
-        if (!grammar::isTerminal(x))
+        if (!rules.isTerminal(x))
             attributes += ", style=dashed";
         std::string id = "shift_arc_" + from;
         id += "_" + target;

@@ -16,7 +16,7 @@ namespace shiftcheck {
 using grammar::symbol;
 
 // The augmented start's symbol: the first nonterminal.
-inline constexpr symbol symAccept = grammar::terminalCnt;
+inline constexpr symbol symAccept = grammar::builtin().augmented();
 
 struct production {
     symbol lhs;

@@ -29,7 +29,7 @@ inline constexpr std::int32_t stateCnt = [] {
 static_assert(stateCnt == 19, "the grammar's canonical collection has 19 states");
 
 struct slrTables {
-    std::array<std::array<action, grammar::terminalCnt>, stateCnt> act{};
+    std::array<std::array<action, lexer::terminalCnt>, stateCnt> act{};
     std::array<std::array<std::int32_t, nonterminalCnt>, stateCnt> go{};
     std::size_t conflicts = 0;
 };
@@ -42,7 +42,7 @@ inline constexpr slrTables tables = [] {
         grammar::slrTableOf(g, grammar::lr0Of(g, maxStates), grammar::setsOf(g));
     slrTables out;
     for (std::size_t k = 0; k < stateCnt; ++k) {
-        for (symbol term = 0; term < grammar::terminalCnt; ++term)
+        for (symbol term = 0; term < lexer::terminalCnt; ++term)
             if (!t.at(k, term).empty())
                 out.act[k][static_cast<std::size_t>(term)] = t.at(k, term)[0];
         for (std::size_t n = 0; n < nonterminalCnt; ++n)

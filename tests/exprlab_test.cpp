@@ -41,7 +41,7 @@ TEST(exprlab, refusesABadGrammarInOneLineThatNamesItsPlace) {
         const char* text;
         std::string says;
     } cases[] = {
-        {"S -> identifier \"^\"", ":1:17: \"^\" is no terminal"},
+        {"S -> identifier \"\"", ":1:17: \"\" is no word"},
         {"S -> T", ":1:6: T is used but never defined"},
         {"S identifier", ":1:3: a rule needs"},
         {"", ":1:1: the grammar has no rule"},

@@ -83,8 +83,12 @@ struct errorCase {
 
 TEST(notation, namesEveryErrorAtItsLineAndColumn) {
     const errorCase cases[] = {
-        {"a word the lexer lacks", "S -> identifier\nT -> \"^\" S",
-         "2:6: \"^\" is no terminal: the lexer has no such word"},
+        {"an empty word", "S -> identifier\nT -> \"\" S", "2:6: \"\" is no word"},
+        {"a word too long", "S -> \"abcdefghijklmnopq\"",
+         "1:6: the word \"abcdefghijklmnopq\" is longer than the 16"},
+        {"a blank in a word", "S -> \"a b\"", "1:6: the word \"a b\" holds a blank"},
+        {"a control character in a word", "S -> \"a\tb\"",
+         "1:6: the word \"a\\x09b\" holds a blank"},
         {"a name never defined", "S -> A \"+\" B\nA -> number",
          "1:12: B is used but never defined"},
         {"no arrow", "S identifier", "1:3: a rule needs \"->\""},
@@ -269,7 +273,7 @@ TEST(analysis, leadsIntoEveryConflictByItsExample) {
                 ASSERT_TRUE(c.example) << "state " << c.state;
                 const std::size_t at = c.example->size() - (c.terminal != lexer::termEnd ? 1 : 0);
                 EXPECT_TRUE(meets(a.rules, t, *c.example, c.state, at))
-                    << exampleText(*c.example) << " into " << c.state;
+                    << exampleText(a.rules, *c.example) << " into " << c.state;
                 if (c.terminal != lexer::termEnd) {
                     EXPECT_EQ(c.example->back(), c.terminal);
                 }
@@ -297,21 +301,24 @@ TEST(analysis, findsAReduceReduceConflict) {
     EXPECT_EQ(c.actions[0].kind, actionKind::reduce);
     EXPECT_EQ(c.actions[1].kind, actionKind::reduce);
     EXPECT_NE(c.actions[0].target, c.actions[1].target);
-    EXPECT_EQ(exampleText(*c.example), "a");
+    EXPECT_EQ(exampleText(r.done->rules, *c.example), "a");
 }
 
-// Examples as a learner types them: identifiers a, b, c, numbers from 1;
-// an LL(1) conflict at the end of the text is met by the text without it.
+// Examples as a learner types them: identifiers a, b, c, numbers from 1,
+// each a spelling no word of the grammar takes; an LL(1) conflict at the
+// end of the text is met by the text without it.
 TEST(analysis, writesExamplesAsALearnerTypesThem) {
-    EXPECT_EQ(exampleText({lexer::termIdent, lexer::termPlus, lexer::termNumber, lexer::termMul,
-                           lexer::termNumber, lexer::termIdent}),
+    EXPECT_EQ(exampleText(builtin(), {lexer::termIdent, lexer::termPlus, lexer::termNumber,
+                                      lexer::termMul, lexer::termNumber, lexer::termIdent}),
               "a + 1 * 2 b");
+    const grammarRules words = readOk("S -> identifier \"a\" number \"1\" identifier number");
+    EXPECT_EQ(exampleText(words, {1, 3, 2, 4, 1, 2}), "b a 2 1 c 3");
     const analysed r = analyse(readOk("S -> A | empty\nA -> empty"));
     ASSERT_TRUE(r.done);
     ASSERT_EQ(r.done->ll1.size(), 1U);
     EXPECT_EQ(r.done->ll1[0].terminal, lexer::termEnd);
     ASSERT_TRUE(r.done->ll1[0].example);
-    EXPECT_EQ(exampleText(*r.done->ll1[0].example), "");
+    EXPECT_EQ(exampleText(r.done->rules, *r.done->ll1[0].example), "");
 }
 
 // Where a nonterminal becomes nullable, FIRST of what begins with it grows

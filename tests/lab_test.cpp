@@ -70,31 +70,35 @@ struct verdict {
 verdict descent(const grammar::analysis& a, const std::string& text) {
     int handed = 0;
     int stop = 0;
-    const auto [result, lexemes] = lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
-        exprlab::descentParser<stopWatch> p(a.rules, a.selections, stopWatch{{}, &handed, &stop});
-        return p.parse(&l);
-    });
+    const auto [result, lexemes] =
+        lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
+            exprlab::descentParser<stopWatch> p(a.rules, a.derivedLexer, a.selections,
+                                                stopWatch{{}, &handed, &stop});
+            return p.parse(&l);
+        });
     return {result, stop, callcheck::printed(result, lexemes, callcheck::cCnt)};
 }
 
-verdict walk(const tablecheck::graphData& g, const std::string& text) {
+verdict walk(const grammar::analysis& a, const tablecheck::graphData& g, const std::string& text) {
     int handed = 0;
     int stop = 0;
-    const int result = lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
-                           exprlab::walkParser<stopWatch> p(g, stopWatch{{}, &handed, &stop});
-                           return p.parse(&l);
-                       }).first;
+    const int result =
+        lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
+            exprlab::walkParser<stopWatch> p(g, a.derivedLexer, stopWatch{{}, &handed, &stop});
+            return p.parse(&l);
+        }).first;
     return {result, stop, ""};
 }
 
 std::string shift(const grammar::analysis& a, const std::string& text) {
     std::int32_t moves = 0;
-    const int result = lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
-                           exprlab::shiftParser<shiftcheck::silentShift> p(a.rules, a.slr, {});
-                           const int r = p.parse(&l);
-                           moves = p.moves();
-                           return r;
-                       }).first;
+    const int result =
+        lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
+            exprlab::shiftParser<shiftcheck::silentShift> p(a.rules, a.derivedLexer, a.slr, {});
+            const int r = p.parse(&l);
+            moves = p.moves();
+            return r;
+        }).first;
     return shiftcheck::printed(result, moves);
 }
 
@@ -124,7 +128,7 @@ TEST(derivedRuns, printWhatTheProgramsPrintOnTheBuiltInGrammar) {
         EXPECT_EQ(byDescent.printed, callOutput(calls.result, calls.lexemes, calls.count));
         const checkResult shifts = shiftCheck(text);
         EXPECT_EQ(shift(a, text), shiftOutput(shifts.result, shifts.count));
-        EXPECT_EQ(walk(g, text).result == 0, tableCheck(text).result == 0);
+        EXPECT_EQ(walk(a, g, text).result == 0, tableCheck(text).result == 0);
     }
 }
 
@@ -137,7 +141,7 @@ TEST(derivedRuns, walkAndDescentDecideAlikeOnEveryGrammar) {
         for (const std::string& text : texts()) {
             SCOPED_TRACE(std::string(s.name) + ": " + text);
             const verdict byDescent = descent(a, text);
-            const verdict byWalk = walk(g, text);
+            const verdict byWalk = walk(a, g, text);
             EXPECT_EQ(byWalk.result == 0, byDescent.result == 0);
             EXPECT_EQ(byWalk.stop, byDescent.stop);
         }
@@ -160,8 +164,9 @@ struct shifted {
 
 shifted shiftMoves(const grammar::analysis& a, const std::string& text) {
     shifted out{};
-    out.result = lexer::overText(text.c_str(), [&](lexer::lexAnalyzer& l) {
-                     exprlab::shiftParser<moveLog> p(a.rules, a.slr, moveLog{{}, &out.moves});
+    out.result = lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
+                     exprlab::shiftParser<moveLog> p(a.rules, a.derivedLexer, a.slr,
+                                                     moveLog{{}, &out.moves});
                      const int r = p.parse(&l);
                      out.resolved = p.resolved();
                      out.loops = p.loops();
@@ -210,7 +215,7 @@ TEST(derivedRuns, stopTheShiftReduceParseWhereItWouldReduceForEver) {
         EXPECT_EQ(run.result, exprlab::reducesForEver);
         EXPECT_EQ(run.loops->moves, c.moves);
         EXPECT_EQ(run.loops->state, c.state);
-        EXPECT_EQ(run.loops->terminal, lexer::termMinus);
+        EXPECT_EQ(a.rules.shortNameOf(run.loops->terminal), "-");
         EXPECT_EQ(grammar::productionText(a.rules, static_cast<std::size_t>(run.loops->production)),
                   c.production);
         ASSERT_EQ(run.moves.size(), static_cast<std::size_t>(c.moves));
@@ -240,10 +245,10 @@ TEST(derivedRuns, sayWhereTheResolvedTableReducesForEver) {
         const std::vector<exprlab::shiftLoop> loops = exprlab::shiftLoopsOf(a);
         ASSERT_EQ(loops.size(), 1U);
         EXPECT_EQ(loops[0].state, c.state);
-        EXPECT_EQ(loops[0].terminal, lexer::termMinus);
+        EXPECT_EQ(a.rules.shortNameOf(loops[0].terminal), "-");
         EXPECT_EQ(loops[0].example.has_value(), c.example != nullptr);
         if (c.example != nullptr) {
-            EXPECT_EQ(grammar::exampleText(*loops[0].example), c.example);
+            EXPECT_EQ(grammar::exampleText(a.rules, *loops[0].example), c.example);
             EXPECT_EQ(shiftMoves(a, c.example).loops->state, static_cast<int>(c.state));
         }
         EXPECT_EQ(exprlab::loopSentence(a, loops[0].state, loops[0].terminal, loops[0].production),
@@ -282,7 +287,7 @@ TEST(derivedRuns, nestDeeperThanAStackWithoutRecursing) {
     const grammar::analysis a = analysed(grammar::builtinText);
     const std::string deep = repeat("(", 100000) + "a" + repeat(")", 100000);
     EXPECT_EQ(descent(a, deep).result, 0);
-    EXPECT_EQ(walk(exprlab::walkGraphOf(a.rules, a.selections), deep).result, 0);
+    EXPECT_EQ(walk(a, exprlab::walkGraphOf(a.rules, a.selections), deep).result, 0);
     EXPECT_EQ(shift(a, deep).substr(0, 12), "\nAll right.\n");
 }
 

@@ -41,7 +41,7 @@ items closed(items s) {
     while (!todo.empty()) {
         const symbol x = next(todo.back());
         todo.pop_back();
-        if (x < 0 || grammar::isTerminal(x))
+        if (x < 0 || rules.isTerminal(x))
             continue;
         for (int p = 0; p < static_cast<int>(rules.productions.size()); ++p)
             if (production(p).lhs == x && s.insert({p, 0}).second)
@@ -106,7 +106,7 @@ TEST(slrTables, holdOneActionACellAndReduceOnlyOnFollow) {
     const canonical c = collect();
     const grammar::grammarSets sets = grammar::setsOf(rules);
     for (int k = 0; k < shiftcheck::stateCnt; ++k)
-        for (symbol t = 0; t < grammar::terminalCnt; ++t) {
+        for (symbol t = 0; t < rules.terminalCount(); ++t) {
             SCOPED_TRACE(testing::Message() << "state " << k << ", terminal " << t);
             std::set<std::pair<grammar::actionKind, int>> wanted;
             for (const item& i : c.states[static_cast<std::size_t>(k)]) {

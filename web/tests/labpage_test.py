@@ -339,6 +339,9 @@ def screenshots(args):
                 open_grammar(p, text, raw, '&mode=shift&step=last')
                 time.sleep(0.3)
                 driver.save_screenshot(os.path.join(args.artifacts, 'lab-%s-last-%s.png' % (name, size)))
+            open_grammar(p, HIDDEN, b'- - - + / (', '&mode=shift&step=fails')
+            time.sleep(0.5)
+            driver.save_screenshot(os.path.join(args.artifacts, 'lab-loops-%s.png' % size))
         finally:
             driver.quit()
 
