@@ -34,7 +34,7 @@ constexpr int usageStatus = 2;
 
 const char* const usageText =
     "usage: exprlab [--grammar FILE|-] [--json] [--tables] [--walk] [--descent] [--shift]\n"
-    "               [--dot walk|shift] [--] [TEXT]\n"
+    "               [--dot walk|shift|lexer] [--] [TEXT]\n"
     "       exprlab -h | --help | --version\n"
     "Reads a grammar (the built-in one without --grammar; - reads standard input)\n"
     "and shows its sets, its LL(1) table, its LR(0) item sets, its SLR(1) table and\n"
@@ -42,7 +42,8 @@ const char* const usageText =
     "TEXT, also the three techniques derived from the grammar at work on it.\n"
     "--tables, --walk, --descent and --shift choose what is shown (--calls and\n"
     "--shifts are other names of the last two); --json writes JSON Lines; --dot\n"
-    "writes the derived syntax graph or the LR(0) automaton for Graphviz.\n"
+    "writes the derived syntax graph, the LR(0) automaton or the lexer derived\n"
+    "from the grammar's terminals for Graphviz.\n"
     "A TEXT that begins with - follows --.\n";
 
 const char* const versionText = "exprlab " EXPRCHECK_VERSION "\n";
@@ -59,14 +60,14 @@ struct commandLine {
     const char* answer = nullptr;  // what --help or --version prints instead
 };
 
-// An option that takes the next argument: --grammar FILE, --dot walk|shift.
+// An option that takes the next argument: --grammar FILE, --dot walk|shift|lexer.
 bool valueOption(std::string_view arg, const char* value, commandLine& c) {
     if (arg == "--grammar") {
         c.grammarFile = value;
     } else if (arg == "--dot") {
         c.dot = value != nullptr ? value : "";
-        if (c.dot != "walk" && c.dot != "shift")
-            c.error = "--dot takes walk or shift";
+        if (c.dot != "walk" && c.dot != "shift" && c.dot != "lexer")
+            c.error = "--dot takes walk, shift or lexer";
     } else {
         return false;
     }
@@ -188,7 +189,9 @@ int run(const commandLine& c) {
     // A trace nobody can read is not worth finishing.
     exprtrace::output out(stdout, exprtrace::output::onFailure::stop);
     if (!c.dot.empty()) {
-        const std::string dot = c.dot == "walk" ? exprlab::walkDot(a) : exprlab::shiftDot(a);
+        const std::string dot = c.dot == "walk"    ? exprlab::walkDot(a)
+                                : c.dot == "shift" ? exprlab::shiftDot(a)
+                                                   : exprlab::lexerDot(a);
         out.line(std::string_view(dot).substr(0, dot.size() - 1));
         return finishWriting(out);
     }

@@ -459,6 +459,26 @@ std::string walkDot(const grammar::analysis& a) {
                                "// The syntax graph derived from the grammar.\n");
 }
 
+// Words spelt as identifiers or numbers are read along their arcs, and
+// the note says so, so that every word can be read on the picture.
+std::string lexerDot(const grammar::analysis& a) {
+    const grammar::lexicon& l = a.derivedLexer;
+    std::string note;
+    const auto words = [&](const std::vector<std::string>& list, const char* as) {
+        if (!list.empty())
+            note += (note.empty() ? "" : "\n") + joined(list) + ": read as " + as +
+                    ", then told apart by the word list";
+    };
+    words(l.asIdentifiers, "an identifier");
+    words(l.asNumbers, "a number");
+    return pictures::lexerDot(
+        l.graph,
+        "// The lexer derived from the grammar's terminals: each word's way\n"
+        "// spelt along its arcs; a dashed arc takes every character no class\n"
+        "// arc of its state holds.\n",
+        note);
+}
+
 std::string shiftDot(const grammar::analysis& a) {
     return pictures::shiftDot(a.rules, a.lr0, "// The grammar's LR(0) automaton, its item sets.\n");
 }

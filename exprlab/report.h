@@ -27,6 +27,7 @@ std::string tablesJson(const grammar::analysis& a);
 // The derived syntax graph or the LR(0) automaton, for Graphviz.
 std::string walkDot(const grammar::analysis& a);
 std::string shiftDot(const grammar::analysis& a);
+std::string lexerDot(const grammar::analysis& a);
 
 std::vector<std::string> runsText(const grammar::analysis& a, const labRuns& runs);
 std::string runsJson(const grammar::analysis& a, const labRuns& runs);

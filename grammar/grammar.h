@@ -133,9 +133,9 @@ class grammar {
             break;
         }
         const terminal& w = terminals[static_cast<std::size_t>(s)];
-        return detail::namesAnother(wordOf(s)) ? std::string_view{wordChars.begin() + w.from - 1,
-                                                                  w.length + 2}
-                                               : wordOf(s);
+        return detail::namesAnother(wordOf(s))
+                   ? std::string_view{wordChars.begin() + w.from - 1, w.length + 2}
+                   : wordOf(s);
     }
     // How the notation writes a terminal: identifier, number, "if".
     constexpr std::string_view notationOf(symbol t) const {

@@ -28,7 +28,9 @@ bool isBlank(int c) {
 
 // The final code of a word's lexeme, by what it is made of.
 std::int32_t wordCode(std::string_view word) {
-    const auto bracket = [](char c) { return std::string_view("()[]{}").find(c) != std::string_view::npos; };
+    const auto bracket = [](char c) {
+        return std::string_view("()[]{}").find(c) != std::string_view::npos;
+    };
     const auto alnum = [](char c) {
         return isLower(c) || isDigit(c) || (c >= 'A' && c <= 'Z') || c == '_';
     };
@@ -77,7 +79,8 @@ struct patterns {
                 if (p <= inBlanks)
                     continue;
                 const int w = wordAt(p);
-                const auto read = static_cast<std::size_t>(p - firstPlace[static_cast<std::size_t>(w)] + 1);
+                const auto read =
+                    static_cast<std::size_t>(p - firstPlace[static_cast<std::size_t>(w)] + 1);
                 if (read < words[static_cast<std::size_t>(w)].size() &&
                     words[static_cast<std::size_t>(w)][read] == c)
                     next.push_back(p + 1);
@@ -94,7 +97,8 @@ struct patterns {
             if (p > inBlanks) {
                 const int w = wordAt(p);
                 const std::string& word = words[static_cast<std::size_t>(w)];
-                if (p - firstPlace[static_cast<std::size_t>(w)] + 1 == static_cast<int>(word.size()))
+                if (p - firstPlace[static_cast<std::size_t>(w)] + 1 ==
+                    static_cast<int>(word.size()))
                     return wordCode(word);
             }
         const auto has = [&](int run) { return std::count(places.begin(), places.end(), run) > 0; };
@@ -170,7 +174,8 @@ std::vector<int> blocksOf(const automaton& a) {
             std::vector<int> signature{block[s]};
             for (const int to : a.next[s])
                 signature.push_back(to < 0 ? -1 : block[static_cast<std::size_t>(to)]);
-            refined[s] = bySignature.emplace(signature, static_cast<int>(bySignature.size())).first->second;
+            refined[s] =
+                bySignature.emplace(signature, static_cast<int>(bySignature.size())).first->second;
         }
         block = std::move(refined);
         if (bySignature.size() == count)
@@ -259,8 +264,15 @@ lexicon::lexicon(const grammar& g)
     std::vector<std::int32_t> codes;
     for (symbol t = 0; t < g.terminalCount(); ++t)
         if (g.kindOf(t) == terminalKind::word) {
-            texts.emplace_back(g.wordOf(t));
+            const std::string_view w = g.wordOf(t);
+            texts.emplace_back(w);
             codes.push_back(t);
+            if (identifier != noSymbol &&
+                std::all_of(w.begin(), w.end(), [](char c) { return isLower(c); }))
+                asIdentifiers.emplace_back(w);
+            if (number != noSymbol &&
+                std::all_of(w.begin(), w.end(), [](char c) { return isDigit(c); }))
+                asNumbers.emplace_back(w);
         }
     words = lexer::wordLookup(texts, codes);
 }

@@ -25,12 +25,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace grammar {
 
 class lexicon {
   public:
     lexer::lexerGraph graph;
+    // The words read along an identifier's arcs, or a number's, and told
+    // apart from them by the word list.
+    std::vector<std::string> asIdentifiers;
+    std::vector<std::string> asNumbers;
 
     lexicon() = default;
     explicit lexicon(const grammar& g);

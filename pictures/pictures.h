@@ -10,12 +10,20 @@
 #include "grammar/grammar.h"
 #include "grammar/lr0.h"
 
+#include "lexer/lexanalyzer.h"
+
 #include <string>
 #include <string_view>
 
 namespace pictures {
 
 std::string lexerDot();
+// The lexer a learner's grammar makes, in the same style: each word's way
+// spelt along its arcs.
+// A note, where there is one, lists the words the automaton reads as
+// another terminal.
+std::string lexerDot(const lexer::lexerGraph& graph, std::string_view heading,
+                     std::string_view note = {});
 
 // One cluster per diagram, in the grammar's order, and a legend. heading is
 // the comment the description opens with, a line each.

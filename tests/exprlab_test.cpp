@@ -146,7 +146,8 @@ TEST(exprlab, answersHelpVersionAndABadCommandLine) {
 // only where a change means to change them.
 TEST(exprlab, writesTheShippedGrammarsAnalysesAsTheyWere) {
     for (const char* name : {"expressions", "left-recursive", "ambiguous", "unary-minus",
-                             "first-first", "lalr-not-slr", "lr1-not-lalr"}) {
+                             "first-first", "lalr-not-slr", "lr1-not-lalr", "dangling-else",
+                             "assignment", "statements", "anbn", "relations", "binary"}) {
         SCOPED_TRACE(name);
         std::ifstream in(std::string(GOLDEN_DIR) + "/lab/" + name + ".txt", std::ios::binary);
         const std::string golden{std::istreambuf_iterator<char>(in), {}};

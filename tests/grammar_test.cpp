@@ -240,7 +240,10 @@ TEST(analysis, givesTheClassicGrammarsTheirTextbookVerdicts) {
         {"expressions", 0, 2, 0, 0, 0, {}},  {"left-recursive", 6, 3, 0, 0, 0, {"E", "T"}},
         {"ambiguous", 2, 2, 4, 4, 8, {"E"}}, {"unary-minus", 0, 2, 0, 0, 0, {}},
         {"first-first", 1, 1, 0, 0, 0, {}},  {"lalr-not-slr", 2, 1, 1, 0, 0, {}},
-        {"lr1-not-lalr", 2, 1, 2, 2, 0, {}},
+        {"lr1-not-lalr", 2, 1, 2, 2, 0, {}}, {"dangling-else", 1, 1, 1, 1, 1, {}},
+        {"assignment", 2, 1, 1, 0, 0, {}},   {"statements", 0, 5, 0, 0, 0, {}},
+        {"anbn", 0, 2, 0, 0, 0, {}},         {"relations", 2, 2, 0, 0, 0, {}},
+        {"binary", 2, 0, 0, 0, 0, {"N"}},
     };
     for (const classCase& c : cases) {
         SCOPED_TRACE(c.sample);

@@ -282,6 +282,48 @@ TEST(derivedRuns, resolveConflictsByShiftingAndByTheFirstProduction) {
         "A -> identifier");
 }
 
+struct typedCase {
+    const char* sample;
+    const char* text;
+    bool wellFormed;
+};
+
+// The textbook grammars as they are written, on texts typed with blanks
+// and without: the shift-reduce parse, and the descent where the grammar
+// is LL(1), say whether each is a sentence.
+TEST(derivedRuns, readTextbookGrammarsTypedWithAndWithoutBlanks) {
+    const typedCase cases[] = {
+        {"dangling-else", "if a then b := 1 else c := 2", true},
+        {"dangling-else", "if a then if b then c:=1 else d:=2", true},
+        {"dangling-else", "if a then", false},
+        {"dangling-else", "if a then b = 1", false},
+        {"assignment", "*a=b", true},
+        {"assignment", "a = * * b", true},
+        {"assignment", "a =", false},
+        {"statements", "{x:=1;while x do{y:=x+1;};}", true},
+        {"statements", "{ x := 1 }", false},
+        {"statements", "{ whilex do x := 1; }", false},
+        {"anbn", "aabb", true},
+        {"anbn", "a a b b", true},
+        {"anbn", "", true},
+        {"anbn", "aab", false},
+        {"relations", "a<=b", true},
+        {"relations", "a==1+b", true},
+        {"relations", "a < = b", false},
+        {"binary", "1011", true},
+        {"binary", "10 01", true},
+        {"binary", "102", false},
+    };
+    for (const typedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.sample) + ": " + c.text);
+        const grammar::analysis a = analysed(sampleText(c.sample));
+        EXPECT_EQ(shift(a, c.text).substr(0, 12) == "\nAll right.\n", c.wellFormed);
+        if (a.ll1.empty()) {
+            EXPECT_EQ(descent(a, c.text).result == 0, c.wellFormed);
+        }
+    }
+}
+
 // Nesting takes memory, not the machine's stack: ten thousand levels deep.
 TEST(derivedRuns, nestDeeperThanAStackWithoutRecursing) {
     const grammar::analysis a = analysed(grammar::builtinText);

@@ -83,6 +83,7 @@ extern "C" char* labAnalyse(const char* text, int length) {
         exprtrace::jsonLine j;
         j.object().key("dot").object();
         j.member("walk", exprlab::walkDot(*r.done)).member("shift", exprlab::shiftDot(*r.done));
+        j.member("lexer", exprlab::lexerDot(*r.done));
         out.line(j.done());
     });
 }
