@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <numeric>
 
 namespace exprlab {
 
@@ -42,6 +43,13 @@ std::vector<std::string> texts(const list& items, const textOf& text) {
 template <class list, class lineOf>
 void addLines(std::vector<std::string>& out, const list& items, const lineOf& line) {
     std::transform(items.begin(), items.end(), std::back_inserter(out), line);
+}
+
+// The grammar's terminals, the end first.
+std::vector<symbol> terminalsOf(const grammar::grammar& g) {
+    std::vector<symbol> out(static_cast<std::size_t>(g.terminalCount()));
+    std::iota(out.begin(), out.end(), 0);
+    return out;
 }
 
 std::vector<std::string> names(const grammar::grammar& g, const std::vector<symbol>& symbols) {
@@ -392,6 +400,8 @@ std::vector<std::string> analysisText(const grammar::analysis& a) {
 std::string analysisJson(const grammar::analysis& a) {
     jsonLine j;
     j.object().key("analysis").object();
+    j.member("terminals", texts(terminalsOf(a.rules),
+                                [&](symbol t) { return std::string(a.rules.shortNameOf(t)); }));
     j.member("nullable",
              names(a.rules, those(a, [&](symbol n) { return a.sets.nullable[at(n)]; })));
     j.member("unproductive",

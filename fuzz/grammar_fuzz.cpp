@@ -3,7 +3,9 @@
 // bytes after its first NUL are a text its derived techniques run on. No
 // input may end in a signal or fail to end. The walk and the descent, which
 // test the same sets in the same order, must decide alike where both run,
-// and every example must lead a parse into its conflict.
+// and every example must lead a parse into its conflict. The lexer the
+// grammar's terminals make hands out only the grammar's terminals or a
+// rejected character, and reads the text to its end or to that character.
 #include "exprlab/derive.h"
 #include "exprlab/labdescent.h"
 #include "exprlab/labshift.h"
@@ -29,6 +31,18 @@ void examplesLeadIntoTheirCells(const grammar::analysis& a, const grammar::parse
         if (c.example)
             require(grammar::reachesCell(a.rules, t, *c.example, c.state,
                                          c.example->size() - (c.terminal != lexer::termEnd)));
+}
+
+void lexText(const grammar::analysis& a, const std::string& text) {
+    lexer::textReader reader(text.c_str());
+    lexer::lexAnalyzer analyzer(reader, a.derivedLexer.graph);
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        const std::int32_t t = a.derivedLexer.terminalOf(analyzer.getLexem());
+        require(t < a.rules.terminalCount());
+        if (t <= lexer::termEnd)
+            return;
+    }
+    require(false);
 }
 
 void runText(const grammar::analysis& a, const std::string& text) {
@@ -78,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     examplesLeadIntoTheirCells(a, a.slr, a.slrConflicts);
     examplesLeadIntoTheirCells(a, a.lalr, a.lalrConflicts);
     examplesLeadIntoTheirCells(a, a.lr1Table, a.lr1Conflicts);
+    lexText(a, text.substr(0, 256));
     runText(a, text.substr(0, 256));
     return 0;
 }

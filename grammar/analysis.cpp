@@ -62,30 +62,13 @@ std::optional<terminals> intoCell(const analysis& a, const parseTable& table, co
     return std::nullopt;
 }
 
-std::vector<lr0Conflict> lr0ConflictsOf(const analysis& a, const paths& ways) {
-    const parseTable table = lr0TableOf(a.rules, a.lr0);
-    const itemIndex at(a.rules);
-    std::vector<lr0Conflict> out;
-    for (std::size_t k = 0; k < a.lr0.states.size(); ++k) {
-        if (!lr0InConflict(a.rules, at, a.lr0.states[k].items))
-            continue;
-        std::optional<terminals> text = pathText(a.props, ways, k);
-        if (text &&
-            !spellsIntoCell(a.rules, a.props, table, pathSymbols(ways, k), lexer::termEnd, k) &&
-            !reachesCell(a.rules, table, *text, k, text->size()))
-            text.reset();
-        out.push_back({k, text});
-    }
-    return out;
-}
-
 // The ways that may lead into cell (state, t) of a table, shortest first:
 // the paths to the LR(1) states that have an action on t, those of LR(1)
 // states of that core where the table's states are the LR(0) ones; then
 // the path to the state in the table's own automaton.
 std::vector<way> candidates(const analysis& a, const paths& lr1Ways,
                             const std::vector<std::vector<std::size_t>>& byCore, std::size_t state,
-                            symbol t, bool lr0States, const way& own) {
+                            symbol t, bool lr0States, const std::optional<way>& own) {
     std::vector<way> out;
     const auto add = [&](std::size_t k) {
         if (!a.lr1Table.at(k, t).empty() && lr1Ways.length[k] >= 0)
@@ -102,7 +85,8 @@ std::vector<way> candidates(const analysis& a, const paths& lr1Ways,
     constexpr std::size_t tried = 8;
     if (out.size() > tried)
         out.resize(tried);
-    out.push_back(own);
+    if (own)
+        out.push_back(*own);
     return out;
 }
 
@@ -112,6 +96,27 @@ std::vector<std::vector<std::size_t>> byCore(const analysis& a) {
     for (std::size_t k = 0; k < a.lr1.states.size(); ++k)
         out[a.lr1.states[k].core].push_back(k);
     return out;
+}
+
+// The shortest text found that leads a parse of the table into cell
+// (state, t).
+// ownWays, where given, is tried last.
+std::optional<terminals> exampleInto(const analysis& a, const parseTable& table,
+                                     const paths& lr1Ways,
+                                     const std::vector<std::vector<std::size_t>>& cores,
+                                     const paths* ownWays, std::size_t state, symbol t,
+                                     bool lr0States) {
+    std::optional<terminals> example;
+    const std::optional<way> own =
+        ownWays != nullptr ? std::optional(way{ownWays, state}) : std::nullopt;
+    for (const way& w : candidates(a, lr1Ways, cores, state, t, lr0States, own)) {
+        if (example && w.length() + (t != lexer::termEnd ? 1 : 0) >=
+                           static_cast<std::int32_t>(example->size()))
+            continue;
+        if (std::optional<terminals> text = intoCell(a, table, w, t, state))
+            example = std::move(text);
+    }
+    return example;
 }
 
 std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& table,
@@ -124,16 +129,42 @@ std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& t
             if (!table.conflicts(k, t))
                 continue;
             const seq<action>& cell = table.at(k, t);
-            cellConflict c{k, t, {cell.begin(), cell.end()}, std::nullopt};
-            for (const way& w : candidates(a, lr1Ways, cores, k, t, lr0States, {&ownWays, k})) {
-                if (c.example && w.length() + (t != lexer::termEnd ? 1 : 0) >=
-                                     static_cast<std::int32_t>(c.example->size()))
-                    continue;
-                if (std::optional<terminals> text = intoCell(a, table, w, t, k))
-                    c.example = std::move(text);
-            }
-            out.push_back(c);
+            out.push_back({k, t, {cell.begin(), cell.end()},
+                           exampleInto(a, table, lr1Ways, cores, &ownWays, k, t, lr0States)});
         }
+    return out;
+}
+
+// An LR(0) state in conflict, and the shortest text found that leads the
+// shift-reduce parse, which runs on the SLR(1) table, into it with some
+// terminal next, or at the end of the text (of texts alike long, one that a
+// sentence can go on with first); else the way the LR(0) automaton itself
+// goes, which then needs a lexeme the SLR(1) table has no action for.
+std::vector<lr0Conflict> lr0ConflictsOf(const analysis& a, const paths& lr1Ways,
+                                        const paths& ways) {
+    const std::vector<std::vector<std::size_t>> cores = byCore(a);
+    const parseTable lr0Table = lr0TableOf(a.rules, a.lr0);
+    const itemIndex at(a.rules);
+    std::vector<lr0Conflict> out;
+    for (std::size_t k = 0; k < a.lr0.states.size(); ++k) {
+        if (!lr0InConflict(a.rules, at, a.lr0.states[k].items))
+            continue;
+        std::optional<terminals> example;
+        for (const paths* own : {static_cast<const paths*>(nullptr), &ways})
+            for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
+                // The text may end there: the parse stands in the state all
+                // the same, whatever it does next.
+                if (t != lexer::termEnd && a.slr.at(k, t).empty())
+                    continue;
+                std::optional<terminals> text =
+                    exampleInto(a, a.slr, lr1Ways, cores, own, k, t, true);
+                if (text && (!example || text->size() < example->size()))
+                    example = std::move(text);
+            }
+        if (!example)
+            example = intoCell(a, lr0Table, {&ways, k}, lexer::termEnd, k);
+        out.push_back({k, example});
+    }
     return out;
 }
 
@@ -149,7 +180,6 @@ void classify(analysis& a) {
     a.ll1 = ll1ConflictsOf(a);
     const paths lr0Ways =
         waysOf(a, a.lr0.states.size(), [&](std::size_t k, symbol x) { return a.lr0.go(k, x); });
-    a.lr0Conflicts = lr0ConflictsOf(a, lr0Ways);
     const lookaheads la(g, a.sets);
     a.lalrKernels = lalrKernelsOf(g, la, a.lr0);
     a.lalr = lalrTableOf(g, la, a.lr0, a.lalrKernels);
@@ -161,6 +191,7 @@ void classify(analysis& a) {
                        " states, the most the lab builds";
     const paths lr1Ways =
         waysOf(a, a.lr1.states.size(), [&](std::size_t k, symbol x) { return a.lr1.go(k, x); });
+    a.lr0Conflicts = lr0ConflictsOf(a, lr1Ways, lr0Ways);
     a.slrConflicts = cellConflictsOf(a, a.slr, lr1Ways, lr0Ways, true);
     a.lalrConflicts = cellConflictsOf(a, a.lalr, lr1Ways, lr0Ways, true);
     if (a.lr1.complete)

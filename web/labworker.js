@@ -23,7 +23,7 @@ function drawn(lines, viz) {
     // which any monospaced font the page shows it in keeps.
     const svg = (graph) => viz.renderString(graph.replaceAll('fontname="sans"', 'fontname="Courier"'),
       { format: 'svg', engine: 'dot' });
-    return { pictures: { walk: svg(dot.walk), shift: svg(dot.shift) } };
+    return { pictures: { walk: svg(dot.walk), shift: svg(dot.shift), lexer: svg(dot.lexer) } };
   } catch (e) {
     return { pictures: null, drawingError: String(e) };
   }

@@ -229,6 +229,8 @@ const printers = { walk: ['tablecheck', 'walk'], descent: ['callcheck', 'descent
 let codeWho = null;
 function showAnalysis() {
   const { read, pictures: drawn, grammar } = state.read;
+  // The grammar's own terminals name the columns, the sets and the lexemes.
+  if (read.analysis.terminals) state.names = read.analysis.terminals;
   state.lab = labModel.modelOf(read, state.names);
   labPanels.show(state.lab, state.names, conflictAddress);
   showGrammar(state.lab.rules);
@@ -243,12 +245,16 @@ function showAnalysis() {
   if (derived) {
     pictures.replace('syntax-graph', drawn && drawn.walk, 'The syntax graph derived from the grammar');
     pictures.replace('shift-automaton', drawn && drawn.shift, 'The grammar\'s SLR(1) automaton');
+    pictures.replace('lexer-automaton', drawn && drawn.lexer, 'The lexer derived from the grammar\'s terminals');
     codePanel.showDerived(state.lab);
   } else {
     pictures.restore('syntax-graph');
     pictures.restore('shift-automaton');
+    pictures.restore('lexer-automaton');
     codePanel.showProgram();
   }
+  pictures.indexLexer();
+  $('lexer').querySelector('h2 .who').textContent = derived ? '(derived from the grammar\'s terminals)' : '(all three)';
   document.body.dataset.grammar = derived ? 'edited' : 'built-in';
   const retrace = state.awaitingGrammar || grammar !== state.grammar;
   state.grammar = grammar;

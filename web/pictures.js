@@ -120,6 +120,7 @@ function setUp() {
 const lexArcs = new Map();
 
 function indexLexer() {
+  lexArcs.clear();
   for (const edge of document.querySelectorAll('#lexer-automaton g.edge')) {
     lexArcs.set(edge.querySelector('title').textContent.trim(), edge.id);
   }

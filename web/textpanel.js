@@ -89,7 +89,7 @@ let drawn = { run: null, bytes: null, from: 0, to: 0, spans: new Map(), marked: 
 // The window around a byte: the lexemes in it a span each, the bytes
 // between them as they are, the end a blank of its own, where the caret
 // stands when the checks stop there.
-function draw(box, run, bytes, centre) {
+function draw(box, run, bytes, centre, names) {
   box.textContent = '';
   const stop = traceModel.stopByte(run);
   const from = Math.max(0, centre - reach);
@@ -103,6 +103,9 @@ function draw(box, run, bytes, centre) {
     if (l.from > at) addBytes(addSpan(box, '', ''), bytes, at, l.from, stop);
     const span = addSpan(box, '', 'lexeme');
     addBytes(span, bytes, Math.max(l.from, from), Math.min(l.to, to), stop);
+    // The terminal the grammar's lexer made of it.
+    span.dataset.terminal = wording.termName(names, l.terminal);
+    span.title = 'lexeme ' + l.index + ': ' + span.dataset.terminal;
     spans.set(l.index, span);
     at = Math.min(l.to, to);
   }
@@ -117,17 +120,19 @@ function draw(box, run, bytes, centre) {
     if (caret) caret.dataset.byte = stop;
     if (endLexeme) spans.set(endLexeme.index, end);
   }
-  drawn = { run, bytes, from, to, spans, marked: null };
+  drawn = { run, bytes, names, from, to, spans, marked: null };
 }
 
-function renderStrip(run, pos, bytes) {
+function renderStrip(run, pos, bytes, names) {
   const box = document.getElementById('text-view');
   const current = run && run.traced ? run.handed[pos.lexeme] || null : null;
   const stop = traceModel.stopByte(run);
   const centre = current ? current.from : Math.max(stop, 0);
   const nearStart = centre < drawn.from + margin && drawn.from > 0;
   const nearEnd = centre > drawn.to - margin && drawn.to < bytes.length;
-  if (drawn.run !== run || drawn.bytes !== bytes || nearStart || nearEnd) draw(box, run, bytes, centre);
+  if (drawn.run !== run || drawn.bytes !== bytes || drawn.names !== names || nearStart || nearEnd) {
+    draw(box, run, bytes, centre, names);
+  }
   if (drawn.marked) drawn.marked.classList.remove('current');
   drawn.marked = current ? drawn.spans.get(current.index) || null : null;
   if (drawn.marked) drawn.marked.classList.add('current');
@@ -145,7 +150,7 @@ function keepCurrentInSight(box) {
 
 function render(run, pos, ctx) {
   renderPrinted(run, ctx);
-  renderStrip(run, pos, ctx.bytes);
+  renderStrip(run, pos, ctx.bytes, ctx.names);
 }
 
 return { render, renderStrip };

@@ -102,7 +102,7 @@ def holds_to_exprlab(p, args, name, path):
         entries = filled.get((n, term), [])
         if shown != '/'.join(map(str, entries)) or conflict != (len(entries) > 1):
             check(False, name + ': LL(1) cell %s %s shows %r' % (n, term, shown))
-    check(len(cells) == len(a['first']) * 9, name + ': an LL(1) cell a nonterminal and terminal')
+    check(len(cells) == len(a['first']) * len(a['terminals']), name + ': an LL(1) cell a nonterminal and terminal')
     cells = p.js('return Array.from(document.querySelectorAll("#slr-table td"), c =>'
                  ' [c.dataset.state, c.dataset.symbol, c.textContent, c.classList.contains("conflict")])')
     actions = {(str(c['state']), c['terminal']): [short(x) for x in c['actions']] for c in t['action']}
@@ -111,7 +111,7 @@ def holds_to_exprlab(p, args, name, path):
         entries = actions.get((state, symbol), gotos.get((state, symbol), []))
         if shown != '/'.join(entries) or conflict != (len(entries) > 1):
             check(False, name + ': SLR(1) cell %s %s shows %r, exprlab %s' % (state, symbol, shown, entries))
-    check(len(cells) == len(t['states']) * (9 + len(a['first'])), name + ': a cell each state and symbol')
+    check(len(cells) == len(t['states']) * (len(a['terminals']) + len(a['first'])), name + ': a cell each state and symbol')
     verdicts = p.js('return Object.fromEntries(Array.from(document.querySelectorAll("#classes [data-class]"),'
                     ' s => [s.dataset.class, [Number(s.dataset.conflicts), s.textContent]]))')
     names = {'ll1': 'LL(1)', 'lr0': 'LR(0)', 'slr1': 'SLR(1)', 'lalr1': 'LALR(1)', 'lr1': 'LR(1)'}
@@ -239,6 +239,29 @@ def what_overruns_is_stopped(p):
     p.js('grammarEditor.limits.analysis = 20000')
 
 
+def a_grammar_of_its_own_words(p, args):
+    """The dangling else as the book writes it: its words head the tables'
+    columns, its lexer is drawn with every word readable on it, and the
+    text strip shows the lexemes its lexer makes."""
+    text = open(os.path.join(args.samples, 'dangling-else.grammar'), encoding='utf-8').read()
+    raw = b'if a then if b then x:=1 else y := 2'
+    check(open_grammar(p, text, raw, '&mode=shift'), 'dangling else: opened')
+    cell = p.js('const c = document.querySelector(\'#ll1-table td[data-nonterminal="S"][data-terminal="if"]\');'
+                ' return c && c.textContent')
+    check(cell == '1/2', 'dangling else: the LL(1) cell of S on if: %r' % cell)
+    check(p.js('return document.querySelectorAll(\'#slr-table td[data-symbol="else"]\').length') > 0,
+          'dangling else: the SLR(1) table has a column for else')
+    drawn = p.js('return document.getElementById("lexer-automaton").textContent')
+    for word in ('if then else', ':', '='):
+        check(word in drawn, 'dangling else: %r can be read on the lexer: %r' % (word, drawn[:80]))
+    strip = p.js('return Array.from(document.querySelectorAll("#text-view .lexeme"),'
+                 ' s => [s.textContent, s.dataset.terminal])')
+    want = [['if', 'if'], ['a', 'ident'], ['then', 'then'], ['if', 'if'], ['b', 'ident'], ['then', 'then'],
+            ['x', 'ident'], [':=', ':='], ['1', 'number'], ['else', 'else'], ['y', 'ident'], [':=', ':='],
+            ['2', 'number']]
+    check(strip == want, 'dangling else: the strip shows the lexemes: %s' % strip)
+
+
 def the_goto_is_lit_where_a_reduction_uncovers(p):
     """After a reduction the GOTO cell lit is in the row of the state the
     reduction uncovered, in its left side's column."""
@@ -249,7 +272,7 @@ def the_goto_is_lit_where_a_reduction_uncovers(p):
           'the GOTO cell of %s is lit: %s' % (act['production'], cell))
 
 
-def an_unknown_terminal_is_shown_at_its_place(p, args, path):
+def a_bad_word_is_shown_at_its_place(p, args, path):
     """The error at its line and column, as exprlab says it; the last
     analysis stays, marked stale."""
     text = open(path, encoding='utf-8').read()
@@ -258,7 +281,7 @@ def an_unknown_terminal_is_shown_at_its_place(p, args, path):
     editor = p.driver.find_element(By.ID, 'grammar-editor')
     before = int(p.js('return document.body.dataset.analyses'))
     editor.send_keys(Keys.CONTROL, Keys.END)
-    editor.send_keys('\nF -> "^"')
+    editor.send_keys('\nF -> "a b"')
     check(wait_analyses(p, before), 'the edit is analysed')
     bad = p.js('return document.getElementById("grammar-editor").value')
     result = subprocess.run(exprlab_command(args) + ['--grammar', '-'], input=bad.encode(), capture_output=True)
@@ -357,9 +380,10 @@ def main():
             links_lead_to_marked_conflicts(p, args, name, path)
         left_recursion_steps_bottom_up_alone(p, args, os.path.join(args.samples, 'left-recursive.grammar'))
         a_run_that_would_reduce_for_ever_stops(p, args)
+        a_grammar_of_its_own_words(p, args)
         the_goto_is_lit_where_a_reduction_uncovers(p)
         what_overruns_is_stopped(p)
-        an_unknown_terminal_is_shown_at_its_place(p, args, os.path.join(args.samples, 'ambiguous.grammar'))
+        a_bad_word_is_shown_at_its_place(p, args, os.path.join(args.samples, 'ambiguous.grammar'))
         markup_stays_text(p)
         reanalysis_time(p, args)
         errors = [entry for entry in driver.get_log('browser') if entry['level'] == 'SEVERE']

@@ -141,12 +141,12 @@ function positions() {
 // link names: the SLR(1) cell, or the descent choosing.
 function conflictsMeetTheirExamples() {
   const stepping = require(path.join(__dirname, '..', 'stepping.js'));
-  const names = ['end', 'ident', 'number', '(', ')', '*', '+', '-', '/'];
   const fs = require('fs');
   for (const file of fs.readdirSync(samples).filter((f) => f.endsWith('.grammar'))) {
     const grammar = path.join(samples, file);
     const read = labModel.readAnalysis(runNode(exprlab, '--json', '--tables', '--grammar', grammar));
-    const lab = labModel.modelOf(read, names);
+    // Each grammar's terminals name its columns, in its own order.
+    const lab = labModel.modelOf(read, read.analysis.terminals);
     const counted = lab.verdicts.map((v) => v.conflicts).reduce((a, b) => a + b, 0);
     check(counted === lab.conflicts.length, file + ': one conflict listed for each counted');
     for (const c of lab.conflicts.filter((k) => k.moment && ['slr1', 'll1'].includes(k.kind))) {
