@@ -83,6 +83,7 @@ exprtrace::vocabulary labVocabulary(const grammar::analysis& a) {
                             "derived walk",
                             "derived descent",
                             "derived shift-reduce parse",
+                            "derived LL(1) parse",
                             a.derivedLexer};
     for (std::size_t p = 1; p < a.rules.productions.size(); ++p)
         v.sets.push_back(

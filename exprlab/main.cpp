@@ -116,7 +116,8 @@ commandLine parse(int argc, char** argv) {
     if (!c.tables && c.shown.shown.none()) {
         c.tables = true;
         c.shown = exprtrace::options::of(
-            {section::lexemes, section::walk, section::descent, section::shift}, c.shown.json);
+            {section::lexemes, section::walk, section::descent, section::ll1, section::shift},
+            c.shown.json);
         if (!c.shown.json)
             c.shown.shown.reset(static_cast<std::size_t>(section::lexemes));
     }

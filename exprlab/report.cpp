@@ -507,6 +507,7 @@ std::vector<std::string> runsText(const grammar::analysis& a, const labRuns& run
                     std::to_string(c.first) + " on " + std::string(a.rules.shortNameOf(c.second));
     line("derived walk", runs.walk, "");
     line("derived descent", runs.descent, "");
+    line("derived LL(1) parse", runs.ll1, "");
     line("derived shift-reduce parse", runs.shift,
          resolved.empty() ? "" : "; conflicts resolved at " + resolved);
     return out;
@@ -531,6 +532,8 @@ std::string runsJson(const grammar::analysis& a, const labRuns& runs) {
         }
     };
     run("descent", runs.descent);
+    j.close();
+    run("ll1", runs.ll1);
     j.close();
     run("walk", runs.walk);
     j.close();

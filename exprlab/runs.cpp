@@ -1,6 +1,7 @@
 #include "exprlab/runs.h"
 
 #include "exprlab/labdescent.h"
+#include "exprlab/labll1.h"
 #include "exprlab/labwalk.h"
 #include "exprlab/loops.h"
 
@@ -63,6 +64,24 @@ outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrac
     return printing(printed);
 }
 
+outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
+               exprtrace::writer& forms, const exprtrace::options& shown) {
+    if (a.props.leftCycle)
+        return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
+    std::int32_t steps = 0;
+    const int result =
+        exprtrace::runSection(section::ll1, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
+            ll1Parser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, a.selections, rec);
+            const int r = parser.parse(&l);
+            steps = parser.steps();
+            return r;
+        }).first;
+    const std::string printed = tablecheck::printed(result, steps);
+    if (shown.shows(section::ll1))
+        forms.write(exprtrace::ll1EndEvent{result, steps, printed});
+    return printing(printed);
+}
+
 outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
                  exprtrace::writer& forms, const exprtrace::options& shown,
                  std::vector<cell>& resolved) {
@@ -104,6 +123,7 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
     labRuns runs;
     runs.walk = walkRun(a, words, text, rec, forms, shown);
     runs.descent = descentRun(a, text, rec, forms, shown);
+    runs.ll1 = ll1Run(a, text, rec, forms, shown);
     runs.shift = shiftRun(a, text, rec, forms, shown, runs.resolved);
     return runs;
 }

@@ -1,8 +1,8 @@
-// runs: a text through the three techniques the lab derives from a grammar,
+// runs: a text through the four techniques the lab derives from a grammar,
 // each watched by the tracer's recorder and written as exprtrace writes its
 // events; and for each what it would print, as its program does, or why it
-// cannot run on this grammar: the descent and the walk not on a
-// left-recursive one, the shift-reduce parse not on a cyclic one; or, for
+// cannot run on this grammar: the descent, the walk and the table-driven
+// LL(1) parse not on a left-recursive one, the shift-reduce parse not on a cyclic one; or, for
 // the shift-reduce parse, where it stopped rather than reduce for ever.
 #pragma once
 
@@ -29,6 +29,7 @@ struct outcome {
 
 struct labRuns {
     outcome descent;
+    outcome ll1;
     outcome walk;
     outcome shift;
     std::vector<cell> resolved;  // the conflicts the shift-reduce parse resolved

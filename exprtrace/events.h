@@ -9,6 +9,7 @@
 #include "tablecheck/syntaxgraph.h"
 
 #include "grammar/grammar.h"
+#include "grammar/ll1watch.h"
 #include "grammar/tables.h"
 
 #include <algorithm>
@@ -25,8 +26,8 @@ namespace exprtrace {
 
 // The sections of a trace, in the order they come: the lexemes, each
 // technique's run, the verdict.
-enum class section : std::uint8_t { lexemes, walk, descent, shift, verdict };
-inline constexpr std::size_t sectionCnt = 5;
+enum class section : std::uint8_t { lexemes, walk, descent, shift, verdict, ll1 };
+inline constexpr std::size_t sectionCnt = 6;
 
 // How the descent runs: watched, as its section needs; as callcheck runs it,
 // which takes less stack a level where the stack is scarce and gives its
@@ -42,7 +43,7 @@ struct sectionOption {
 inline constexpr sectionOption sectionOptions[] = {
     {"--lexemes", section::lexemes}, {"--walk", section::walk},   {"--descent", section::descent},
     {"--calls", section::descent},   {"--shift", section::shift}, {"--shifts", section::shift},
-    {"--verdict", section::verdict},
+    {"--verdict", section::verdict}, {"--ll1", section::ll1},
 };
 inline std::optional<section> sectionOf(std::string_view option) {
     const auto* found = std::find_if(std::begin(sectionOptions), std::end(sectionOptions),
@@ -238,6 +239,28 @@ struct shiftEndEvent {
     std::int32_t moves;
     std::string output;
     std::string stops;  // where the parse stopped rather than reduce for ever: why
+};
+
+// A step of the table-driven LL(1) parse: the stack it stood on (the top
+// entries, bottom first, the end marker a symbol like the rest), the
+// terminal at hand, and what it did: matched it, expanded the nonterminal
+// on top, accepted, or failed.
+struct ll1Event {
+    std::optional<std::int32_t> number;  // none: the accept or the error, no steps
+    std::vector<grammar::symbol> top;
+    bool cut;           // entries below top are left out
+    std::size_t depth;  // the stack's size
+    lexemeInfo lookahead;
+    grammar::ll1Action action;
+    std::int32_t production;  // what an expansion expanded by
+    bool resolved;            // the cell held more productions, and the first was taken
+    std::optional<decision> failure;
+};
+
+struct ll1EndEvent {
+    int result;
+    std::int32_t steps;
+    std::string output;
 };
 
 // The verdict, explained; and last, for scripts, the summary.

@@ -32,6 +32,8 @@ class textForm {
     std::string render(const descentEndEvent& e) const;
     std::string render(const shiftEvent& e) const;
     std::string render(const shiftEndEvent& e) const;
+    std::string render(const ll1Event& e) const;
+    std::string render(const ll1EndEvent& e) const;
     std::string render(const verdictEvent& e) const;
     static std::string render(const summaryEvent& /*e*/) { return {}; }
 
@@ -63,6 +65,8 @@ class jsonForm {
     static std::string render(const descentEndEvent& e);
     std::string render(const shiftEvent& e) const;
     static std::string render(const shiftEndEvent& e);
+    std::string render(const ll1Event& e) const;
+    static std::string render(const ll1EndEvent& e);
     std::string render(const verdictEvent& e) const;
     static std::string render(const summaryEvent& e);
 

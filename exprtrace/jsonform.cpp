@@ -223,6 +223,32 @@ std::string jsonForm::render(const shiftEndEvent& e) {
     return (e.stops.empty() ? j.member("output", e.output) : j.member("stops", e.stops)).done();
 }
 
+std::string jsonForm::render(const ll1Event& e) const {
+    jsonLine j = event("ll1");
+    std::string stack = e.cut ? "..." : "";
+    for (const grammar::symbol s : e.top)
+        stack += (stack.empty() ? "" : " ") + words.terminalOrSymbolName(s);
+    j.member("n", e.number).member("stack", stack).member("depth", e.depth);
+    j.member("lexeme", e.lookahead.index).member("term", e.lookahead.term);
+    j.member("text", bytesOf(e.lookahead, text));
+    constexpr const char* actions[] = {"match", "expand", "accept", "error"};
+    j.member("action", actions[static_cast<std::size_t>(e.action)]);
+    if (e.action == grammar::ll1Action::expand) {
+        j.member("rule", e.production);
+        j.member("production",
+                 grammar::productionText(words.rules, static_cast<std::size_t>(e.production)));
+        if (e.resolved)
+            j.member("resolved", true);
+    }
+    addFailure(j, e.failure);
+    return j.done();
+}
+
+std::string jsonForm::render(const ll1EndEvent& e) {
+    jsonLine j = event("ll1Parse");
+    return j.member("result", e.result).member("steps", e.steps).member("output", e.output).done();
+}
+
 // The explanation's lines ride along, so that a reader shows what the text
 // form shows without working it out again.
 std::string jsonForm::render(const verdictEvent& e) const {

@@ -40,8 +40,10 @@ struct commandLine {
     const char* answer = nullptr;  // what --help or --version prints instead
 };
 
+// The programs have no table-driven LL(1) parse: exprlab derives one.
 bool option(std::string_view arg, exprtrace::options& shown, const char*& answer) {
-    if (const std::optional<exprtrace::section> s = exprtrace::sectionOf(arg))
+    if (const std::optional<exprtrace::section> s = exprtrace::sectionOf(arg);
+        s && *s != exprtrace::section::ll1)
         shown.show(*s);
     else if (arg == "--json")
         shown.json = true;

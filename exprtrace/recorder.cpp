@@ -305,4 +305,39 @@ void recorder::decides(const shiftcheck::shiftStep& s) {
     write(e);
 }
 
+// --- the table-driven LL(1) parse ----------------------------------------
+
+// A step as the trace shows it: the stack before it, its top entries.
+ll1Event recorder::ll1At(const grammar::ll1Step& s) const {
+    const std::vector<grammar::symbol>& stack = *s.stack;
+    const std::size_t from = stack.size() > shownEntries ? stack.size() - shownEntries : 0;
+    ll1Event e{std::nullopt, {stack.begin() + static_cast<std::ptrdiff_t>(from), stack.end()},
+               from > 0,     stack.size(),
+               now,          s.action,
+               s.production, s.resolved,
+               std::nullopt};
+    if (s.number > 0)
+        e.number = s.number;
+    return e;
+}
+
+void recorder::stepped(const grammar::ll1Step& s) {
+    write(ll1At(s));
+}
+
+// The error: the terminal on top was not the one at hand, or no
+// production of the nonterminal on top selects it.
+void recorder::decides(const grammar::ll1Step& s) {
+    ll1Event e = ll1At(s);
+    if (s.action == grammar::ll1Action::error) {
+        const grammar::symbol top = s.stack->back();
+        const grammar::termSet expected =
+            words->rules.isTerminal(top)
+                ? grammar::only(top)
+                : words->testedBy(static_cast<std::uint32_t>(words->rules.nonterminalIndex(top)));
+        e.failure = decision{now.term, expected};
+    }
+    write(e);
+}
+
 }  // namespace exprtrace

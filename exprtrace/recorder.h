@@ -55,6 +55,9 @@ class recorder {
     // The shift-reduce parse.
     void moved(const shiftcheck::shiftStep& s);
     void decides(const shiftcheck::shiftStep& s);
+    // The table-driven LL(1) parse.
+    void stepped(const grammar::ll1Step& s);
+    void decides(const grammar::ll1Step& s);
 
     // The lexeme at hand: the last one handed out, and the one before it.
     const lexemeInfo& current() const { return now; }
@@ -110,6 +113,8 @@ class recorder {
     // The shift-reduce parse: its stack, bottom first.
     std::vector<stackEntry> shiftStack;
     shiftEvent shiftAt(const shiftcheck::shiftStep& s);
+
+    ll1Event ll1At(const grammar::ll1Step& s) const;
 };
 
 }  // namespace exprtrace

@@ -50,6 +50,13 @@ std::string shiftRow(const std::string& move, const std::string& state, const st
            padded(action, 36) + stack;
 }
 
+// One line of the LL(1) parse's table: the stack, the input from the
+// lexeme at hand, and what the step did.
+std::string ll1Row(const std::string& step, const std::string& stack, const std::string& input,
+                   const std::string& action) {
+    return "  " + right(step, 7) + "  " + padded(stack, 30) + padded(input, 22) + action;
+}
+
 // A line of the descent's tree: a procedure's entry at its depth, its tests
 // and the terminals it takes one step in.
 std::string descentRow(std::int32_t cCnt, std::int32_t level, bool inside,
@@ -127,6 +134,11 @@ std::string textForm::render(const headingEvent& e) const {
         return "\nShift-reduce parse (" + words.shiftRunner +
                "); the stack after each move, states and symbols, bottom first\n" +
                shiftRow("move", "state", "at", "action", "stack");
+    case section::ll1:
+        return "\nTable-driven LL(1) parse (" + words.ll1Runner +
+               "); the stack before each step, its top last, and the input from the lexeme at "
+               "hand\n" +
+               ll1Row("step", "stack", "input", "action");
     default:
         return "\nVerdict";
     }
@@ -216,6 +228,37 @@ std::string textForm::render(const shiftEvent& e) const {
 std::string textForm::render(const shiftEndEvent& e) const {
     return "  " + words.shiftRunner +
            (e.stops.empty() ? " prints " + jsonString(e.output) : " stops: " + e.stops);
+}
+
+std::string textForm::render(const ll1Event& e) const {
+    std::string stack = e.cut ? "..." : "";
+    for (const grammar::symbol s : e.top)
+        stack += (stack.empty() ? "" : " ") + words.terminalOrSymbolName(s);
+    const std::string input =
+        isEnd(e.lookahead)
+            ? "<end>"
+            : cut(shownText(text.substr(static_cast<std::size_t>(e.lookahead.from))), 20);
+    std::string action;
+    switch (e.action) {
+    case grammar::ll1Action::match:
+        action = "match " + words.terminalName(e.lookahead.term);
+        break;
+    case grammar::ll1Action::expand:
+        action = "expand " +
+                 grammar::productionText(words.rules, static_cast<std::size_t>(e.production)) +
+                 (e.resolved ? " (conflict: the first production taken)" : "");
+        break;
+    case grammar::ll1Action::accept:
+        action = "accept";
+        break;
+    default:
+        action = "no production, no match: error  " + std::string(failsHere);
+    }
+    return ll1Row(e.number ? number(*e.number) : "-", stack, input, action);
+}
+
+std::string textForm::render(const ll1EndEvent& e) const {
+    return "  " + words.ll1Runner + " prints " + jsonString(e.output);
 }
 
 std::string textForm::render(const verdictEvent& e) const {

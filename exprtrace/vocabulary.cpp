@@ -64,6 +64,7 @@ vocabulary programs() {
                  "tablecheck",
                  "callcheck",
                  "shiftcheck",
+                 "LL(1) parse",
                  std::nullopt};
     for (std::uint32_t k = 0; k < callcheck::setTable.size(); ++k)
         v.sets.push_back({callcheck::setTable[k].name, callcheck::setProcedures[k],

@@ -38,6 +38,7 @@ struct vocabulary {
     std::string walkRunner = "tablecheck";
     std::string descentRunner = "callcheck";
     std::string shiftRunner = "shiftcheck";
+    std::string ll1Runner = "LL(1) parse";
     // The lexer of a learner's grammar, where it is not the programs'.
     std::optional<grammar::lexicon> lexicon;
 
@@ -49,6 +50,11 @@ struct vocabulary {
     // and how a sentence does.
     std::string terminalName(std::int32_t t) const;
     std::string terminalLongName(std::int32_t t) const;
+    // A symbol as the stacks show it: a terminal's short name, a
+    // nonterminal's name.
+    std::string terminalOrSymbolName(grammar::symbol s) const {
+        return std::string(rules.shortNameOf(s));
+    }
     // A set of terminals as the trace shows it: {ident number (}.
     std::string setLabel(grammar::termSet members) const;
 

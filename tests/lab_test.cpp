@@ -6,6 +6,7 @@
 // and the descent decide alike, at the same lexeme.
 #include "exprlab/derive.h"
 #include "exprlab/labdescent.h"
+#include "exprlab/labll1.h"
 #include "exprlab/labshift.h"
 #include "exprlab/labwalk.h"
 #include "exprlab/loops.h"
@@ -16,6 +17,7 @@
 
 #include "callcheck/printout.h"
 #include "shiftcheck/printout.h"
+#include "tablecheck/printout.h"
 
 #include "grammar/analysis.h"
 #include "grammar/builtin.h"
@@ -59,6 +61,8 @@ struct stopWatch : lexer::silent {
     void took(std::int32_t /*term*/) const {}
     void left(std::uint32_t /*procedure*/, bool /*recognised*/) const {}
     void decides(const callcheck::descentTest& /*t*/) const { *stop = *handed; }
+    void stepped(const grammar::ll1Step& /*s*/) const {}
+    void decides(const grammar::ll1Step& /*s*/) const { *stop = *handed; }
 };
 
 struct verdict {
@@ -88,6 +92,21 @@ verdict walk(const grammar::analysis& a, const tablecheck::graphData& g, const s
             return p.parse(&l);
         }).first;
     return {result, stop, ""};
+}
+
+verdict ll1(const grammar::analysis& a, const std::string& text) {
+    int handed = 0;
+    int stop = 0;
+    std::int32_t steps = 0;
+    const int result =
+        lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
+            exprlab::ll1Parser<stopWatch> p(a.rules, a.derivedLexer, a.selections,
+                                            stopWatch{{}, &handed, &stop});
+            const int r = p.parse(&l);
+            steps = p.steps();
+            return r;
+        }).first;
+    return {result, stop, tablecheck::printed(result, steps)};
 }
 
 std::string shift(const grammar::analysis& a, const std::string& text) {
@@ -129,6 +148,32 @@ TEST(derivedRuns, printWhatTheProgramsPrintOnTheBuiltInGrammar) {
         const checkResult shifts = shiftCheck(text);
         EXPECT_EQ(shift(a, text), shiftOutput(shifts.result, shifts.count));
         EXPECT_EQ(walk(a, g, text).result == 0, tableCheck(text).result == 0);
+    }
+}
+
+// The table-driven LL(1) parse decides as callcheck does, at the same
+// lexeme, on every row of the shared table and on random texts; and as the
+// derived descent on every grammar the descent runs on.
+TEST(derivedRuns, parseByTheLl1TableAsTheDescentDecides) {
+    const grammar::analysis builtIn = analysed(grammar::builtinText);
+    for (const std::string& text : texts()) {
+        SCOPED_TRACE(text);
+        const checkResult calls = callCheck(text);
+        const verdict byTable = ll1(builtIn, text);
+        EXPECT_EQ(byTable.result == 0, calls.result == 0);
+        EXPECT_EQ(byTable.stop, calls.lexemes);
+    }
+    for (const grammar::sample& s : grammar::samples) {
+        const grammar::analysis a = analysed(s.text);
+        if (a.props.leftCycle)
+            continue;
+        for (const std::string& text : texts()) {
+            SCOPED_TRACE(std::string(s.name) + ": " + text);
+            const verdict byDescent = descent(a, text);
+            const verdict byTable = ll1(a, text);
+            EXPECT_EQ(byTable.result == 0, byDescent.result == 0);
+            EXPECT_EQ(byTable.stop, byDescent.stop);
+        }
     }
 }
 

@@ -1,0 +1,99 @@
+// The lab's table-driven LL(1) parse, the way textbooks show top-down
+// parsing: a stack of grammar symbols, the end of the text at the bottom
+// and the start symbol on top; at each step the terminal on top is matched
+// against the one at hand and the next read, or the nonterminal on top is
+// replaced by the right side of the production its LL(1) cell names (the
+// first of a conflicting cell, as the descent takes it, said so). It
+// accepts when the end is on top and at hand. It counts its steps as
+// tablecheck counts its own: a match or an expansion, not the step that
+// decides. Its stack lives on the heap.
+#pragma once
+
+#include "grammar/grammar.h"
+#include "grammar/lexicon.h"
+#include "grammar/ll1watch.h"
+
+#include "lexer/lexanalyzer.h"
+#include "lexer/terminal.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace exprlab {
+
+template <grammar::ll1Watcher watcher> class ll1Parser {
+  public:
+    ll1Parser(const grammar::grammar& g, const grammar::lexicon& words,
+              const std::vector<grammar::termSet>& selections, watcher w)
+        : g(g), words(words), selections(selections), watch(w) {
+        for (grammar::symbol n = g.augmented(); n < g.symbolCnt(); ++n) {
+            const auto list = g.alternativesOf(n);
+            alternatives.emplace_back(list.begin(), list.end());
+        }
+    }
+
+    // 0 when the whole text is one start symbol followed by the end, else 1.
+    int parse(lexer::lexAnalyzer* source);
+    std::int32_t steps() const { return stepCnt; }
+
+  private:
+    const grammar::grammar& g;
+    const grammar::lexicon& words;
+    const std::vector<grammar::termSet>& selections;
+    watcher watch;
+    std::vector<std::vector<std::size_t>> alternatives;  // per nonterminal
+    std::vector<grammar::symbol> stack;
+    std::int32_t stepCnt = 0;
+
+    grammar::ll1Step step(std::int32_t term, grammar::ll1Action action) const {
+        return {0, &stack, term, action};
+    }
+};
+
+template <grammar::ll1Watcher watcher> int ll1Parser<watcher>::parse(lexer::lexAnalyzer* source) {
+    const auto read = [&] { return words.terminalOf(source->getLexem(watch)); };
+    std::int32_t term = read();
+    stack.assign({lexer::termEnd, g.start()});
+    while (true) {
+        const grammar::symbol top = stack.back();
+        grammar::ll1Step s = step(term, grammar::ll1Action::error);
+        if (g.isTerminal(top)) {
+            if (top != term) {
+                watch.decides(s);
+                return 1;
+            }
+            if (top == lexer::termEnd) {
+                s.action = grammar::ll1Action::accept;
+                watch.decides(s);
+                return 0;
+            }
+            s.action = grammar::ll1Action::match;
+            s.number = ++stepCnt;
+            watch.stepped(s);
+            stack.pop_back();
+            term = read();
+            continue;
+        }
+        const std::vector<std::size_t>& list = alternatives[g.nonterminalIndex(top)];
+        std::size_t chosen = 0;
+        std::size_t held = 0;
+        for (const std::size_t p : list)
+            if (grammar::holds(selections[p], term))
+                chosen = held++ == 0 ? p : chosen;
+        if (held == 0) {
+            watch.decides(s);
+            return 1;
+        }
+        s.action = grammar::ll1Action::expand;
+        s.number = ++stepCnt;
+        s.production = static_cast<std::int32_t>(chosen);
+        s.resolved = held > 1;
+        watch.stepped(s);
+        stack.pop_back();
+        const grammar::seq<grammar::symbol>& rhs = g.productions[chosen].rhs;
+        for (std::size_t i = rhs.size(); i > 0; --i)
+            stack.push_back(rhs[i - 1]);
+    }
+}
+
+}  // namespace exprlab
