@@ -257,6 +257,69 @@ void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
     }
 }
 
+// The classes whose tables the declared precedences resolved, each with
+// its cells.
+struct resolvedIn {
+    const char* kind;
+    const char* name;
+    const std::vector<grammar::precedenceChoice>* choices;
+};
+
+std::vector<resolvedIn> resolvedCells(const grammar::analysis& a) {
+    return {{"slr1", "SLR(1)", &a.slrPrecedence},
+            {"lalr1", "LALR(1)", &a.lalrPrecedence},
+            {"lr1", "LR(1)", &a.lr1Precedence}};
+}
+
+// Why the precedences chose what a cell keeps.
+std::string precedenceReason(const grammar::analysis& a, const grammar::precedenceChoice& c) {
+    const grammar::grammar& g = a.rules;
+    const std::string t(g.notationOf(c.terminal));
+    const std::size_t p = c.by;
+    const grammar::seq<symbol>& rhs = g.productions[p].rhs;
+    const auto last = std::find_if(std::make_reverse_iterator(rhs.end()),
+                                   std::make_reverse_iterator(rhs.begin()),
+                                   [&](symbol x) { return g.isTerminal(x); });
+    const std::string by(g.notationOf(*last));
+    const grammar::precedence pt = g.precedenceOf(c.terminal);
+    const grammar::precedence pp = g.productionPrecedence(p);
+    const std::string production = grammar::notationText(g, p);
+    if (pp.level > pt.level)
+        return by + ", the last terminal of " + production + ", binds tighter than " + t;
+    if (pt.level > pp.level)
+        return t + " binds tighter than " + by + ", the last terminal of " + production;
+    const std::string alike = t == by ? t : t + " and " + by + " bind alike and";
+    switch (pt.assoc) {
+    case grammar::associativity::left:
+        return alike + (t == by ? " groups" : " group") + " to the left";
+    case grammar::associativity::right:
+        return alike + (t == by ? " groups" : " group") + " to the right";
+    default:
+        return alike + (t == by ? " does not group" : " do not group") + ": " + t + " is %nonassoc";
+    }
+}
+
+std::string chosenText(const grammar::precedenceChoice& c) {
+    return c.chosen ? actionText(*c.chosen) : "error";
+}
+
+void precedenceLines(const grammar::analysis& a, std::vector<std::string>& out) {
+    bool any = false;
+    for (const resolvedIn& r : resolvedCells(a))
+        any = any || !r.choices->empty();
+    if (!any)
+        return;
+    out.emplace_back("");
+    out.emplace_back("Resolved by precedence and associativity (no longer conflicts)");
+    for (const resolvedIn& r : resolvedCells(a))
+        addLines(out, *r.choices, [&](const grammar::precedenceChoice& c) {
+            return "  " + padded(std::string(r.name) + ",", 9) + "state " +
+                   std::to_string(c.state) + " on " + std::string(a.rules.shortNameOf(c.terminal)) +
+                   ": " + listed(actionTexts(c.before), "or") + " -> " + chosenText(c) + ": " +
+                   precedenceReason(a, c);
+        });
+}
+
 // Where the resolved SLR(1) table reduces for ever, said before a run
 // meets it.
 void loopLines(const grammar::analysis& a, const std::vector<shiftLoop>& loops,
@@ -391,6 +454,7 @@ std::vector<std::string> analysisText(const grammar::analysis& a) {
     itemLines(a, out);
     slrLines(a, out);
     classLines(a, out);
+    precedenceLines(a, out);
     loopLines(a, shiftLoopsOf(a), out);
     for (std::string& line : out)
         line.erase(line.find_last_not_of(' ') + 1);
@@ -439,6 +503,13 @@ std::string analysisJson(const grammar::analysis& a) {
     else
         j.key("states").null().member("refused", a.lr1Refused);
     cellsJson(j, a, a.lr1Conflicts);
+    j.close().key("precedence").array();
+    for (const resolvedIn& r : resolvedCells(a))
+        for (const grammar::precedenceChoice& c : *r.choices) {
+            j.object().member("class", r.kind).member("state", c.state);
+            j.member("terminal", a.rules.shortNameOf(c.terminal));
+            j.member("chosen", chosenText(c)).member("why", precedenceReason(a, c)).close();
+        }
     j.close().key("shiftLoops").array();
     for (const shiftLoop& l : shiftLoopsOf(a)) {
         j.object().member("state", l.state);

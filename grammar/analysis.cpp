@@ -168,6 +168,27 @@ std::vector<lr0Conflict> lr0ConflictsOf(const analysis& a, const paths& lr1Ways,
     return out;
 }
 
+// The shift in a cell, and whether the precedences say to keep it over a
+// reduction, to keep the reduction, or neither.
+enum class winner : std::uint8_t { undecided, shift, reduce, neither };
+
+winner compare(const grammar& g, symbol t, std::size_t production) {
+    const precedence byTerminal = g.precedenceOf(t);
+    const precedence byProduction = g.productionPrecedence(production);
+    if (byTerminal.level == 0 || byProduction.level == 0)
+        return winner::undecided;
+    if (byProduction.level != byTerminal.level)
+        return byProduction.level > byTerminal.level ? winner::reduce : winner::shift;
+    switch (byTerminal.assoc) {
+    case associativity::left:
+        return winner::reduce;
+    case associativity::right:
+        return winner::shift;
+    default:
+        return winner::neither;
+    }
+}
+
 paths waysOf(const analysis& a, std::size_t states,
              const std::function<std::int32_t(std::size_t, symbol)>& go) {
     return pathsOf(a.rules, a.props, states, go);
@@ -183,9 +204,12 @@ void classify(analysis& a) {
     const lookaheads la(g, a.sets);
     a.lalrKernels = lalrKernelsOf(g, la, a.lr0);
     a.lalr = lalrTableOf(g, la, a.lr0, a.lalrKernels);
+    a.lalrPrecedence = resolveByPrecedence(g, a.lalr);
     a.lr1 = lr1Of(g, la, a.lr0, maxLr1States);
-    if (a.lr1.complete)
+    if (a.lr1.complete) {
         a.lr1Table = lr1TableOf(g, la, a.lr0, a.lr1);
+        a.lr1Precedence = resolveByPrecedence(g, a.lr1Table);
+    }
     else
         a.lr1Refused = "its canonical collection has more than " + std::to_string(maxLr1States) +
                        " states, the most the lab builds";
@@ -199,6 +223,45 @@ void classify(analysis& a) {
 }
 
 }  // namespace
+
+std::vector<precedenceChoice> resolveByPrecedence(const grammar& g, parseTable& table) {
+    std::vector<precedenceChoice> out;
+    if (g.declared.empty())
+        return out;
+    for (std::size_t k = 0; k < table.states; ++k)
+        for (symbol t = 0; t < g.terminalCount(); ++t) {
+            seq<action>& cell = table.cells[k * table.terminals + static_cast<std::size_t>(t)];
+            if (cell.size() < 2)
+                continue;
+            const std::vector<action> before(cell.begin(), cell.end());
+            const auto shiftAt = static_cast<std::size_t>(
+                std::find_if(before.begin(), before.end(),
+                             [](const action& a) { return a.kind == actionKind::shift; }) -
+                before.begin());
+            std::vector<bool> keep(before.size(), true);
+            std::size_t by = 0;
+            for (std::size_t i = 0; i < before.size() && shiftAt < before.size() && keep[shiftAt];
+                 ++i) {
+                if (before[i].kind != actionKind::reduce)
+                    continue;
+                const winner w = compare(g, t, static_cast<std::size_t>(before[i].target));
+                keep[i] = w == winner::undecided || w == winner::reduce;
+                keep[shiftAt] = w == winner::undecided || w == winner::shift;
+                by = w == winner::undecided ? by : static_cast<std::size_t>(before[i].target);
+            }
+            seq<action> cleaned;
+            for (std::size_t i = 0; i < before.size(); ++i)
+                if (keep[i])
+                    cleaned.push_back(before[i]);
+            if (cleaned.size() == before.size())
+                continue;
+            cell = cleaned;
+            if (cell.size() <= 1)
+                out.push_back({k, t, before,
+                               cell.empty() ? std::nullopt : std::optional<action>(cell[0]), by});
+        }
+    return out;
+}
 
 analysed analyse(const grammar& g, depth made) {
     analysis a;
@@ -214,6 +277,7 @@ analysed analyse(const grammar& g, depth made) {
                                   std::to_string(maxLr1States) +
                                   " states, the most the lab builds"};
     a.slr = slrTableOf(g, a.lr0, a.sets);
+    a.slrPrecedence = resolveByPrecedence(g, a.slr);
     if (made == depth::everything)
         classify(a);
     return {std::move(a), ""};

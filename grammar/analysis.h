@@ -48,6 +48,25 @@ struct cellConflict {
     std::optional<terminals> example;
 };
 
+// A cell whose shift/reduce conflict the declared precedences resolved, as
+// parser generators resolve it: the actions it held, and the one it keeps
+// (none: an error, where the terminal is %nonassoc).
+struct precedenceChoice {
+    std::size_t state;
+    symbol terminal;
+    std::vector<action> before;
+    std::optional<action> chosen;
+    std::size_t by;  // the production whose precedence the terminal's was weighed against
+};
+
+// Resolves a table's shift/reduce conflicts by the grammar's declared
+// precedences: against the shift on a terminal, each reduction in turn by
+// a production whose precedence (its last terminal's) and the terminal's
+// are both declared: the higher wins; of equal ones, the terminal's
+// associativity decides: left reduces, right shifts, nonassoc makes the
+// cell an error. The cells left with one action or none are the choices.
+std::vector<precedenceChoice> resolveByPrecedence(const grammar& g, parseTable& table);
+
 // How much of the analysis to make: what the runs need, or everything.
 enum class depth : std::uint8_t { runs, everything };
 
@@ -58,17 +77,20 @@ struct analysis {
     properties props;
     std::vector<termSet> selections;  // per production
     lr0Collection lr0;
-    parseTable slr;
+    parseTable slr;  // its conflicts resolved by declared precedences, where there are any
+    std::vector<precedenceChoice> slrPrecedence;
     // The rest, made only for everything.
     std::vector<ll1Conflict> ll1;
     std::vector<lr0Conflict> lr0Conflicts;
     std::vector<cellConflict> slrConflicts;
     std::vector<std::vector<termSet>> lalrKernels;  // per LR(0) state, per kernel item
     parseTable lalr;
+    std::vector<precedenceChoice> lalrPrecedence;
     std::vector<cellConflict> lalrConflicts;
     lr1Collection lr1;
     std::string lr1Refused;  // where LR(1) was not built: why
     parseTable lr1Table;
+    std::vector<precedenceChoice> lr1Precedence;
     std::vector<cellConflict> lr1Conflicts;
 };
 

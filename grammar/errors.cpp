@@ -44,6 +44,15 @@ std::string errorSentence(const readError& e, std::string_view text) {
     case errorKind::wordCharacter:
         return "the word " + at + " holds a blank or a character that prints nothing: a word is " +
                "printable characters, and a blank separates two";
+    case errorKind::unknownDirective:
+        return at + " is no declaration: the lab knows %left, %right and %nonassoc";
+    case errorKind::notATerminal:
+        return at + " is no terminal: a declaration names terminals, identifier, number or a "
+                    "quoted word";
+    case errorKind::declaredTwice:
+        return at + " is declared twice: a terminal has one precedence";
+    case errorKind::declaredUnused:
+        return at + " is declared, but no rule uses it";
     case errorKind::tooManyTerminals:
         return at + " is one terminal more than the " + std::to_string(maxTerminals) +
                " the lab takes, the end of the text among them";

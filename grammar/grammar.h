@@ -51,6 +51,14 @@ struct terminal {
     std::size_t length = 0;
 };
 
+// A terminal's precedence, as a declaration line gives it: its level (0
+// undeclared; a later line binds tighter) and how it groups.
+enum class associativity : std::uint8_t { none, left, right, nonassoc };
+struct precedence {
+    std::int32_t level = 0;
+    associativity assoc = associativity::none;
+};
+
 struct production {
     symbol lhs = noSymbol;
     seq<symbol> rhs;
@@ -81,6 +89,7 @@ class grammar {
     seq<char> nameChars;          // every nonterminal's name, one after another
     seq<nameSpan> names;          // one per nonterminal, the augmented start first
     seq<production> productions;  // production 0 is the augmented start's
+    seq<precedence> declared;     // per terminal
 
     constexpr symbol terminalCount() const { return static_cast<symbol>(terminals.size()); }
     constexpr symbol nonterminalCnt() const { return static_cast<symbol>(names.size()); }
@@ -148,6 +157,20 @@ class grammar {
     // the word.
     constexpr std::string_view longNameOf(symbol t) const {
         return kindOf(t) == terminalKind::end ? "end of text" : nameOf(t);
+    }
+
+    // A terminal's declared precedence; a production's is that of its last
+    // terminal.
+    constexpr precedence precedenceOf(symbol t) const {
+        return static_cast<std::size_t>(t) < declared.size() ? declared[static_cast<std::size_t>(t)]
+                                                             : precedence{};
+    }
+    constexpr precedence productionPrecedence(std::size_t p) const {
+        const seq<symbol>& rhs = productions[p].rhs;
+        for (std::size_t i = rhs.size(); i > 0; --i)
+            if (isTerminal(rhs[i - 1]))
+                return precedenceOf(rhs[i - 1]);
+        return {};
     }
 
     // The nonterminal of that name, or noSymbol.

@@ -3,7 +3,9 @@
 // the rule above; empty or ε is the empty alternative; # comments to the
 // end of the line. Terminals are identifier, number and quoted words of 1
 // to 16 printable characters ("if", "<=", "("); the end of the text is
-// implicit.
+// implicit. A line %left, %right or %nonassoc followed by terminals
+// declares their precedence and associativity, as parser generators take
+// them: each line binds tighter than those above it.
 // A name is a letter or _, then letters, digits, _ or '. Several rules for
 // one nonterminal add alternatives in order, and the first rule's left
 // side is the start symbol. The reader works in constant expressions, so
@@ -42,6 +44,10 @@ enum class errorKind : std::uint8_t {
     tooManySymbols,
     nameTooLong,
     tooManyTerminals,
+    unknownDirective,    // a % word other than %left, %right and %nonassoc
+    notATerminal,        // a name among a declaration's terminals
+    declaredTwice,       // a terminal in two declarations
+    declaredUnused,      // a declared terminal that no rule uses
 };
 
 // What is wrong, and where: the line and column (from 1, in characters) of
@@ -75,7 +81,7 @@ constexpr bool isBlank(char c) {
 inline constexpr std::string_view arrowSign = "\xE2\x86\x92";  // →
 inline constexpr std::string_view epsilonSign = "\xCE\xB5";    // ε
 
-enum class tokenKind : std::uint8_t { end, name, arrow, bar, quoted, empty, bad, unclosed };
+enum class tokenKind : std::uint8_t { end, name, arrow, bar, quoted, empty, bad, unclosed, directive };
 
 struct token {
     tokenKind kind = tokenKind::end;
@@ -112,6 +118,12 @@ class lineTokens {
             return take(tokenKind::bar, 1);
         if (c == '"')
             return quoted();
+        if (c == '%' && at + 1 < to && isLetter(text[at + 1])) {
+            ++at;
+            while (at < to && isNameChar(text[at]))
+                ++at;
+            return {tokenKind::directive, from, at - from};
+        }
         return take(tokenKind::bad, characterBytes(c));
     }
 
@@ -150,6 +162,11 @@ struct pendingSymbol {
     pendingKind kind;
     std::size_t from;  // the name's or the word's bytes, quotes left out
     std::size_t length;
+};
+// A terminal a declaration names: its precedence and associativity.
+struct pendingDeclared {
+    pendingSymbol terminal;
+    precedence declared;
 };
 // Placeholders on right sides stand below every symbol.
 constexpr symbol placeholder(std::size_t k) {
@@ -196,6 +213,8 @@ class reader {
     // nonterminal's symbol is its index; the terminals come first once made.
     symbol current = noSymbol;  // the rule a | line continues
     seq<pendingSymbol> pending;
+    seq<pendingDeclared> declared;
+    std::int32_t levels = 0;  // declaration lines so far
 
     constexpr readResult fail(errorKind kind, std::size_t from, std::size_t length) {
         if (out.ok()) {
@@ -230,6 +249,8 @@ class reader {
                 return fail(errorKind::barWithoutRule, t);
             return readAlternatives(tokens);
         }
+        if (t.kind == tokenKind::directive)
+            return readDeclaration(t, tokens);
         if (t.kind != tokenKind::name)
             return failNotAName(t);
         if (!ruleName(t))
@@ -243,6 +264,8 @@ class reader {
     constexpr void failNotAName(const token& t) {
         if (t.kind == tokenKind::empty)
             return fail(errorKind::emptyName, t);
+        if (t.kind == tokenKind::directive)
+            return fail(errorKind::unknownDirective, t);
         if (t.kind == tokenKind::bad)
             return fail(errorKind::badCharacter, t);
         if (t.kind == tokenKind::unclosed)
@@ -274,6 +297,38 @@ class reader {
         }
         current = addNonterminal(name, line);
         return true;
+    }
+
+    // %left, %right or %nonassoc, then terminals to the end of the line, at
+    // one level above the lines before.
+    constexpr void readDeclaration(const token& directive, lineTokens& tokens) {
+        const std::string_view d = word(directive);
+        const associativity assoc = d == "%left"    ? associativity::left
+                                    : d == "%right" ? associativity::right
+                                                    : associativity::nonassoc;
+        if (d != "%left" && d != "%right" && d != "%nonassoc")
+            return fail(errorKind::unknownDirective, directive);
+        current = noSymbol;
+        ++levels;
+        for (token t = tokens.next(); t.kind != tokenKind::end; t = tokens.next()) {
+            pendingSymbol s{pendingKind::word, t.from + 1, t.length > 1 ? t.length - 2 : 0};
+            if (t.kind == tokenKind::quoted) {
+                if (!quotedWord(t))
+                    return;
+            } else if (t.kind == tokenKind::name && word(t) == "identifier") {
+                s = {pendingKind::identifier, t.from, t.length};
+            } else if (t.kind == tokenKind::name && word(t) == "number") {
+                s = {pendingKind::number, t.from, t.length};
+            } else {
+                return fail(t.kind == tokenKind::unclosed ? errorKind::unclosedQuote
+                                                          : errorKind::notATerminal,
+                            t);
+            }
+            for (const pendingDeclared& before : declared)
+                if (before.terminal.kind == s.kind && bytes(before.terminal) == bytes(s))
+                    return fail(errorKind::declaredTwice, t);
+            declared.push_back({s, {levels, assoc}});
+        }
     }
 
     // Alternatives to the end of the line, each a production of current.
@@ -346,7 +401,8 @@ class reader {
             fail(errorKind::endName, t);
         } else if (t.kind == tokenKind::name && t.length > maxNameBytes) {
             fail(errorKind::nameTooLong, t);
-        } else if (t.kind == tokenKind::bad || t.kind == tokenKind::arrow) {
+        } else if (t.kind == tokenKind::bad || t.kind == tokenKind::arrow ||
+                   t.kind == tokenKind::directive) {
             fail(errorKind::badCharacter, t);
         } else if (t.kind == tokenKind::unclosed) {
             fail(errorKind::unclosedQuote, t);
@@ -428,6 +484,26 @@ class reader {
                 out.read.terminalOf(terminalKind::word, bytes(pending[k])) == noSymbol)
                 addTerminal(terminalKind::word, bytes(pending[k]));
         renumber();
+        declare();
+    }
+
+    // Each declared terminal's precedence, which must be one a rule uses.
+    constexpr void declare() {
+        grammar& g = out.read;
+        g.declared.resize(static_cast<std::size_t>(g.terminalCount()));
+        for (const pendingDeclared& d : declared) {
+            const terminalKind kind = d.terminal.kind == pendingKind::identifier ? terminalKind::identifier
+                                      : d.terminal.kind == pendingKind::number   ? terminalKind::number
+                                                                                  : terminalKind::word;
+            const symbol t = g.terminalOf(kind, bytes(d.terminal));
+            if (t == noSymbol) {
+                const std::size_t quote = kind == terminalKind::word ? 1 : 0;
+                locate(d.terminal.from);
+                fail(errorKind::declaredUnused, d.terminal.from - quote, d.terminal.length + 2 * quote);
+                return;
+            }
+            g.declared[static_cast<std::size_t>(t)] = d.declared;
+        }
     }
 
     // Every symbol once the terminals are known: a nonterminal after them,

@@ -45,12 +45,28 @@ struct parseTable {
     }
 };
 
-// An action joins its cell unless the cell holds it already; a second,
-// different action there, of whatever kind, makes the cell a conflict.
+// The order a cell keeps its actions in, wherever it is shown: the shift,
+// the accept, then the reductions by their productions.
+constexpr bool before(const action& a, const action& b) {
+    const auto rank = [](const action& x) {
+        return x.kind == actionKind::shift ? 0 : x.kind == actionKind::accept ? 1 : 2;
+    };
+    return rank(a) != rank(b) ? rank(a) < rank(b) : a.target < b.target;
+}
+
+// An action joins its cell, in order, unless the cell holds it already; a
+// second, different action there, of whatever kind, makes the cell a
+// conflict.
 constexpr void put(parseTable& t, std::size_t k, symbol term, const action& a) {
     seq<action>& cell = t.cells[k * t.terminals + static_cast<std::size_t>(term)];
-    if (!cell.contains(a))
-        cell.push_back(a);
+    if (cell.contains(a))
+        return;
+    cell.push_back(a);
+    for (std::size_t i = cell.size() - 1; i > 0 && before(cell[i], cell[i - 1]); --i) {
+        const action moved = cell[i];
+        cell[i] = cell[i - 1];
+        cell[i - 1] = moved;
+    }
 }
 
 // The table of an automaton of stateCnt states: items(k) are state k's

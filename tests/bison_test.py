@@ -13,7 +13,8 @@ beyond the first on one terminal. For the grammars that bison and the
 lab's SLR(1) table both find free of conflicts, bison's own parser, with a
 small lexer of the lab's terminals, must give the lab's shift-reduce
 verdict on sentences of the grammar and on random texts, and so must the
-descent where the grammar is LL(1).
+descent where the grammar is LL(1). Some grammars declare precedences and
+associativities, which resolve conflicts in both as bison resolves them.
 """
 
 import argparse
@@ -102,8 +103,22 @@ def useful(rules, start='S'):
     return [(l, r) for l, r in kept if l in reached]
 
 
-def notation(rules):
-    return ''.join(l + ' -> ' + (' '.join(r) if r else 'empty') + '\n' for l, r in rules)
+def declarations(rules, rnd):
+    """Now and then, a few lines of precedences over the terminals used."""
+    used = sorted({s for _, r in rules for s in r if s in TERMINALS}, key=TERMINALS.index)
+    if not used or rnd.random() < 0.6:
+        return []
+    rnd.shuffle(used)
+    lines = []
+    while used and len(lines) < 3:
+        take, used = used[:rnd.randint(1, 2)], used[2:]
+        lines.append((rnd.choice(['%left', '%right', '%nonassoc']), take))
+    return lines
+
+
+def notation(rules, declared=()):
+    return (''.join(d + ' ' + ' '.join(t) + '\n' for d, t in declared) +
+            ''.join(l + ' -> ' + (' '.join(r) if r else 'empty') + '\n' for l, r in rules))
 
 
 def bison_symbol(s):
@@ -112,20 +127,22 @@ def bison_symbol(s):
     return "'" + s[1:-1] + "'" if s.startswith('"') else s
 
 
-def bison_text(rules, canonical):
+def bison_text(rules, canonical, declared=()):
     head = '%define lr.type canonical-lr\n' if canonical else ''
     head += '%{\n#include <stdio.h>\n#include <string.h>\nstatic const char* in;\n'
     head += 'static int yylex(void);\nstatic void yyerror(const char* m) { (void)m; }\n%}\n'
-    head += '%token IDENT NUMBER\n%start S\n%%\n'
+    head += '%token IDENT NUMBER\n'
+    head += ''.join(d + ' ' + ' '.join(bison_symbol(s) for s in t) + '\n' for d, t in declared)
+    head += '%start S\n%%\n'
     body = ''.join(l + ': ' + (' '.join(bison_symbol(s) for s in r) if r else '%empty') + ';\n'
                    for l, r in rules)
     return head + body + '%%\n' + LEXER
 
 
-def run_bison(args, rules, canonical, where, name):
+def run_bison(args, rules, canonical, where, name, declared=()):
     y = os.path.join(where, name + '.y')
     with open(y, 'w') as f:
-        f.write(bison_text(rules, canonical))
+        f.write(bison_text(rules, canonical, declared))
     out = subprocess.run([args.bison, '-v', '-o', os.path.join(where, name + '.c'), y],
                          capture_output=True, text=True)
     if out.returncode != 0:
@@ -154,7 +171,8 @@ def exprlab(args, grammar_file, *argv):
     out = subprocess.run([args.exprlab, '--json', '--grammar', grammar_file] + list(argv),
                          capture_output=True, text=True, timeout=60)
     if out.returncode != 0:
-        raise RuntimeError('exprlab failed: ' + out.stderr)
+        with open(grammar_file) as f:
+            raise RuntimeError('exprlab ended with status %d on\n%s%s' % (out.returncode, f.read(), out.stderr))
     return [json.loads(line) for line in out.stdout.splitlines() if line]
 
 
@@ -218,27 +236,37 @@ def main():
     args = arguments()
     rnd = random.Random(args.seed)
     started = time.time()
-    figures = {'grammars': 0, 'lalr agreements': 0, 'lr1 agreements': 0, 'with conflicts': 0,
-               'parsers compared': 0, 'texts compared': 0}
+    figures = {'grammars': 0, 'with precedences': 0, 'lalr agreements': 0, 'lr1 agreements': 0,
+               'with conflicts': 0, 'parsers compared': 0, 'texts compared': 0}
     with tempfile.TemporaryDirectory() as where:
         for n in range(args.grammars):
             rules = useful(random_grammar(rnd))
             if not rules:
                 continue
+            declared = declarations(rules, rnd)
             name = 'g%d' % n
             grammar_file = os.path.join(where, name + '.grammar')
             with open(grammar_file, 'w') as f:
-                f.write(notation(rules))
+                f.write(notation(rules, declared))
             lines = exprlab(args, grammar_file, '--tables')
             analysis = lines[0]['analysis']
             figures['grammars'] += 1
+            figures['with precedences'] += 1 if declared else 0
             for kind, canonical, states in (('lalr1', False, analysis['lr0']['states']),
                                             ('lr1', True, analysis['lr1']['states'])):
-                bison = run_bison(args, rules, canonical, where, name + kind)
+                bison = run_bison(args, rules, canonical, where, name + kind, declared)
                 lab = (states + 1,) + lab_counts(analysis[kind]['conflicts'])
+                if declared:
+                    # bison drops the states that its resolution by
+                    # precedence leaves no way into, and their conflicts,
+                    # from its canonical automaton; the lab keeps each
+                    # collection whole. The conflicts of LALR(1) are held.
+                    if canonical:
+                        continue
+                    bison, lab = bison[1:], lab[1:]
                 if bison != lab:
-                    raise AssertionError('%s %s: bison has %d states, %d s/r, %d r/r; the lab %d, %d, %d'
-                                         % (notation(rules), kind, *bison, *lab))
+                    raise AssertionError('%s %s: bison has %s (states, s/r, r/r), the lab %s'
+                                         % (notation(rules, declared), kind, bison, lab))
                 figures[('lalr' if kind == 'lalr1' else 'lr1') + ' agreements'] += 1
             if analysis['lalr1']['conflicts']:
                 figures['with conflicts'] += 1

@@ -327,6 +327,44 @@ TEST(derivedRuns, resolveConflictsByShiftingAndByTheFirstProduction) {
         "A -> identifier");
 }
 
+struct groupingCase {
+    const char* meaning;
+    std::string grammar;
+    const char* text;
+    std::vector<std::string> reduced;  // the productions of two operands, in the order reduced
+};
+
+// Declared precedences resolve the shift-reduce parse's conflicts as parser
+// generators resolve them: tighter first, left groups to the left, right to
+// the right, and nonassoc refuses to group at all.
+TEST(derivedRuns, groupAsThePrecedencesDeclare) {
+    const char* const ambiguous = "%right \"^\"\nE -> E \"^\" E | identifier";
+    const groupingCase cases[] = {
+        {"tighter first, then to the left", sampleText("precedence"), "a+b*c-d",
+         {"E -> E * E", "E -> E + E", "E -> E - E"}},
+        {"to the right", ambiguous, "a^b^c", {"E -> E ^ E", "E -> E ^ E"}},
+        {"not at all: the second < is an error", "%nonassoc \"<\"\nE -> E \"<\" E | identifier",
+         "a<b<c", {}},
+    };
+    for (const groupingCase& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        const grammar::analysis a = analysed(c.grammar);
+        EXPECT_TRUE(a.slrConflicts.empty());
+        const shifted run = shiftMoves(a, c.text);
+        std::vector<std::string> reduced;
+        for (const shiftcheck::shiftStep& m : run.moves)
+            if (m.taken.kind == grammar::actionKind::reduce &&
+                a.rules.productions[static_cast<std::size_t>(m.taken.target)].rhs.size() == 3)
+                reduced.push_back(
+                    grammar::productionText(a.rules, static_cast<std::size_t>(m.taken.target)));
+        EXPECT_EQ(reduced, c.reduced);
+    }
+    const shifted right = shiftMoves(analysed(ambiguous), "a^b^c");
+    EXPECT_EQ(right.moves[std::size_t{6}].taken.kind, grammar::actionKind::shift)
+        << "c is read before either ^ is reduced";
+    EXPECT_EQ(shiftMoves(analysed("%nonassoc \"<\"\nE -> E \"<\" E | identifier"), "a<b<c").result, 1);
+}
+
 struct typedCase {
     const char* sample;
     const char* text;
