@@ -22,6 +22,9 @@ struct descentTest {
     std::uint32_t set;  // noSet for a required terminal
     std::int32_t term;  // the terminal required, where set is noSet
     bool hit;
+    // A later alternative holds the terminal too: an LL(1) conflict, which
+    // the first alternative settles (the lab's grammars; callcheck's has none).
+    bool resolved = false;
 };
 
 // A watcher of the descent and of its lexer. The test that decides comes

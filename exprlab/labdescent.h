@@ -73,9 +73,11 @@ template <callcheck::descentWatcher watcher> bool descentParser<watcher>::choose
     for (std::size_t i = 0; i < list.size(); ++i) {
         callcheck::cCnt += i > 0 ? 1 : 0;
         const bool hit = grammar::holds(selections[list[i]], curTerm);
-        const callcheck::descentTest t{procedureOf(f.nonterminal),
-                                       static_cast<std::uint32_t>(list[i] - 1), lexer::termEnd,
-                                       hit};
+        callcheck::descentTest t{procedureOf(f.nonterminal),
+                                 static_cast<std::uint32_t>(list[i] - 1), lexer::termEnd, hit};
+        // An LL(1) conflict: a later alternative holds the terminal too.
+        for (std::size_t later = i + 1; hit && later < list.size(); ++later)
+            t.resolved = t.resolved || grammar::holds(selections[list[later]], curTerm);
         if (!hit && i + 1 == list.size()) {
             watch.decides(t);
             return false;

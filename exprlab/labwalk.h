@@ -43,6 +43,7 @@ template <tablecheck::walkWatcher watcher> class walkParser {
         std::int32_t term;
         int result = 0;
         bool hitNow = false;
+        bool resolved = false;
         std::int32_t pushed = -1;
         std::int32_t popped = -1;
         std::int32_t required = tablecheck::noTerm;
@@ -50,6 +51,11 @@ template <tablecheck::walkWatcher watcher> class walkParser {
 
         bool hit(std::uint32_t state) {
             hitNow = grammar::holds(p.g.choices[state], term);
+            // An LL(1) conflict: a later choice of the diagram holds the
+            // terminal too.
+            for (std::uint32_t later = state + 1;
+                 hitNow && p.g.isChoice(later) && p.g.diagrams[later] == p.g.diagrams[state]; ++later)
+                resolved = resolved || grammar::holds(p.g.choices[later], term);
             return hitNow;
         }
         bool read(std::int32_t terminal) {
@@ -77,7 +83,7 @@ template <tablecheck::walkWatcher watcher> class walkParser {
         }
         tablecheck::walkStep step(std::uint32_t from, std::int32_t seen, std::uint32_t next,
                                   std::int32_t number) const {
-            return {number, from, seen, hitNow, pushed, popped, next, required, readNow};
+            return {number, from, seen, hitNow, pushed, popped, next, required, readNow, resolved};
         }
     };
 };
@@ -98,6 +104,7 @@ int walkParser<watcher>::parse(lexer::lexAnalyzer* source) {
         const std::uint32_t from = state;
         const std::int32_t seen = w.term;
         w.hitNow = false;
+        w.resolved = false;
         w.pushed = w.popped = -1;
         w.required = w.readNow = tablecheck::noTerm;
         state = tablecheck::passOf(g, from, g.entries[from], w);

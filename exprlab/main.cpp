@@ -7,6 +7,7 @@
 #include "exprlab/derive.h"
 #include "exprlab/report.h"
 #include "exprlab/runs.h"
+#include "exprlab/verdict.h"
 
 #include "exprtrace/output.h"
 
@@ -33,17 +34,17 @@ constexpr char outOfMemory[] = "exprlab: out of memory while working on the gram
 constexpr int usageStatus = 2;
 
 const char* const usageText =
-    "usage: exprlab [--grammar FILE|-] [--json] [--tables] [--walk] [--descent] [--shift]\n"
-    "               [--dot walk|shift|lexer] [--] [TEXT]\n"
+    "usage: exprlab [--grammar FILE|-] [--json] [--tables] [--lexemes] [--walk] [--descent]\n"
+    "               [--ll1] [--shift] [--dot walk|shift|lexer] [--] [TEXT]\n"
     "       exprlab -h | --help | --version\n"
     "Reads a grammar (the built-in one without --grammar; - reads standard input)\n"
     "and shows its sets, its LL(1) table, its LR(0) item sets, its SLR(1) table and\n"
     "each parser class's verdict, with an example text for every conflict; with\n"
-    "TEXT, also the three techniques derived from the grammar at work on it.\n"
-    "--tables, --walk, --descent and --shift choose what is shown (--calls and\n"
-    "--shifts are other names of the last two); --json writes JSON Lines; --dot\n"
-    "writes the derived syntax graph, the LR(0) automaton or the lexer derived\n"
-    "from the grammar's terminals for Graphviz.\n"
+    "TEXT, also the four techniques derived from the grammar at work on it.\n"
+    "--tables, --lexemes, --walk, --descent, --ll1 and --shift choose what is shown\n"
+    "(--calls and --shifts are other names of --descent and --shift); --json writes\n"
+    "JSON Lines; --dot writes the derived syntax graph, the LR(0) automaton or the\n"
+    "lexer derived from the grammar's terminals for Graphviz.\n"
     "A TEXT that begins with - follows --.\n";
 
 const char* const versionText = "exprlab " EXPRCHECK_VERSION "\n";
@@ -112,6 +113,10 @@ commandLine parse(int argc, char** argv) {
         else
             c.text = argv[i];
     }
+    // A technique or the lexemes chosen show a text's run: without one,
+    // there is nothing to show.
+    if (c.error.empty() && c.answer == nullptr && c.shown.shown.any() && c.text == nullptr)
+        c.error = "--lexemes, --walk, --descent, --ll1 and --shift show a TEXT at work: give one";
     // Nothing chosen: the tables, and with a text every technique at work.
     if (!c.tables && c.shown.shown.none()) {
         c.tables = true;
@@ -208,8 +213,10 @@ int run(const commandLine& c) {
         const exprlab::labRuns runs = exprlab::runText(a, words, c.text, c.shown, out);
         if (c.shown.json)
             out.line(exprlab::runsJson(a, runs));
-        else
+        else {
             writeLines(out, exprlab::runsText(a, runs));
+            writeLines(out, exprlab::verdictText(words, c.text, runs));
+        }
     }
     return finishWriting(out);
 }

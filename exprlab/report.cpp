@@ -7,6 +7,7 @@
 #include "exprtrace/jsonline.h"
 #include "pictures/pictures.h"
 
+#include "grammar/limits.h"
 #include "grammar/writer.h"
 
 #include <algorithm>
@@ -94,11 +95,35 @@ std::string listed(const std::vector<std::string>& items, const char* last) {
     return out;
 }
 
-std::string exampleOf(const grammar::grammar& g, const std::optional<grammar::terminals>& example) {
-    return example ? "\"" + grammar::exampleText(g, *example) +
-                         "\""
-                         ""
-                   : "none (a symbol on the way derives no text)";
+// Why a conflict has no example, in a sentence: of a cell of the LL(1)
+// table, met by the descent, or of a state of an LR table.
+std::string missingText(grammar::missing why, bool topDown = false) {
+    switch (why) {
+    case grammar::missing::noText:
+        return "a symbol on every way there derives no text";
+    case grammar::missing::tooLong:
+        return "the shortest way there is longer than the " +
+               std::to_string(grammar::maxExampleLexemes) + " lexemes the lab writes out";
+    default:
+        if (topDown)
+            return "every way found to the nonterminal has another terminal next: this one "
+                   "follows it elsewhere, never where the descent meets it";
+        return "every way found into the state needs, at a reduction on the way, a lookahead "
+               "other than the one the conflict is on";
+    }
+}
+
+std::string exampleOf(const grammar::grammar& g, const std::optional<grammar::terminals>& example,
+                      grammar::missing why, bool topDown = false) {
+    return example ? "\"" + grammar::exampleText(g, *example) + "\""
+                   : "none (" + missingText(why, topDown) + ")";
+}
+
+// An LR(1) state, with the LR(0) state whose items it has, which the tables
+// show.
+std::string lr1StateText(const grammar::analysis& a, std::size_t state) {
+    return "state " + std::to_string(state) + " (LR(0) state " +
+           std::to_string(a.lr1.states[state].core) + "'s items)";
 }
 
 std::size_t at(symbol s) {
@@ -114,17 +139,33 @@ void grammarLines(const grammar::analysis& a, std::vector<std::string>& out) {
         out.push_back(right(std::to_string(p), 5) + "  " + grammar::productionText(a.rules, p));
 }
 
+// A table's lines: each column as wide as its widest cell and a blank
+// more, and at least as wide as given, so that no name runs into the next.
+std::vector<std::string> gridLines(const std::vector<std::vector<std::string>>& rows,
+                                   std::vector<std::size_t> widths) {
+    for (const std::vector<std::string>& row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], row[c].size() + 1);
+    std::vector<std::string> lines;
+    for (const std::vector<std::string>& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c)
+            line += padded(row[c], widths[c]);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 void setLines(const grammar::analysis& a, std::vector<std::string>& out) {
     out.emplace_back("");
     out.emplace_back("Sets");
-    out.push_back("  " + padded("nonterminal", 14) + padded("nullable", 10) + padded("FIRST", 28) +
-                  "FOLLOW");
-    addLines(out, nonterminals(a.rules), [&](symbol n) {
-        return "  " + padded(std::string(a.rules.nameOf(n)), 14) +
-               padded(a.sets.nullable[at(n)] ? "yes" : "no", 10) +
-               padded(joined(termNames(a.rules, a.sets.first[at(n)])), 28) +
-               joined(termNames(a.rules, a.sets.follow[at(n)]));
-    });
+    std::vector<std::vector<std::string>> rows{{"", "nonterminal", "nullable", "FIRST", "FOLLOW"}};
+    for (const symbol n : nonterminals(a.rules))
+        rows.push_back({"", std::string(a.rules.nameOf(n)), a.sets.nullable[at(n)] ? "yes" : "no",
+                        joined(termNames(a.rules, a.sets.first[at(n)])),
+                        joined(termNames(a.rules, a.sets.follow[at(n)]))});
+    const std::vector<std::string> grid = gridLines(rows, {2, 14, 10, 28, 0});
+    out.insert(out.end(), grid.begin(), grid.end());
     const auto line = [&](const char* what, const std::vector<symbol>& which) {
         if (!which.empty())
             out.push_back("  " + std::string(what) + ": " + joined(names(a.rules, which), ", "));
@@ -137,29 +178,33 @@ void setLines(const grammar::analysis& a, std::vector<std::string>& out) {
     line("cyclic (derive themselves alone)", a.props.cyclic);
 }
 
-// A table's head: a column for each terminal.
-std::string terminalColumns(const grammar::grammar& g, std::size_t first, std::size_t width) {
-    std::string head = std::string(first, ' ');
+// A table's head: a column for each terminal, after the first ones.
+std::vector<std::string> terminalColumns(const grammar::grammar& g,
+                                         std::vector<std::string> first) {
     for (symbol t = 0; t < g.terminalCount(); ++t)
-        head += padded(std::string(g.shortNameOf(t)), width);
-    return head;
+        first.emplace_back(g.shortNameOf(t));
+    return first;
 }
 
 void ll1Lines(const grammar::analysis& a, std::vector<std::string>& out) {
     out.emplace_back("");
     out.emplace_back("LL(1) table (the productions each terminal selects)");
-    out.push_back(terminalColumns(a.rules, 16, 8));
+    std::vector<std::vector<std::string>> rows{terminalColumns(a.rules, {"", ""})};
     for (const symbol n : nonterminals(a.rules)) {
-        std::string row = "  " + padded(std::string(a.rules.nameOf(n)), 14);
+        std::vector<std::string> row{"", std::string(a.rules.nameOf(n))};
         for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
             std::vector<std::string> cell;
             for (const std::size_t p : a.rules.alternativesOf(n))
                 if (grammar::holds(a.selections[p], t))
                     cell.push_back(std::to_string(p));
-            row += padded(joined(cell, ","), 8);
+            row.push_back(joined(cell, ","));
         }
-        out.push_back(row);
+        rows.push_back(row);
     }
+    std::vector<std::size_t> widths{2, 14};
+    widths.resize(rows[0].size(), 8);
+    const std::vector<std::string> grid = gridLines(rows, widths);
+    out.insert(out.end(), grid.begin(), grid.end());
 }
 
 void itemLines(const grammar::analysis& a, std::vector<std::string>& out) {
@@ -196,21 +241,27 @@ void slrLines(const grammar::analysis& a, std::vector<std::string>& out) {
     out.emplace_back("");
     out.emplace_back("SLR(1) table (ACTION: s shifts to a state, r reduces by a production, "
                      "acc accepts; GOTO after each nonterminal)");
-    std::string head = terminalColumns(a.rules, 9, 8) + "| ";
+    std::vector<std::vector<std::string>> rows{terminalColumns(a.rules, {""})};
+    rows[0].emplace_back("|");
     for (const symbol n : nonterminals(a.rules))
-        head += padded(std::string(a.rules.nameOf(n)), 6);
-    out.push_back(head);
+        rows[0].emplace_back(a.rules.nameOf(n));
     for (std::size_t k = 0; k < a.slr.states; ++k) {
-        std::string row = right(std::to_string(k), 7) + "  ";
+        std::vector<std::string> row{right(std::to_string(k), 7)};
         for (symbol t = 0; t < a.rules.terminalCount(); ++t)
-            row += padded(cellText(a.slr.at(k, t)), 8);
-        row += "| ";
+            row.push_back(cellText(a.slr.at(k, t)));
+        row.emplace_back("|");
         for (const symbol n : nonterminals(a.rules)) {
             const std::int32_t to = a.slr.go(k, a.rules.nonterminalIndex(n));
-            row += padded(to < 0 ? "" : std::to_string(to), 6);
+            row.push_back(to < 0 ? "" : std::to_string(to));
         }
-        out.push_back(row);
+        rows.push_back(row);
     }
+    std::vector<std::size_t> widths{9};
+    widths.resize(1 + static_cast<std::size_t>(a.rules.terminalCount()), 8);
+    widths.push_back(2);
+    widths.resize(rows[0].size(), 6);
+    const std::vector<std::string> grid = gridLines(rows, widths);
+    out.insert(out.end(), grid.begin(), grid.end());
 }
 
 std::string verdict(std::size_t conflicts, const char* what) {
@@ -219,13 +270,16 @@ std::string verdict(std::size_t conflicts, const char* what) {
                                 (conflicts == 1 ? "" : "s") + " in conflict";
 }
 
+// lr1: the states are canonical LR(1) states, named with their items'.
 void cellLines(const grammar::analysis& a, const char* name,
-               const std::vector<grammar::cellConflict>& conflicts, std::vector<std::string>& out) {
+               const std::vector<grammar::cellConflict>& conflicts, bool lr1,
+               std::vector<std::string>& out) {
     out.push_back("  " + padded(std::string(name) + ":", 9) + verdict(conflicts.size(), "cell"));
     addLines(out, conflicts, [&](const grammar::cellConflict& c) {
-        return "    state " + std::to_string(c.state) + " on " +
-               std::string(a.rules.shortNameOf(c.terminal)) + ": " +
-               listed(actionTexts(c.actions), "or") + "; example " + exampleOf(a.rules, c.example);
+        return "    " + (lr1 ? lr1StateText(a, c.state) : "state " + std::to_string(c.state)) +
+               " on " + std::string(a.rules.shortNameOf(c.terminal)) + ": " +
+               listed(actionTexts(c.actions), "or") + "; example " +
+               exampleOf(a.rules, c.example, c.why);
     });
 }
 
@@ -238,17 +292,18 @@ void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
             texts(c.alternatives, [](std::size_t p) { return std::to_string(p); });
         return "    " + std::string(a.rules.nameOf(c.nonterminal)) + " on " +
                std::string(a.rules.shortNameOf(c.terminal)) + ": productions " +
-               listed(alternatives, "and") + "; example " + exampleOf(a.rules, c.example);
+               listed(alternatives, "and") + "; example " +
+               exampleOf(a.rules, c.example, c.why, true);
     });
     out.push_back("  LR(0):   " + verdict(a.lr0Conflicts.size(), "state"));
     addLines(out, a.lr0Conflicts, [&](const grammar::lr0Conflict& c) {
         return "    state " + std::to_string(c.state) + "; example " +
-               exampleOf(a.rules, c.example);
+               exampleOf(a.rules, c.example, c.why);
     });
-    cellLines(a, "SLR(1)", a.slrConflicts, out);
-    cellLines(a, "LALR(1)", a.lalrConflicts, out);
+    cellLines(a, "SLR(1)", a.slrConflicts, false, out);
+    cellLines(a, "LALR(1)", a.lalrConflicts, false, out);
     if (a.lr1.complete) {
-        cellLines(a, "LR(1)", a.lr1Conflicts, out);
+        cellLines(a, "LR(1)", a.lr1Conflicts, true, out);
         out.push_back("  (LR(1) has " + std::to_string(a.lr1.states.size()) + " states, LR(0) " +
                       std::to_string(a.lr0.states.size()) + ")");
     } else {
@@ -336,12 +391,16 @@ void loopLines(const grammar::analysis& a, const std::vector<shiftLoop>& loops,
 
 // --- JSON ------------------------------------------------------------------
 
+// Where there is no example, why.
 void exampleJson(jsonLine& j, const grammar::grammar& g,
-                 const std::optional<grammar::terminals>& example) {
+                 const std::optional<grammar::terminals>& example,
+                 grammar::missing why = grammar::missing::nothing, bool topDown = false) {
     if (example)
         j.member("example", grammar::exampleText(g, *example));
     else
         j.key("example").null();
+    if (!example && why != grammar::missing::nothing)
+        j.member("noExample", missingText(why, topDown));
 }
 
 void cellsJson(jsonLine& j, const grammar::analysis& a,
@@ -351,7 +410,9 @@ void cellsJson(jsonLine& j, const grammar::analysis& a,
         j.object().member("state", c.state);
         j.member("terminal", a.rules.shortNameOf(c.terminal));
         j.member("actions", actionTexts(c.actions));
-        exampleJson(j, a.rules, c.example);
+        exampleJson(j, a.rules, c.example, c.why);
+        if (&conflicts == &a.lr1Conflicts)
+            j.member("core", a.lr1.states[c.state].core);
         j.close();
     }
     j.close();
@@ -369,9 +430,13 @@ void productionsJson(jsonLine& j, const grammar::grammar& g) {
     j.key("productions").array();
     for (std::size_t p = 0; p < g.productions.size(); ++p) {
         j.object().member("number", p).member("lhs", g.nameOf(g.productions[p].lhs));
-        j.member("rhs",
-                 texts(g.productions[p].rhs, [&](symbol s) { return std::string(g.nameOf(s)); }));
-        j.member("text", grammar::productionText(g, p)).close();
+        // Symbols as the sets and the items name them.
+        const std::vector<std::string> rhs =
+            texts(g.productions[p].rhs, [&](symbol s) { return std::string(g.shortNameOf(s)); });
+        j.member("rhs", rhs);
+        j.member("text", std::string(g.nameOf(g.productions[p].lhs)) + " -> " +
+                             (rhs.empty() ? "empty" : joined(rhs)))
+            .close();
     }
     j.close();
 }
@@ -482,14 +547,14 @@ std::string analysisJson(const grammar::analysis& a) {
         j.object().member("nonterminal", a.rules.nameOf(c.nonterminal));
         j.member("terminal", a.rules.shortNameOf(c.terminal));
         j.member("alternatives", alternatives);
-        exampleJson(j, a.rules, c.example);
+        exampleJson(j, a.rules, c.example, c.why, true);
         j.close();
     }
     j.close().close();
     j.key("lr0").object().member("states", a.lr0.states.size()).key("conflicts").array();
     for (const grammar::lr0Conflict& c : a.lr0Conflicts) {
         j.object().member("state", c.state);
-        exampleJson(j, a.rules, c.example);
+        exampleJson(j, a.rules, c.example, c.why);
         j.close();
     }
     j.close().close();
@@ -600,6 +665,17 @@ std::string runsJson(const grammar::analysis& a, const labRuns& runs) {
             j.close().member("stops", o.stops);
         } else {
             j.member("refused", o.refused);
+        }
+        if (o.stop) {
+            const grammar::symbol found = o.stop->what.found;
+            j.key("stop").object().member("byte", o.stop->at.from);
+            j.member("lexeme", o.stop->at.index);
+            j.member("found", a.rules.isTerminal(found) ? a.rules.shortNameOf(found) : "error");
+            j.key("expected").array();
+            for (grammar::symbol t = 0; t < a.rules.terminalCount(); ++t)
+                if (grammar::holds(o.stop->what.expected, t))
+                    j.value(a.rules.shortNameOf(t));
+            j.close().close();
         }
     };
     run("descent", runs.descent);

@@ -121,10 +121,16 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
     if (shown.shows(section::lexemes))
         exprtrace::lexemesSection(text, rec, forms, shown);
     labRuns runs;
-    runs.walk = walkRun(a, words, text, rec, forms, shown);
-    runs.descent = descentRun(a, text, rec, forms, shown);
-    runs.ll1 = ll1Run(a, text, rec, forms, shown);
-    runs.shift = shiftRun(a, text, rec, forms, shown, runs.resolved);
+    // A refused run left the recorder with the failure of the one before.
+    const auto watched = [&rec](outcome o) {
+        if (o.refused.empty())
+            o.stop = rec.failure();
+        return o;
+    };
+    runs.walk = watched(walkRun(a, words, text, rec, forms, shown));
+    runs.descent = watched(descentRun(a, text, rec, forms, shown));
+    runs.ll1 = watched(ll1Run(a, text, rec, forms, shown));
+    runs.shift = watched(shiftRun(a, text, rec, forms, shown, runs.resolved));
     return runs;
 }
 

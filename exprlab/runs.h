@@ -10,6 +10,7 @@
 
 #include "exprtrace/events.h"
 #include "exprtrace/output.h"
+#include "exprtrace/recorder.h"
 #include "exprtrace/vocabulary.h"
 
 #include "grammar/analysis.h"
@@ -25,6 +26,8 @@ struct outcome {
     std::string refused;                // why it did not run
     std::optional<endlessLoop> loops;   // where it stopped instead
     std::string stops;                  // and why
+    // Where it decided that the text fails, and what it tested there.
+    std::optional<exprtrace::recorder::failed> stop;
 };
 
 struct labRuns {

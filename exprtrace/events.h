@@ -153,6 +153,7 @@ struct stepEvent {
     std::optional<int> result;          // the pass that decides: the walk's result
     std::optional<std::int32_t> needs;  // a state that needed another terminal: that one
     std::optional<decision> failure;    // where the walk fails
+    bool resolved = false;              // a later choice of the diagram holds the terminal too
 };
 
 struct walkEndEvent {
@@ -176,6 +177,7 @@ struct testEvent {
     std::int32_t level;
     lexemeInfo at;
     std::optional<decision> failure;
+    bool resolved = false;  // a later alternative holds the terminal too
 };
 // A terminal required without a set: R's ")" one step into R, parse's end
 // at the root.

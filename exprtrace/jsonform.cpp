@@ -126,6 +126,8 @@ std::string jsonForm::render(const stepEvent& e) const {
         j.member("set", membersOf(*e.set)).member("hit", e.hit);
     else
         j.key("set").null().key("hit").null();
+    if (e.resolved)
+        j.member("resolved", true);
     j.member("push", e.pushed).member("pop", e.popped).member("next", e.next);
     j.member("depth", e.depth).member("top", e.top);
     if (e.result)
@@ -151,6 +153,8 @@ std::string jsonForm::render(const testEvent& e) const {
     j.member("proc", words.procedureName(e.procedure)).member("set", set.name);
     j.member("members", membersOf(set.members)).member("hit", e.hit);
     j.member("cCnt", e.cCnt).member("lexeme", e.at.index);
+    if (e.resolved)
+        j.member("resolved", true);
     addFailure(j, e.failure);
     return j.done();
 }

@@ -18,6 +18,7 @@ recorder::recorder(std::string_view source, const vocabulary& words, const optio
 
 void recorder::begin(section r) {
     running = r;
+    fail.reset();
     handed = 0;
     now = before = made = lexemeInfo{};
     open = 0;
@@ -94,8 +95,6 @@ void recorder::decides(const tablecheck::walkStep& s, int result) {
     followStack(s);
     endState = s.state;
     endResult = result;
-    if (!writing())
-        return;
     stepEvent e = stepAt(s);
     e.result = result;
     e.next.reset();
@@ -103,8 +102,14 @@ void recorder::decides(const tablecheck::walkStep& s, int result) {
         e.number.reset();
     if (result == tablecheck::wrongTerminal)
         e.needs = s.required;
+    // A pass that read a terminal and then failed, on a rejected byte or on
+    // an empty stack with text left, decides at the lexeme it read, as the
+    // descent does.
+    if (result != 0 && e.read)
+        e.seen = now;
     if (result != 0)
         e.failure = decision{now.term, walkTested(s, result)};
+    failsAt(e.seen, e.failure);
     write(e);
 }
 
@@ -141,6 +146,7 @@ stepEvent recorder::stepAt(const tablecheck::walkStep& s) const {
         if (g.isChoice(s.state)) {
             e.set = g.choices[s.state];
             e.hit = s.hit;
+            e.resolved = s.resolved;
         }
     }
     e.seen = reads ? before : now;
@@ -204,7 +210,7 @@ void recorder::enter(std::uint32_t procedure) {
 }
 
 testEvent recorder::testAt(const callcheck::descentTest& t) const {
-    return {t.procedure, t.set, t.hit, callcheck::cCnt, depth - 1, now, std::nullopt};
+    return {t.procedure, t.set, t.hit, callcheck::cCnt, depth - 1, now, std::nullopt, t.resolved};
 }
 
 // Parse's own test for the end stands at the root, with the procedures.
@@ -227,12 +233,14 @@ void recorder::decides(const callcheck::descentTest& t) {
         needEvent e = needAt(t);
         if (!t.hit)
             e.failure = decision{now.term, grammar::only(t.term)};
+        failsAt(now, e.failure);
         write(e);
         return;
     }
     testEvent e = testAt(t);
     if (!t.hit)
         e.failure = decision{now.term, words->testedBy(t.procedure)};
+    failsAt(now, e.failure);
     write(e);
 }
 
@@ -300,6 +308,7 @@ void recorder::decides(const shiftcheck::shiftStep& s) {
     shiftEvent e = shiftAt(s);
     if (s.taken.kind == grammar::actionKind::error)
         e.failure = decision{now.term, words->shiftRows[static_cast<std::size_t>(s.state)]};
+    failsAt(e.lookahead, e.failure);
     // A move that decides is one after which the parse would reduce for ever.
     e.loops = e.number.has_value();
     write(e);
@@ -337,6 +346,7 @@ void recorder::decides(const grammar::ll1Step& s) {
                 : words->testedBy(static_cast<std::uint32_t>(words->rules.nonterminalIndex(top)));
         e.failure = decision{now.term, expected};
     }
+    failsAt(now, e.failure);
     write(e);
 }
 

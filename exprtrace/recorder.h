@@ -59,6 +59,14 @@ class recorder {
     void stepped(const grammar::ll1Step& s);
     void decides(const grammar::ll1Step& s);
 
+    // Where the run under way decided that the text fails, if it has: the
+    // lexeme, and what it found there and tested for.
+    struct failed {
+        lexemeInfo at;
+        decision what;
+    };
+    const std::optional<failed>& failure() const { return fail; }
+
     // The lexeme at hand: the last one handed out, and the one before it.
     const lexemeInfo& current() const { return now; }
     bool hasPrevious() const { return now.index > 1; }
@@ -76,6 +84,11 @@ class recorder {
     options shown;
     writer* forms = nullptr;
     section running = section::lexemes;
+    std::optional<failed> fail;
+    void failsAt(const lexemeInfo& at, const std::optional<decision>& what) {
+        if (what)
+            fail = failed{at, *what};
+    }
     bool writing() const { return forms != nullptr && shown.shows(running); }
     template <class event> void write(const event& e) {
         if (writing())

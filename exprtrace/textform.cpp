@@ -31,8 +31,8 @@ const char* const failsHere = "<- fails here";
 std::string walkRow(const std::string& step, const std::string& state, const std::string& kind,
                     const std::string& at, const std::string& action, const std::string& depth,
                     const std::string& top, const std::string& note) {
-    std::string row = "  " + right(step, 7) + "  " + right(state, 5) + "  " + padded(kind, 14) +
-                      padded(at, lexemeWidth + 1) + padded(action, 40) + right(depth, 5) + "  ";
+    std::string row = "  " + right(step, 7) + "  " + right(state, 5) + "  " + column(kind, 14) +
+                      column(at, lexemeWidth + 1) + column(action, 40) + right(depth, 5) + "  ";
     return note.empty() ? row + top : row + padded(top, 6) + note;
 }
 
@@ -40,21 +40,21 @@ std::string walkRow(const std::string& step, const std::string& state, const std
 std::string lexemeRow(const std::string& index, const std::string& bytes, const std::string& code,
                       const std::string& terminal, const std::string& text) {
     return "  " + right(index, 6) + "  " + padded(bytes, 14) + right(code, 11) + "  " +
-           padded(terminal, 16) + text;
+           column(terminal, 16) + text;
 }
 
 // One line of the shift-reduce parse's table.
 std::string shiftRow(const std::string& move, const std::string& state, const std::string& at,
                      const std::string& action, const std::string& stack) {
-    return "  " + right(move, 7) + "  " + right(state, 5) + "  " + padded(at, lexemeWidth + 1) +
-           padded(action, 36) + stack;
+    return "  " + right(move, 7) + "  " + right(state, 5) + "  " + column(at, lexemeWidth + 1) +
+           column(action, 36) + stack;
 }
 
 // One line of the LL(1) parse's table: the stack, the input from the
 // lexeme at hand, and what the step did.
 std::string ll1Row(const std::string& step, const std::string& stack, const std::string& input,
                    const std::string& action) {
-    return "  " + right(step, 7) + "  " + padded(stack, 30) + padded(input, 22) + action;
+    return "  " + right(step, 7) + "  " + column(stack, 30) + column(input, 22) + action;
 }
 
 // A line of the descent's tree: a procedure's entry at its depth, its tests
@@ -69,7 +69,8 @@ std::string descentRow(std::int32_t cCnt, std::int32_t level, bool inside,
 std::string normalAction(const vocabulary& words, const stepEvent& e, const std::string& read) {
     std::string action;
     if (e.set)
-        action = words.setLabel(*e.set) + (e.hit ? " yes" : " no");
+        action = words.setLabel(*e.set) + (e.hit ? e.resolved ? " yes, first of a conflict" : " yes"
+                                                 : " no");
     if (e.read)
         action = "read " + read;
     if (e.pushed)
@@ -85,7 +86,7 @@ std::string decidingAction(const vocabulary& words, const stepEvent& e, const st
     case 0:
         return "stack empty, text ended -> well-formed";
     case tablecheck::textLeftOver:
-        return "stack empty, text goes on -> fail";
+        return (e.read ? "read " + read + ", " : std::string()) + "stack empty, text goes on -> fail";
     case tablecheck::wrongTerminal:
         return "needs " + words.terminalName(*e.needs) + " -> fail";
     default:
@@ -179,6 +180,7 @@ std::string textForm::render(const testEvent& e) const {
     return descentRow(e.cCnt, e.level, true,
                       words.procedureName(e.procedure) + " " + set.name + " " +
                           words.setLabel(set.members) + (e.hit ? " yes  " : " no  ") + shown(e.at) +
+                          (e.resolved ? "  (conflict: the first alternative taken)" : "") +
                           (e.failure ? "  " + std::string(failsHere) : ""));
 }
 
@@ -251,8 +253,17 @@ std::string textForm::render(const ll1Event& e) const {
     case grammar::ll1Action::accept:
         action = "accept";
         break;
-    default:
-        action = "no production, no match: error  " + std::string(failsHere);
+    default: {
+        // A terminal on top that the lexeme is not, or an empty cell.
+        const grammar::symbol top = e.top.empty() ? grammar::noSymbol : e.top.back();
+        const std::string found =
+            words.rules.isTerminal(e.lookahead.term) ? words.terminalName(e.lookahead.term)
+                                                     : "error";
+        action = (top != grammar::noSymbol && words.rules.isTerminal(top)
+                      ? "no match for " + words.terminalName(top)
+                      : "empty cell [" + words.terminalOrSymbolName(top) + ", " + found + "]") +
+                 ": error  " + std::string(failsHere);
+    }
     }
     return ll1Row(e.number ? number(*e.number) : "-", stack, input, action);
 }

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::int32_t windowBytes = 30;
 
-// The bytes around the stop, spelt as the Text line spells them, and a
-// caret under the first column of the byte the checks stopped at.
+}  // namespace
+
 std::vector<std::string> caret(std::string_view text, std::int32_t at) {
     const auto length = static_cast<std::int32_t>(text.size());
     const std::int32_t from = std::max(0, at - windowBytes);
@@ -30,6 +30,8 @@ std::vector<std::string> caret(std::string_view text, std::int32_t at) {
         column = shownBytes.size();
     return {"  " + shownBytes + (to < length ? "..." : ""), "  " + std::string(column, ' ') + "^"};
 }
+
+namespace {
 
 // The lexeme found, as a sentence names it: its kind and its bytes.
 std::string foundName(const lexemeInfo& l, std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include "exprtrace/events.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,5 +14,9 @@
 namespace exprtrace {
 
 std::vector<std::string> explanation(std::string_view text, const summary& figures);
+
+// The bytes of text around byte at, spelt as the Text line spells them, and
+// a line with a caret under the first column of that byte.
+std::vector<std::string> caret(std::string_view text, std::int32_t at);
 
 }  // namespace exprtrace

@@ -9,6 +9,13 @@ namespace grammar {
 
 namespace {
 
+// Why a way of so many lexemes (-1: none) gives no example.
+missing missingFor(std::int32_t lexemes) {
+    return lexemes < 0                     ? missing::noText
+           : lexemes > maxExampleLexemes ? missing::tooLong
+                                           : missing::notFound;
+}
+
 std::vector<ll1Conflict> ll1ConflictsOf(const analysis& a) {
     std::vector<ll1Conflict> out;
     descentExamples examples(a.rules, a.props, a.selections);
@@ -21,6 +28,10 @@ std::vector<ll1Conflict> ll1ConflictsOf(const analysis& a) {
             if (c.alternatives.size() < 2)
                 continue;
             c.example = examples.of(n, t);
+            if (!c.example) {
+                const std::int32_t before = examples.lexemesBefore(n);
+                c.why = missingFor(before < 0 ? -1 : before + (t != lexer::termEnd ? 1 : 0));
+            }
             out.push_back(c);
         }
     return out;
@@ -129,8 +140,13 @@ std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& t
             if (!table.conflicts(k, t))
                 continue;
             const seq<action>& cell = table.at(k, t);
-            out.push_back({k, t, {cell.begin(), cell.end()},
-                           exampleInto(a, table, lr1Ways, cores, &ownWays, k, t, lr0States)});
+            cellConflict c{k, t, {cell.begin(), cell.end()},
+                           exampleInto(a, table, lr1Ways, cores, &ownWays, k, t, lr0States)};
+            if (!c.example)
+                c.why = missingFor(ownWays.length[k] < 0
+                                       ? -1
+                                       : ownWays.length[k] + (t != lexer::termEnd ? 1 : 0));
+            out.push_back(c);
         }
     return out;
 }
@@ -163,7 +179,7 @@ std::vector<lr0Conflict> lr0ConflictsOf(const analysis& a, const paths& lr1Ways,
             }
         if (!example)
             example = intoCell(a, lr0Table, {&ways, k}, lexer::termEnd, k);
-        out.push_back({k, example});
+        out.push_back({k, example, example ? missing::nothing : missingFor(ways.length[k])});
     }
     return out;
 }

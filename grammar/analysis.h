@@ -26,6 +26,12 @@
 
 namespace grammar {
 
+// Why a conflict has no example: the way there needs a symbol that
+// derives no text; its shortest text is longer than the lab writes out; or
+// none was found, though there are ways into the state: each needs, at some
+// reduction on the way, a lookahead other than the one the conflict is on.
+enum class missing : std::uint8_t { nothing, noText, tooLong, notFound };
+
 // A nonterminal and a terminal on which more than one alternative may be
 // taken.
 struct ll1Conflict {
@@ -33,11 +39,13 @@ struct ll1Conflict {
     symbol terminal;
     std::vector<std::size_t> alternatives;  // productions
     std::optional<terminals> example;
+    missing why = missing::nothing;
 };
 
 struct lr0Conflict {
     std::size_t state;
     std::optional<terminals> example;
+    missing why = missing::nothing;
 };
 
 // A cell of an LR table with more than one action.
@@ -46,6 +54,7 @@ struct cellConflict {
     symbol terminal;
     std::vector<action> actions;
     std::optional<terminals> example;
+    missing why = missing::nothing;
 };
 
 // A cell whose shift/reduce conflict the declared precedences resolved, as

@@ -454,6 +454,12 @@ descentExamples::descentExamples(const grammar& g, const properties& p,
                                  const std::vector<termSet>& selections)
     : g(g), p(p), selections(selections) {}
 
+std::int32_t descentExamples::lexemesBefore(symbol nonterminal) {
+    if (ways.empty())
+        ways = entriesOf(g, p);
+    return ways[g.nonterminalIndex(nonterminal)].lexemes;
+}
+
 // The way that reads fewest lexemes first, where the descent takes it;
 // else a search of the descent's own choices, then the same for a descent
 // that may take any alternative that holds the terminal.

@@ -70,6 +70,9 @@ class descentExamples {
   public:
     descentExamples(const grammar& g, const properties& p, const std::vector<termSet>& selections);
     std::optional<terminals> of(symbol nonterminal, symbol t);
+    // The lexemes the leftmost derivation that reads fewest reads before
+    // the nonterminal, -1 where none reaches it with texts.
+    std::int32_t lexemesBefore(symbol nonterminal);
 
   private:
     const grammar& g;

@@ -4,6 +4,7 @@
 
 #include "grammar/writer.h"
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -99,10 +100,16 @@ struct arc {
     std::size_t production;
 };
 
-std::vector<std::vector<arc>> arcsOf(const grammar& g, const grammarSets& sets, bool bothSides) {
+// usefulOnly: the productions that can take part in a sentence alone.
+std::vector<std::vector<arc>> arcsOf(const grammar& g, const grammarSets& sets,
+                                     const properties& p, bool bothSides, bool usefulOnly) {
     std::vector<std::vector<arc>> arcs(at(g.symbolCnt()));
     for (std::size_t k = 0; k < g.productions.size(); ++k) {
         const production& by = g.productions[k];
+        if (usefulOnly &&
+            (!p.reachable[at(by.lhs)] ||
+             !std::all_of(by.rhs.begin(), by.rhs.end(), [&](symbol s) { return p.productive[at(s)]; })))
+            continue;
         for (std::size_t i = 0; i < by.rhs.size(); ++i) {
             bool restVanishes = true;
             for (std::size_t j = i + 1; j < by.rhs.size(); ++j)
@@ -177,8 +184,13 @@ properties propertiesOf(const grammar& g, const grammarSets& sets) {
     shortestTexts(g, p);
     writeShortestTexts(g, p);
     reachability(g, p);
-    cycles(g, arcsOf(g, sets, false), p.leftRecursive, p.leftCycle);
-    cycles(g, arcsOf(g, sets, true), p.cyclic, p.selfCycle);
+    std::optional<cycle> anyCycle;
+    std::vector<symbol> useful;
+    cycles(g, arcsOf(g, sets, p, false, false), p.leftRecursive, anyCycle);
+    cycles(g, arcsOf(g, sets, p, false, true), useful, p.leftCycle);
+    cycles(g, arcsOf(g, sets, p, true, false), p.cyclic, anyCycle);
+    useful.clear();
+    cycles(g, arcsOf(g, sets, p, true, true), useful, p.selfCycle);
     return p;
 }
 

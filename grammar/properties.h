@@ -26,8 +26,11 @@ struct properties {
     std::vector<bool> productive;       // per symbol; every terminal is
     std::vector<bool> reachable;        // per symbol
     std::vector<symbol> leftRecursive;  // on a cycle that reads no lexeme, in the grammar's order
-    std::optional<cycle> leftCycle;     // the first such cycle
     std::vector<symbol> cyclic;         // deriving themselves alone
+    // The first such cycles among the productions that can take part in a
+    // sentence (their left side reached, every symbol deriving a text):
+    // those alone stop a technique, since no run ever takes the others.
+    std::optional<cycle> leftCycle;
     std::optional<cycle> selfCycle;
     std::vector<std::int32_t> shortest;      // per symbol: lexemes in its shortest text, -1 none
     std::vector<std::int32_t> shortestBy;    // per symbol: the production that gives it, -1

@@ -22,6 +22,10 @@ struct walkStep {
     std::uint32_t next;     // outside the table when a choice failed
     std::int32_t required;  // the terminal the state requires, where it reads
     std::int32_t read;      // the terminal that read gave
+    // A choice that hit, where a later one of its diagram holds the terminal
+    // too: an LL(1) conflict, which the first settles (the lab's graphs;
+    // tablecheck's has none).
+    bool resolved = false;
 };
 
 // A watcher of the walk and of its lexer. Every pass that goes on is a

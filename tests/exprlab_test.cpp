@@ -82,6 +82,12 @@ TEST(exprlab, writesTheAnalysisAsJson) {
     const nlohmann::json& t = lines[1]["tables"];
     EXPECT_EQ(t["productions"].size(), 5U);
     EXPECT_EQ(t["productions"][1]["text"], "E -> E + E");
+    // Spelt as the items and the sets spell them.
+    EXPECT_EQ(t["productions"][4]["text"], "E -> ident");
+    EXPECT_EQ(t["productions"][4]["rhs"], nlohmann::json::array({"ident"}));
+    // An LR(1) conflict names the LR(0) state whose items its state has.
+    for (const nlohmann::json& c : a["lr1"]["conflicts"])
+        EXPECT_EQ(t["lr1Cores"][c["state"].get<std::size_t>()], c["core"]);
     EXPECT_EQ(t["states"].size(), a["lr0"]["states"].get<std::size_t>());
     EXPECT_EQ(t["states"][0]["items"][0], "E' -> . E");
     const auto crowded = [](const nlohmann::json& cells, const char* key) {
@@ -115,6 +121,109 @@ TEST(exprlab, runsTheTextThroughTheThreeDerivedTechniques) {
     EXPECT_EQ(resolved.size(), 1U) << resolved;
 }
 
+// Every technique decides at the lexeme where the text stops being a
+// prefix of a sentence; the walk too, when its stack empties before the
+// text ends, does not blame the lexeme before.
+TEST(exprlab, decidesAtTheLexemeWhereTheTextGoesWrong) {
+    const struct {
+        const char* grammar;
+        const char* text;
+        int byte;  // where all four stop
+    } cases[] = {
+        {"E -> identifier", "a b", 2},                // text after a complete sentence
+        {"E -> identifier", "a)", 1},                 // a byte the grammar has no terminal for
+        {"E -> identifier", "", 0},                   // nothing at all
+        {"E -> \"(\" E \")\" | identifier", "(a", 2},  // the end too soon
+        {"E -> \"(\" E \")\" | identifier", "(a))", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.grammar) + " with " + c.text);
+        const std::string file = grammarFile("stop.grammar", c.grammar);
+        const processResult r = runProgram(exprlabPath, {"--json", "--grammar", file, "--", c.text});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json runs = jsonLines(r.out).back()["runs"];
+        for (const char* technique : {"walk", "descent", "ll1", "shift"})
+            EXPECT_EQ(runs[technique]["stop"]["byte"], c.byte) << technique;
+    }
+}
+
+// The text form ends with the verdict, where the programs' trace ends with
+// theirs: one account for the techniques that stop alike, each apart where
+// a conflict resolved differently sends them different ways.
+TEST(exprlab, endsWithTheVerdictOfTheDerivedRuns) {
+    const std::string file = grammarFile("verdict.grammar", "E -> identifier");
+    expectRun(exprlabPath, {"--grammar", file, "--shift", "--", "a b"},
+              std::string{} + R"(
+Shift-reduce parse (derived shift-reduce parse); the stack after each move, states and symbols, bottom first
+     move  state  at         action                              stack
+        1      0  a          shift 1                             0 ident 1
+        -      1  b          no action: error                    0 ident 1  <- fails here
+  derived shift-reduce parse prints "\nError.\n1"
+
+Runs
+  derived walk: prints "\nError.\n1"
+  derived descent: prints "\n1 2 2"
+  derived LL(1) parse: prints "\nError.\n2"
+  derived shift-reduce parse: prints "\nError.\n1"
+
+Verdict
+  malformed: the derived walk, descent, LL(1) parse and shift-reduce parse stop at byte 2
+    a b
+      ^
+    found:    identifier "b"
+    expected: end of text
+    reason:   a sentence is complete before identifier "b", and nothing may follow it
+)",
+              0);
+    // The first alternative of S's conflict reads "a +" where the shift-reduce
+    // parse, waiting, takes "a" alone.
+    const processResult r = runProgram(
+        exprlabPath, {"--grammar", samples + "/first-first.grammar", "--lexemes", "--", "a"});
+    const std::string out = r.out.substr(r.out.find("\nVerdict\n"));
+    EXPECT_NE(out.find("  well-formed: the derived shift-reduce parse accepts it\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("  malformed: the derived walk, descent and LL(1) parse stop at byte 1, "
+                       "the end of the text\n"),
+              std::string::npos)
+        << out;
+}
+
+// Where the descent, the walk or the LL(1) parse settles an LL(1) conflict
+// by the first alternative, its line says so, as the shift-reduce parse's
+// says which conflict it resolved.
+TEST(exprlab, saysWhereTheFirstAlternativeSettledAConflict) {
+    const std::string grammar = samples + "/first-first.grammar";
+    const processResult json = runProgram(exprlabPath, {"--json", "--grammar", grammar, "a+b"});
+    int resolved = 0;
+    for (const nlohmann::json& line : jsonLines(json.out))
+        for (const char* kind : {"test", "step", "ll1"})
+            if (line.contains(kind) && line[kind].value("resolved", false))
+                ++resolved;
+    EXPECT_EQ(resolved, 6) << "two choices in each of the three techniques";
+    const processResult text = runProgram(exprlabPath, {"--grammar", grammar, "a+b"});
+    EXPECT_NE(text.out.find("yes, first of a conflict"), std::string::npos);
+    EXPECT_NE(text.out.find("(conflict: the first production taken)"), std::string::npos);
+}
+
+// Longer names than a column was made for push the next column on, never
+// into it: the GOTO headings, and an action and the stack after it.
+TEST(exprlab, keepsAGapBetweenColumnsWhateverTheNames) {
+    const std::string file = grammarFile(
+        "long.grammar", "LongExpression -> LongExpression \"+\" LongerTermination | "
+                        "LongerTermination\nLongerTermination -> identifier | \"(\" "
+                        "LongExpression \")\"");
+    const processResult tables = runProgram(exprlabPath, {"--grammar", file});
+    EXPECT_NE(tables.out.find("| LongExpression LongerTermination\n"), std::string::npos)
+        << tables.out;
+    EXPECT_NE(tables.out.find("\n  LongerTermination no        ident ("), std::string::npos)
+        << tables.out;
+    const processResult r = runProgram(exprlabPath, {"--grammar", file, "--shift", "--", "a+(b)"});
+    EXPECT_NE(r.out.find("reduce LongerTermination -> identifier, goto 4 0 LongerTermination 4\n"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST(exprlab, drawsTheDerivedGraphAndTheAutomaton) {
     for (const char* which : {"walk", "shift"}) {
         const processResult r = runProgram(exprlabPath, {"--dot", which});
@@ -132,7 +241,13 @@ TEST(exprlab, answersHelpVersionAndABadCommandLine) {
                                                  {"a", "b"},
                                                  {"--dot", "tree"},
                                                  {"--grammar"},
-                                                 {"--verdict", "a"}}) {
+                                                 {"--verdict", "a"},
+                                                 // a technique shown needs a text to show
+                                                 {"--shift"},
+                                                 {"--walk"},
+                                                 {"--descent"},
+                                                 {"--ll1"},
+                                                 {"--lexemes"}}) {
         const processResult r = runProgram(exprlabPath, args);
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_EQ(r.out, "");
@@ -147,7 +262,7 @@ TEST(exprlab, answersHelpVersionAndABadCommandLine) {
 TEST(exprlab, writesTheShippedGrammarsAnalysesAsTheyWere) {
     for (const char* name : {"expressions", "left-recursive", "ambiguous", "unary-minus",
                              "first-first", "lalr-not-slr", "lr1-not-lalr", "dangling-else",
-                             "assignment", "statements", "anbn", "relations", "binary"}) {
+                             "assignment", "statements", "anbn", "relations", "binary", "precedence"}) {
         SCOPED_TRACE(name);
         std::ifstream in(std::string(GOLDEN_DIR) + "/lab/" + name + ".txt", std::ios::binary);
         const std::string golden{std::istreambuf_iterator<char>(in), {}};
@@ -294,7 +409,9 @@ TEST(exprlab, stopsAtTheFirstFailedWrite) {
     const processResult r =
         runProgram(exprlabPath, {"--", text}, {.stdoutFile = file.c_str(), .fileSizeLimit = 4096});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "exprlab: cannot write standard output: File too large\n");
+    const std::string line = "exprlab: cannot write standard output: File too large\n";
+    // A coverage build's counts, written as it ends, meet the limit too.
+    EXPECT_EQ(countsWrittenAtExit ? r.err.substr(0, line.size()) : r.err, line);
 }
 
 }  // namespace

@@ -315,6 +315,39 @@ TEST(analysis, findsAReduceReduceConflict) {
     EXPECT_EQ(exampleText(r.done->rules, *c.example), "a");
 }
 
+// A conflict without an example says why: a symbol on the way derives no
+// text; the way is longer than any example written out; or the way exists
+// but every parse along it reduces, on the way, only on other lookaheads
+// than the conflict's, so that no text meets the cell.
+TEST(analysis, saysWhyAConflictHasNoExample) {
+    std::string doubling;
+    for (int level = 0; level < 40; ++level)
+        doubling += "A" + std::to_string(level) + " -> A" + std::to_string(level + 1) + " A" +
+                    std::to_string(level + 1) + " \"+\" | \"(\" A" + std::to_string(level) + "\n";
+    doubling += "A40 -> identifier";
+    const struct {
+        std::string text;
+        missing why;  // of the first SLR(1) conflict without an example
+    } cases[] = {
+        {"S -> U X \"a\" | identifier\nU -> \"u\" U\nX -> \"a\" | empty", missing::noText},
+        {doubling, missing::tooLong},
+        // State 9 is entered only by reducing to A, on FOLLOW(A) = {a b c}:
+        // never with the end next, where its two reductions clash.
+        {"S -> \"c\" A \"b\" | B | empty\nA -> \"a\" \"a\" | \"b\" A S | empty\n"
+         "B -> empty | \"a\" S",
+         missing::notFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const analysed r = analyse(readOk(c.text));
+        ASSERT_TRUE(r.done);
+        const auto none = std::find_if(r.done->slrConflicts.begin(), r.done->slrConflicts.end(),
+                                       [](const cellConflict& k) { return !k.example; });
+        ASSERT_NE(none, r.done->slrConflicts.end());
+        EXPECT_EQ(none->why, c.why);
+    }
+}
+
 // Examples as a learner types them: identifiers a, b, c, numbers from 1,
 // each a spelling no word of the grammar takes; an LL(1) conflict at the
 // end of the text is met by the text without it.
@@ -456,7 +489,11 @@ struct propertyCase {
 
 TEST(analysis, namesUnproductiveUnreachableAndCyclicNonterminals) {
     const propertyCase cases[] = {
-        {"S -> A identifier | number\nA -> A \"+\"", "A", "", "A -> A +: A calls A again", ""},
+        // A rule no sentence uses stops no run: A derives no text, so
+        // neither its left recursion nor D's cycle is ever met.
+        {"S -> A identifier | number\nA -> A \"+\"", "A", "", "", ""},
+        {"E -> E \"+\" identifier | identifier\nD -> D", "D", "D",
+         "E -> E + identifier: E calls E again", ""},
         {"S -> identifier\nT -> number", "", "T", "", ""},
         {"S -> A \"*\" | number\nA -> B \"+\"\nB -> empty | S", "", "",
          "S -> A *, A -> B +, B -> S: S calls A, which calls B, which calls S again", ""},

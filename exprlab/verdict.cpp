@@ -1,0 +1,115 @@
+#include "exprlab/verdict.h"
+
+#include "exprtrace/lexemes.h"
+#include "exprtrace/output.h"
+#include "exprtrace/verdict.h"
+
+#include "lexer/terminal.h"
+
+#include <algorithm>
+
+namespace exprlab {
+
+namespace {
+
+struct account {
+    std::vector<std::string> who;
+    exprtrace::lexemeInfo at;
+    grammar::termSet expected = 0;
+};
+
+// The reason, from what was found and what would have been taken there:
+// these hold for any grammar, where the programs' reasons know their own.
+std::string reasonFor(const exprtrace::vocabulary& words, const account& a,
+                      std::string_view text) {
+    const std::string found = foundName(words, a.at, text);
+    if (!words.rules.isTerminal(a.at.term))
+        return "a byte no terminal of the grammar begins with";
+    if (exprtrace::isEnd(a.at))
+        return a.at.index <= 1 ? "the text is empty, and the grammar derives no empty sentence"
+                               : "the text ends before a sentence of the grammar is complete";
+    if (a.expected == grammar::only(lexer::termEnd))
+        return "a sentence is complete before " + found + ", and nothing may follow it";
+    return found + " cannot stand here";
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return out;
+}
+
+void add(std::vector<account>& accounts, const char* who, const outcome& o) {
+    if (!o.stop)
+        return;
+    for (account& a : accounts)
+        if (a.at.index == o.stop->at.index && a.expected == o.stop->what.expected) {
+            a.who.emplace_back(who);
+            return;
+        }
+    accounts.push_back({{who}, o.stop->at, o.stop->what.expected});
+}
+
+}  // namespace
+
+std::string foundName(const exprtrace::vocabulary& words, const exprtrace::lexemeInfo& l,
+                      std::string_view text) {
+    const std::string bytes = "\"" + exprtrace::shownText(exprtrace::bytesOf(l, text)) + "\"";
+    if (exprtrace::isEnd(l))
+        return "end of text";
+    if (!words.rules.isTerminal(l.term))
+        return "rejected byte " + bytes;
+    return words.rules.kindOf(l.term) == grammar::terminalKind::word
+               ? bytes
+               : words.terminalLongName(l.term) + " " + bytes;
+}
+
+std::string expectedList(const exprtrace::vocabulary& words, grammar::termSet expected) {
+    std::vector<std::string> names;
+    for (std::int32_t t = 0; t < words.rules.terminalCount(); ++t)
+        if (grammar::holds(expected, t))
+            names.push_back(words.rules.kindOf(t) == grammar::terminalKind::word
+                                ? "\"" + std::string(words.rules.nameOf(t)) + "\""
+                                : words.terminalLongName(t));
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return out.empty() ? "nothing" : out;
+}
+
+std::vector<std::string> verdictText(const exprtrace::vocabulary& words, std::string_view text,
+                                     const labRuns& runs) {
+    std::vector<account> accounts;
+    add(accounts, "walk", runs.walk);
+    add(accounts, "descent", runs.descent);
+    add(accounts, "LL(1) parse", runs.ll1);
+    add(accounts, "shift-reduce parse", runs.shift);
+    std::vector<std::string> accepting;
+    for (const auto& [who, o] : {std::pair{"walk", &runs.walk}, {"descent", &runs.descent},
+                                 {"LL(1) parse", &runs.ll1}, {"shift-reduce parse", &runs.shift}})
+        if (o->output && !o->stop)
+            accepting.emplace_back(who);
+    if (accounts.empty() && accepting.empty())
+        return {};
+    std::vector<std::string> out{"", "Verdict"};
+    if (!accepting.empty())
+        out.push_back("  well-formed: the derived " + joined(accepting) + " accept" +
+                      (accepting.size() == 1 ? "s" : "") + " it");
+    std::stable_sort(accounts.begin(), accounts.end(),
+                     [](const account& x, const account& y) { return x.at.from < y.at.from; });
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (const account& a : accounts) {
+        out.push_back("  malformed: the derived " + joined(a.who) + " stop" +
+                      (a.who.size() == 1 ? "s" : "") + " at byte " + exprtrace::number(a.at.from) +
+                      (a.at.from == length ? ", the end of the text" : ""));
+        for (const std::string& l : exprtrace::caret(text, a.at.from))
+            out.push_back("  " + l);
+        out.push_back("    found:    " + foundName(words, a.at, text));
+        out.push_back("    expected: " + expectedList(words, a.expected));
+        out.push_back("    reason:   " + reasonFor(words, a, text));
+    }
+    return out;
+}
+
+}  // namespace exprlab
