@@ -18,6 +18,7 @@
 #include "grammar/builtin.h"
 #include "grammar/errors.h"
 #include "grammar/limits.h"
+#include "grammar/warnings.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -183,6 +184,9 @@ int run(const commandLine& c) {
                            grammar::errorLine(read.error, *text).c_str());
         return usageStatus;
     }
+    for (const grammar::repeated& r : grammar::repeatedProductions(read.read))
+        (void)std::fprintf(stderr, "%s: %s:%s\n", program, source.c_str(),
+                           grammar::warningLine(read.read, r).c_str());
     // The runs and the pictures need the sets and the SLR(1) table alone.
     const grammar::analysed analysed =
         grammar::analyse(read.read, c.tables ? grammar::depth::everything : grammar::depth::runs);

@@ -8,6 +8,7 @@
 #include "pictures/pictures.h"
 
 #include "grammar/limits.h"
+#include "grammar/warnings.h"
 #include "grammar/writer.h"
 
 #include <algorithm>
@@ -531,6 +532,15 @@ std::string analysisJson(const grammar::analysis& a) {
     j.object().key("analysis").object();
     j.member("terminals", texts(terminalsOf(a.rules),
                                 [&](symbol t) { return std::string(a.rules.shortNameOf(t)); }));
+    j.key("warnings").array();
+    for (const grammar::repeated& r : grammar::repeatedProductions(a.rules))
+        j.object()
+            .member("line", a.rules.productions[r.production].line)
+            .member("production", r.production)
+            .member("repeats", r.earlier)
+            .member("text", grammar::warningSentence(a.rules, r))
+            .close();
+    j.close();
     j.member("nullable",
              names(a.rules, those(a, [&](symbol n) { return a.sets.nullable[at(n)]; })));
     j.member("unproductive",

@@ -2,6 +2,9 @@
 
 #include "grammar/limits.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace grammar {
 
 namespace {
@@ -30,9 +33,55 @@ std::string limit(const char* what, std::size_t most) {
            " the lab takes";
 }
 
+// What a learner who knows another notation likely meant: the names and
+// signs other books write for empty, identifier and number, BNF's ::=, and
+// a word in single quotes. Empty where nothing is likely.
+std::string didYouMean(const readError& e, std::string_view text) {
+    const std::string_view bytes = text.substr(e.from, e.length);
+    const auto is = [&](std::initializer_list<std::string_view> spellings) {
+        return std::find(spellings.begin(), spellings.end(), bytes) != spellings.end();
+    };
+    switch (e.kind) {
+    case errorKind::undefinedName:
+        if (is({"eps", "epsilon", "Eps", "Epsilon", "EPS", "EPSILON", "lambda", "Lambda"}))
+            return "did you mean empty, the empty alternative?";
+        if (is({"id", "ident", "ID", "Id", "IDENT"}))
+            return "did you mean identifier?";
+        if (is({"num", "NUM", "Num", "int", "INT"}))
+            return "did you mean number?";
+        return "";
+    case errorKind::badCharacter: {
+        if (is({"\xCE\xBB", "\xCF\xB5", "\xC9\x9B"}))  // λ, ϵ, ɛ
+            return "did you mean empty (or \xCE\xB5), the empty alternative?";
+        const std::size_t close = bytes == "'" ? text.find('\'', e.from + 1) : std::string::npos;
+        const std::size_t eol = text.find('\n', e.from);
+        if (close != std::string::npos && close < eol && close > e.from + 1)
+            return "did you mean \"" + std::string(text.substr(e.from + 1, close - e.from - 1)) +
+                   "\"? A word stands in double quotes";
+        return "";
+    }
+    case errorKind::noArrow:
+        for (const std::string_view sign : {"::=", ":=", ":", "="})
+            if (text.substr(e.from, sign.size()) == sign)
+                return "\"" + std::string(sign) + "\" is written \"->\" here";
+        return "";
+    default:
+        return "";
+    }
+}
+
+std::string sentenceOf(const readError& e, std::string_view text);
+
 }  // namespace
 
 std::string errorSentence(const readError& e, std::string_view text) {
+    const std::string hint = didYouMean(e, text);
+    return sentenceOf(e, text) + (hint.empty() ? "" : "; " + hint);
+}
+
+namespace {
+
+std::string sentenceOf(const readError& e, std::string_view text) {
     const std::string at = quoted(e, text);
     switch (e.kind) {
     case errorKind::emptyWord:
@@ -99,6 +148,8 @@ std::string errorSentence(const readError& e, std::string_view text) {
         return "";
     }
 }
+
+}  // namespace
 
 std::string errorLine(const readError& e, std::string_view text) {
     return std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + errorSentence(e, text);

@@ -61,6 +61,46 @@ TEST(exprlab, refusesABadGrammarInOneLineThatNamesItsPlace) {
     EXPECT_NE(missing.err.find("cannot read /nonexistent/g"), std::string::npos);
 }
 
+// Spellings from other books get what they likely mean in their error; a
+// production written twice is read as written, with a warning line.
+TEST(exprlab, answersOtherNotationsWithWhatTheyMean) {
+    const struct {
+        const char* text;
+        const char* hint;
+    } cases[] = {
+        {"S -> identifier | eps", ":1:19: eps is used but never defined: give it a rule; "
+                                  "did you mean empty, the empty alternative?"},
+        {"S -> identifier | epsilon", "; did you mean empty, the empty alternative?"},
+        {"S -> identifier | \xCE\xBB", "; did you mean empty (or \xCE\xB5), the empty alternative?"},
+        {"S -> identifier | \xCF\xB5", "; did you mean empty (or \xCE\xB5), the empty alternative?"},
+        {"S -> id \"+\" id", ":1:6: id is used but never defined: give it a rule; did you mean "
+                             "identifier?"},
+        {"S ::= identifier", ":1:3: a rule needs \"->\" (or \"\xE2\x86\x92\") after the name it "
+                             "defines; \"::=\" is written \"->\" here"},
+        {"S -> identifier '+' S", "; did you mean \"+\"? A word stands in double quotes"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = grammarFile("other.grammar", c.text);
+        const processResult r = runProgram(exprlabPath, {"--grammar", file});
+        EXPECT_EQ(r.status, 2) << c.text;
+        const std::string tail = std::string(c.hint) + "\n";
+        ASSERT_GE(r.err.size(), tail.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - tail.size()), tail) << c.text;
+    }
+    const std::string twice =
+        grammarFile("twice.grammar", "S -> identifier \"+\" S | identifier\nS -> identifier");
+    const processResult r = runProgram(exprlabPath, {"--json", "--grammar", twice});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "exprlab: " + twice +
+                         ":2: warning: production 3, S -> identifier, repeats production 2 of "
+                         "line 1: both are kept, and the tables cannot choose between them\n");
+    const nlohmann::json warnings = jsonLines(r.out)[0]["analysis"]["warnings"];
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_EQ(warnings[0]["line"], 2);
+    EXPECT_EQ(warnings[0]["production"], 3);
+    EXPECT_EQ(warnings[0]["repeats"], 2);
+}
+
 TEST(exprlab, writesTheAnalysisAsJson) {
     const processResult r =
         runProgram(exprlabPath, {"--json", "--grammar", samples + "/ambiguous.grammar"});
