@@ -6,10 +6,12 @@
 // and every example must lead a parse into its conflict. The lexer the
 // grammar's terminals make hands out only the grammar's terminals or a
 // rejected character, and reads the text to its end or to that character.
+// Its three pictures are drawn whatever its words.
 #include "exprlab/derive.h"
 #include "exprlab/labdescent.h"
 #include "exprlab/labshift.h"
 #include "exprlab/labwalk.h"
+#include "exprlab/report.h"
 
 #include "grammar/analysis.h"
 #include "grammar/errors.h"
@@ -92,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     examplesLeadIntoTheirCells(a, a.slr, a.slrConflicts);
     examplesLeadIntoTheirCells(a, a.lalr, a.lalrConflicts);
     examplesLeadIntoTheirCells(a, a.lr1Table, a.lr1Conflicts);
+    require(!exprlab::walkDot(a).empty() && !exprlab::shiftDot(a).empty() &&
+            !exprlab::lexerDot(a).empty());
     lexText(a, text.substr(0, 256));
     runText(a, text.substr(0, 256));
     return 0;

@@ -84,15 +84,24 @@ void drawArcs(std::ostream& out, std::size_t s, const lexer::faState& state,
     }
 }
 
-std::string terminalName(std::int32_t t) {
-    return lexer::terminals[static_cast<std::size_t>(t)].shortName;
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        out += c == '"' || c == '\\' ? std::string{'\\', c} : std::string(1, c);
+    return out;
 }
 
-std::string setLabel(grammar::termSet set) {
+// A terminal as the grammar's sets name it: a learner's words as well as
+// the lexer's eight.
+std::string terminalName(const grammar::grammar& rules, std::int32_t t) {
+    return escaped(rules.shortNameOf(t));
+}
+
+std::string setLabel(const grammar::grammar& rules, grammar::termSet set) {
     std::string out;
-    for (std::int32_t t = 0; t < lexer::terminalCnt; ++t)
+    for (grammar::symbol t = 0; t < rules.terminalCount(); ++t)
         if (grammar::holds(set, t))
-            out += (out.empty() ? "" : " ") + terminalName(t);
+            out += (out.empty() ? "" : " ") + terminalName(rules, t);
     return "{" + out + "}";
 }
 
@@ -116,7 +125,7 @@ std::string num(std::uint32_t s) {
     return std::to_string(s);
 }
 
-std::string stateNode(const graphData& g, std::uint32_t s) {
+std::string stateNode(const graphData& g, const grammar::grammar& rules, std::uint32_t s) {
     using tablecheck::stateKind;
     const stateKind kind = g.kind(s);
     const std::string head = "    q" + num(s) + " [id=\"state_" + num(s) + "\", ";
@@ -126,7 +135,7 @@ std::string stateNode(const graphData& g, std::uint32_t s) {
     case stateKind::accept:
     case stateKind::acceptReturn:
         return head + "shape=box, style=filled, fillcolor=\"#dde8ff\", label=\"" + num(s) +
-               "\\naccept " + terminalName(g.required(s)) +
+               "\\naccept " + terminalName(rules, g.required(s)) +
                (kind == stateKind::acceptReturn ? "\\nreturn" : "") + "\"];\n";
     case stateKind::call:
         return head + "shape=component, label=\"" + num(s) + "\\ncall\"];\n";
@@ -135,13 +144,6 @@ std::string stateNode(const graphData& g, std::uint32_t s) {
     default:
         return head + "shape=circle, label=\"" + num(s) + "\\njump\"];\n";
     }
-}
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text)
-        out += c == '"' || c == '\\' ? std::string{'\\', c} : std::string(1, c);
-    return out;
 }
 
 // The name of the diagram that begins in state s, else of the one that
@@ -179,7 +181,7 @@ std::string stateArcs(const graphData& g, const grammar::grammar& rules, std::ui
     const std::string id = "arc_" + num(s) + "_";
     if (g.isChoice(s)) {
         const std::string hit = arc(from, arcTo(g, rules, s, on.onHit, nodes), id + num(on.onHit),
-                                    "label=\"" + setLabel(g.choices[s]) + "\"");
+                                    "label=\"" + setLabel(rules, g.choices[s]) + "\"");
         if (on.onMiss != tablecheck::outside)
             return hit + arc(from, "q" + num(on.onMiss), id + num(on.onMiss), "style=dashed");
         nodes +=
@@ -211,7 +213,7 @@ std::string cluster(const graphData& g, const grammar::grammar& rules, grammar::
     std::string arcs;
     for (std::uint32_t s = 0; s < g.size(); ++s)
         if (g.diagrams[s] == diagram) {
-            states += stateNode(g, s);
+            states += stateNode(g, rules, s);
             arcs += stateArcs(g, rules, s, nodes);
         }
     return "  subgraph " + clusterName(rules.nameOf(diagram)) + " {\n    label=\"" +
