@@ -177,6 +177,16 @@ TEST(derivedRuns, parseByTheLl1TableAsTheDescentDecides) {
     }
 }
 
+// A sample opened brings a text of its own language, which the page puts
+// in the text field: never one the grammar refuses.
+TEST(derivedRuns, acceptEverySamplesOwnExample) {
+    for (const grammar::sample& s : grammar::samples) {
+        SCOPED_TRACE(s.name);
+        const grammar::analysis a = analysed(s.text);
+        EXPECT_EQ(shift(a, std::string(s.example)).rfind("\nAll right.\n", 0), 0U) << s.example;
+    }
+}
+
 TEST(derivedRuns, walkAndDescentDecideAlikeOnEveryGrammar) {
     for (const grammar::sample& s : grammar::samples) {
         const grammar::analysis a = analysed(s.text);
