@@ -33,7 +33,11 @@ template <grammar::ll1Watcher watcher> class ll1Parser {
     }
 
     // 0 when the whole text is one start symbol followed by the end, else 1.
-    int parse(lexer::lexAnalyzer* source);
+    int parse(lexer::lexAnalyzer* source) {
+        return run([&] { return words.terminalOf(source->getLexem(watch)); });
+    }
+    // The same over the terminals next() hands out, the end last.
+    template <class readT> int run(readT next);
     std::int32_t steps() const { return stepCnt; }
 
   private:
@@ -50,8 +54,9 @@ template <grammar::ll1Watcher watcher> class ll1Parser {
     }
 };
 
-template <grammar::ll1Watcher watcher> int ll1Parser<watcher>::parse(lexer::lexAnalyzer* source) {
-    const auto read = [&] { return words.terminalOf(source->getLexem(watch)); };
+template <grammar::ll1Watcher watcher>
+template <class readT>
+int ll1Parser<watcher>::run(readT read) {
     std::int32_t term = read();
     stack.assign({lexer::termEnd, g.start()});
     while (true) {

@@ -2,6 +2,7 @@
 
 #include "exprlab/derive.h"
 #include "exprlab/loops.h"
+#include "exprlab/meets.h"
 
 #include "exprtrace/columns.h"
 #include "exprtrace/jsonline.h"
@@ -412,8 +413,12 @@ void cellsJson(jsonLine& j, const grammar::analysis& a,
         j.member("terminal", a.rules.shortNameOf(c.terminal));
         j.member("actions", actionTexts(c.actions));
         exampleJson(j, a.rules, c.example, c.why);
-        if (&conflicts == &a.lr1Conflicts)
-            j.member("core", a.lr1.states[c.state].core);
+        const bool lr1 = &conflicts == &a.lr1Conflicts;
+        const std::size_t core = lr1 ? a.lr1.states[c.state].core : c.state;
+        if (c.example)
+            j.member("met", shiftRunMeets(a, *c.example, core, c.terminal));
+        if (lr1)
+            j.member("core", core);
         j.close();
     }
     j.close();
@@ -435,6 +440,12 @@ void productionsJson(jsonLine& j, const grammar::grammar& g) {
         const std::vector<std::string> rhs =
             texts(g.productions[p].rhs, [&](symbol s) { return std::string(g.shortNameOf(s)); });
         j.member("rhs", rhs);
+        // As a learner reads the rule: identifier and number in full.
+        j.member("written", texts(g.productions[p].rhs, [&](symbol s) {
+                     return std::string(g.isTerminal(s) && g.kindOf(s) == grammar::terminalKind::word
+                                            ? g.shortNameOf(s)
+                                            : g.nameOf(s));
+                 }));
         j.member("text", std::string(g.nameOf(g.productions[p].lhs)) + " -> " +
                              (rhs.empty() ? "empty" : joined(rhs)))
             .close();
@@ -558,6 +569,8 @@ std::string analysisJson(const grammar::analysis& a) {
         j.member("terminal", a.rules.shortNameOf(c.terminal));
         j.member("alternatives", alternatives);
         exampleJson(j, a.rules, c.example, c.why, true);
+        if (c.example)
+            j.member("met", ll1RunMeets(a, *c.example, c.nonterminal, c.terminal));
         j.close();
     }
     j.close().close();
@@ -565,6 +578,8 @@ std::string analysisJson(const grammar::analysis& a) {
     for (const grammar::lr0Conflict& c : a.lr0Conflicts) {
         j.object().member("state", c.state);
         exampleJson(j, a.rules, c.example, c.why);
+        if (c.example)
+            j.member("met", shiftRunMeets(a, *c.example, c.state, grammar::noSymbol));
         j.close();
     }
     j.close().close();

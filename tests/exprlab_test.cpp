@@ -125,6 +125,7 @@ TEST(exprlab, writesTheAnalysisAsJson) {
     // Spelt as the items and the sets spell them.
     EXPECT_EQ(t["productions"][4]["text"], "E -> ident");
     EXPECT_EQ(t["productions"][4]["rhs"], nlohmann::json::array({"ident"}));
+    EXPECT_EQ(t["productions"][4]["written"], nlohmann::json::array({"identifier"}));
     // An LR(1) conflict names the LR(0) state whose items its state has.
     for (const nlohmann::json& c : a["lr1"]["conflicts"])
         EXPECT_EQ(t["lr1Cores"][c["state"].get<std::size_t>()], c["core"]);
@@ -271,6 +272,29 @@ TEST(exprlab, drawsTheDerivedGraphAndTheAutomaton) {
         EXPECT_EQ(r.out.rfind("// ", 0), 0U);
         EXPECT_NE(r.out.find(std::string("digraph ") + (which[0] == 'w' ? "syntax" : "shift")),
                   std::string::npos);
+    }
+}
+
+// A learner's words stand in the pictures as in the tables: the walk's
+// choices and accepting states name them, never the lexer's eight alone.
+TEST(exprlab, drawsEveryShippedGrammarWithItsOwnWords) {
+    struct row {
+        const char* grammar;
+        const char* which;
+        const char* shows;  // a label only the grammar's own words make
+    };
+    for (const row& r : {row{"statements", "walk", "accept while"},
+                         row{"statements", "walk", "{ident { while}"},
+                         row{"dangling-else", "walk", "accept then"},
+                         row{"relations", "shift", "<="},
+                         row{"binary", "lexer", "digraph"},
+                         row{"expressions", "walk", "accept ident"}}) {
+        SCOPED_TRACE(std::string(r.grammar) + " " + r.which);
+        const processResult out =
+            runProgram(exprlabPath, {"--grammar", samples + "/" + r.grammar + ".grammar", "--dot",
+                                     r.which});
+        EXPECT_EQ(out.status, 0) << out.err;
+        EXPECT_NE(out.out.find(r.shows), std::string::npos) << out.out;
     }
 }
 
