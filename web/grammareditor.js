@@ -86,7 +86,9 @@ function gotAnalysis(data) {
   if (!takeWaiting()) answered(data, done.text, done.editedAt);
 }
 
-// The samples in the menu, each named with the comment line that opens it.
+// The samples in the menu, each named with the comment line that opens it,
+// a title of its own, and carrying a text to try it on.
+const examples = new Map();
 function gotSamples(json) {
   const { samples } = JSON.parse(json);
   builtin = samples[0].text;
@@ -95,6 +97,8 @@ function gotSamples(json) {
     option.value = s.text;
     const teaches = /^#\s*(.*)$/m.exec(s.text);
     option.textContent = s.name + (teaches ? ': ' + teaches[1] : '');
+    option.dataset.example = s.example;
+    examples.set(s.text, s.example);
     $('grammar-samples').appendChild(option);
   }
   if ($('grammar-editor').value === '') $('grammar-editor').value = builtin;
@@ -107,20 +111,60 @@ function fitEditor() {
   $('grammar-editor').rows = Math.min(Math.max(lines, 3), 14);
 }
 
-// The reader's error, at its line and column; an error with neither (a
-// limit the grammar passed) is said alone.
-function showErrors(error) {
+// The reader's error, at its line and column, and the warnings of a
+// grammar it read; an error with neither (a limit the grammar passed) is
+// said alone. A click on one puts the editor's caret there, the error's
+// characters selected; the editor is marked while it has an error.
+function showErrors(error, warnings = []) {
   const list = $('grammar-errors');
   list.textContent = '';
-  if (!error) return;
-  const item = list.appendChild(document.createElement('li'));
-  if (error.line !== null) {
-    item.dataset.line = error.line;
-    item.dataset.column = error.column;
-    item.textContent = 'line ' + error.line + ', column ' + error.column + ': ' + error.message;
-  } else {
-    item.textContent = error.message;
+  const editor = $('grammar-editor');
+  if (error && error.line !== null) editor.dataset.error = error.line + ':' + error.column;
+  else delete editor.dataset.error;
+  if (error) {
+    const item = list.appendChild(document.createElement('li'));
+    if (error.line !== null) {
+      placed(item, error.line, error.column, error.length || 1);
+      item.textContent = 'line ' + error.line + ', column ' + error.column + ': ' + error.message;
+    } else {
+      item.textContent = error.message;
+    }
   }
+  for (const w of warnings) {
+    const item = list.appendChild(document.createElement('li'));
+    item.className = 'warning';
+    placed(item, w.line, 1, 0);
+    item.textContent = 'line ' + w.line + ': warning: ' + w.text;
+  }
+}
+
+// An item that, clicked or chosen by keyboard, shows its place in the editor.
+function placed(item, line, column, length) {
+  Object.assign(item.dataset, { line, column });
+  item.tabIndex = 0;
+  item.title = 'Show it in the grammar';
+  const show = () => showPlace(line, column, length);
+  item.addEventListener('click', show);
+  item.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' || e.key === ' ') {
+      e.preventDefault();
+      show();
+    }
+  });
+}
+
+function showPlace(line, column, length) {
+  const editor = $('grammar-editor');
+  const lines = editor.value.split('\n');
+  let at = 0;
+  for (let k = 0; k < line - 1 && k < lines.length; k++) at += lines[k].length + 1;
+  const characters = Array.from(lines[line - 1] || '');
+  const before = characters.slice(0, column - 1).join('').length;
+  const width = characters.slice(column - 1, column - 1 + length).join('').length;
+  editor.focus();
+  editor.setSelectionRange(at + before, at + before + width);
+  const lineHeight = editor.scrollHeight / Math.max(lines.length, 1);
+  editor.scrollTop = Math.max(0, (line - 3) * lineHeight);
 }
 
 // What the page does with the grammar: edited(text) as it changes (null
@@ -133,14 +177,17 @@ function setUp(edited, onAnswer) {
     edited($('grammar-editor').value, performance.now());
   });
   $('grammar-samples').addEventListener('change', (e) => {
-    if (e.target.selectedIndex > 0) setText(e.target.value);
+    const chosen = e.target.selectedIndex > 0 ? e.target.options[e.target.selectedIndex] : null;
+    if (chosen) setText(chosen.value);
     e.target.selectedIndex = 0;
     edited($('grammar-editor').value, performance.now());
+    if (chosen) $('grammar-editor').dispatchEvent(new CustomEvent('example', { detail: chosen.dataset.example }));
   });
   $('grammar-builtin').addEventListener('click', () => {
     if (builtin === null) return;
     setText(builtin);
     edited(builtin, performance.now());
+    $('grammar-editor').dispatchEvent(new CustomEvent('example', { detail: examples.get(builtin) }));
   });
   $('grammar-editor').addEventListener('keydown', (e) => {
     if (e.key === 'Escape') e.target.blur();

@@ -1,7 +1,7 @@
 // The grammar, always in view, with the rule in play lit: for the walk, the
 // diagram its state is in; for the descent, the procedure at work and the
-// alternative its test selects; for the shift-reduce parse, the rule a
-// reduction reduces by. The rules of a left recursion that keeps the walk
+// alternative its test selects; for the LL(1) parse, the rule it expands
+// by; for the shift-reduce parse, the rule a reduction reduces by. The rules of a left recursion that keeps the walk
 // and the descent from running are marked.
 'use strict';
 
@@ -23,12 +23,11 @@ function ruleInPlay(run, pos, mode, start) {
     const place = c.kind === 'test' ? alternativeOf(run, c.proc, c.set) : -1;
     return [symbol, (alt, i) => i === place];
   }
-  if (mode === 'shift') {
-    const a = stepping.eventOn(run, 'shift', pos);
-    if (!a || a.action !== 'reduce') return ['', none];
-    const [lhs, rhs] = traceModel.productionParts(a.production);
-    const written = rhs.length ? rhs.join(' ') : 'ε';
-    return [lhs, (alt) => alt.textContent === written];
+  if (mode === 'shift' || mode === 'll1') {
+    const a = stepping.eventOn(run, mode, pos);
+    if (!a || a.action !== (mode === 'shift' ? 'reduce' : 'expand')) return ['', none];
+    const [lhs] = traceModel.productionParts(a.production);
+    return [lhs, (alt) => Number(alt.dataset.production) === a.rule];
   }
   const s = stepping.eventOn(run, 'walk', pos);
   return [s && s.diagram ? s.diagram : '', none];

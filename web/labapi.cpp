@@ -18,6 +18,8 @@
 #include "web/sectionbits.h"
 #include "web/written.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <string>
@@ -31,13 +33,20 @@ struct reading {
     std::string error;
 };
 
-std::string errorJson(std::int32_t line, std::int32_t column, const std::string& message) {
+// The place as the editor counts it: a line, a column and a length in
+// characters, not bytes.
+std::string errorJson(std::int32_t line, std::int32_t column, std::string_view bytes,
+                      const std::string& message) {
     exprtrace::jsonLine j;
     j.object().key("error").object();
-    if (line > 0)
-        j.member("line", line).member("column", column);
-    else
+    if (line > 0) {
+        const auto characters = static_cast<std::int64_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+        }));
+        j.member("line", line).member("column", column).member("length", characters);
+    } else {
         j.key("line").null().key("column").null();
+    }
     return j.member("message", message).done();
 }
 
@@ -45,10 +54,11 @@ reading analysed(std::string_view text, grammar::depth made) {
     const grammar::readResult read = grammar::read(text);
     if (!read.ok())
         return {std::nullopt, errorJson(read.error.line, read.error.column,
+                                        text.substr(read.error.from, read.error.length),
                                         grammar::errorSentence(read.error, text))};
     grammar::analysed a = grammar::analyse(read.read, made);
     if (!a.done)
-        return {std::nullopt, errorJson(0, 0, a.refused)};
+        return {std::nullopt, errorJson(0, 0, {}, a.refused)};
     return {std::move(a.done), ""};
 }
 
@@ -61,7 +71,11 @@ extern "C" char* labSamples() {
         exprtrace::jsonLine j;
         j.object().key("samples").array();
         for (const grammar::sample& s : grammar::samples)
-            j.object().member("name", s.name).member("text", s.text).close();
+            j.object()
+                .member("name", s.name)
+                .member("text", s.text)
+                .member("example", s.example)
+                .close();
         return web::released(j.done());
     } catch (const std::bad_alloc&) {
         return nullptr;

@@ -38,18 +38,27 @@ function nonterminalsOf(tables) {
 // The rules as the grammar line writes them: a nonterminal, its
 // alternatives' symbols a blank apart, the empty one as nothing.
 function rulesOf(tables) {
-  return nonterminalsOf(tables).map((symbol) => ({
-    symbol,
-    alternatives: tables.productions.filter((p) => p.number > 0 && p.lhs === symbol).map((p) => p.rhs.join(' ')),
-  }));
+  return nonterminalsOf(tables).map((symbol) => {
+    const own = tables.productions.filter((p) => p.number > 0 && p.lhs === symbol);
+    return { symbol, alternatives: own.map((p) => p.written.join(' ')), numbers: own.map((p) => p.number) };
+  });
 }
 
 // The sets a row a nonterminal, in the grammar's order.
+// Each row with what the analysis says of its nonterminal beyond its sets.
 function setRows(read) {
   const a = read.analysis;
+  const flags = (n) => [['left-recursive', a.leftRecursive], ['unproductive', a.unproductive],
+    ['unreachable', a.unreachable], ['cyclic', a.cyclic]].filter(([, list]) => list.includes(n)).map(([f]) => f);
   return nonterminalsOf(read.tables).map((n) => ({
-    nonterminal: n, nullable: a.nullable.includes(n), first: a.first[n], follow: a.follow[n],
+    nonterminal: n, nullable: a.nullable.includes(n), first: a.first[n], follow: a.follow[n], flags: flags(n),
   }));
+}
+
+// The cells the declared precedences settled, as the page lists them.
+function precedenceOf(read) {
+  const name = (kind) => classes.find((k) => k.kind === kind).name;
+  return (read.analysis.precedence || []).map((p) => ({ ...p, className: name(p.class) }));
 }
 
 // A table's cells by their row and column: "E ident" holds [1, 2, 3].
@@ -80,6 +89,7 @@ function conflictsOf(read, names) {
         choices: kind === 'll1' ? c.alternatives.map((p) => 'production ' + p)
           : kind === 'lr0' ? [] : c.actions,
         example: c.example, moment: c.example === null ? null : momentOf(kind, c, read, names),
+        met: c.met !== false, noExample: c.noExample || null,
       });
     }
   }
@@ -112,6 +122,7 @@ function modelOf(read, names) {
     goto: cellMap(read.tables.goto, 'state', 'nonterminal', 'to'),
     states: read.tables.states, productions: read.tables.productions,
     verdicts: verdicts(read), conflicts: conflictsOf(read, names), shiftLoops: loopsOf(read, names),
+    precedence: precedenceOf(read), warnings: read.analysis.warnings || [],
     leftRecursive: read.analysis.leftRecursive, cyclic: read.analysis.cyclic, dot: read.dot,
   };
 }

@@ -1,5 +1,5 @@
 // The grammar's analysis beside the steps it explains: its sets, the LL(1)
-// table by the descent, the SLR(1) ACTION and GOTO table and the items of
+// table by the descent and by the LL(1) parse, the SLR(1) ACTION and GOTO table and the items of
 // the state at work by the shift-reduce parse, one line of the parser
 // classes' verdicts, and the conflicts, each with a link that opens its
 // example where the technique meets it. The tables are made once an
@@ -24,22 +24,49 @@ function headRow(table, cells) {
 }
 
 // The cells by their row and column, to mark them as the steps go.
-let cells = { ll1: new Map(), slr: new Map() };
+let cells = { ll1: new Map(), ll1Parse: new Map(), slr: new Map() };
 let marked = [];
 
 function setsTable(model) {
   const table = $('sets');
   table.textContent = '';
-  headRow(table, ['nonterminal', 'nullable', 'FIRST', 'FOLLOW']);
+  headRow(table, ['nonterminal', 'nullable', 'FIRST', 'FOLLOW', 'also']);
   const body = table.createTBody();
   for (const r of model.sets) {
     const row = body.insertRow();
     row.dataset.nonterminal = r.nonterminal;
+    row.dataset.flags = r.flags.join(' ');
     row.classList.toggle('left-recursive', model.leftRecursive.includes(r.nonterminal));
-    for (const text of [r.nonterminal, r.nullable ? 'yes' : 'no', r.first.join(' '), r.follow.join(' ')]) {
+    for (const text of [r.nonterminal, r.nullable ? 'yes' : 'no', r.first.join(' '), r.follow.join(' '),
+      r.flags.join(', ')]) {
       row.appendChild(element('td', text));
     }
   }
+}
+
+// The productions numbered as the tables and the lines name them.
+function productionsList(model) {
+  const list = $('productions');
+  list.textContent = '';
+  for (const p of model.productions) {
+    const item = list.appendChild(element('li', p.text.replace(' -> ', ' → ').replace(/ empty$/, ' ε')));
+    item.value = p.number;
+    item.dataset.production = p.number;
+  }
+}
+
+// The cells the declared precedences settled, each with why.
+function precedenceList(model) {
+  const list = $('precedence');
+  list.textContent = '';
+  for (const p of model.precedence) {
+    const item = list.appendChild(element('li'));
+    Object.assign(item.dataset, { kind: p.class, state: p.state, terminal: p.terminal, chosen: p.chosen });
+    item.appendChild(element('span', p.className + ', state ' + p.state + ' on ' + p.terminal + ': ' + p.chosen,
+      'where'));
+    item.appendChild(document.createTextNode(' (' + p.why + ')'));
+  }
+  $('precedence-box').hidden = model.precedence.length === 0;
 }
 
 // A cell with its row's and column's names, and "conflict" where it holds
@@ -51,8 +78,10 @@ function addCell(row, entries, data) {
   return td;
 }
 
-function ll1Table(model, names) {
-  const table = $('ll1-table');
+// The LL(1) table by the descent, and again by the LL(1) parse, which
+// steps by it.
+function ll1Table(model, names, id, map) {
+  const table = $(id);
   table.textContent = '';
   headRow(table, ['', ...names]);
   const body = table.createTBody();
@@ -61,7 +90,7 @@ function ll1Table(model, names) {
     row.appendChild(element('th', n));
     for (const t of names) {
       const entries = (model.ll1.get(n + ' ' + t) || []).map(String);
-      cells.ll1.set(n + ' ' + t, addCell(row, entries, { nonterminal: n, terminal: t }));
+      map.set(n + ' ' + t, addCell(row, entries, { nonterminal: n, terminal: t }));
     }
   }
 }
@@ -141,13 +170,19 @@ function conflictItem(c, addressOf) {
     'where'));
   item.appendChild(document.createTextNode('; example '));
   if (c.example === null) {
-    item.appendChild(element('span', 'none (a symbol on the way derives no text)', 'none'));
-  } else {
-    const link = item.appendChild(element('a', c.example === '' ? '(the empty text)' : c.example, 'example'));
-    link.href = addressOf(c);
-    link.dataset.text = c.example;
-    link.title = 'Open "' + c.example + '" where the ' + (c.mode === 'descent' ? 'descent' : 'shift-reduce parse') +
-      ' meets this conflict';
+    item.appendChild(element('span', 'none (' + (c.noExample || 'no text found gets there') + ')', 'none'));
+    return item;
+  }
+  const link = item.appendChild(element('a', c.example === '' ? '(the empty text)' : c.example, 'example'));
+  link.href = addressOf(c);
+  link.dataset.text = c.example;
+  const who = c.mode === 'descent' ? 'descent' : 'shift-reduce parse';
+  link.title = c.met ? 'Open "' + c.example + '" where the ' + who + ' meets this conflict'
+    : 'Open "' + c.example + '": the ' + who + ' here, which takes each conflict\'s first choice, does not get there on it';
+  if (!c.met) {
+    item.dataset.met = 'false';
+    item.appendChild(element('span', ' (not met by the run here, which takes the first choice of an earlier conflict)',
+      'unmet'));
   }
   return item;
 }
@@ -162,10 +197,13 @@ function conflictsList(model, addressOf) {
 // Everything of an analysis that does not move with the steps; addressOf
 // gives the address of a conflict's example.
 function show(model, names, addressOf) {
-  cells = { ll1: new Map(), slr: new Map() };
+  cells = { ll1: new Map(), ll1Parse: new Map(), slr: new Map() };
   marked = [];
   setsTable(model);
-  ll1Table(model, names);
+  productionsList(model);
+  precedenceList(model);
+  ll1Table(model, names, 'll1-table', cells.ll1);
+  ll1Table(model, names, 'll1-parse-table', cells.ll1Parse);
   slrTable(model, names);
   classesLine(model);
   loopsList(model, addressOf);
@@ -198,7 +236,8 @@ function showItems(model, state) {
 }
 
 // The marks of a position: the LL(1) cell the descent chooses by, as it
-// enters a procedure and tests its sets; the ACTION cell the shift-reduce
+// enters a procedure and tests its sets, and the one the LL(1) parse
+// expands by (or finds empty); the ACTION cell the shift-reduce
 // parse acts by and, after a reduction, the GOTO cell it goes by; the
 // items of its state; and the conflict a link opened.
 function render(model, run, pos, ctx) {
@@ -211,6 +250,11 @@ function render(model, run, pos, ctx) {
     const at = run.handed[c.at];
     if (at) mark(cells.ll1.get(c.proc + ' ' + wording.termName(ctx.names, at.terminal)), 'current');
   }
+  const e = traced ? stepping.eventOn(run, 'll1', pos) : null;
+  const top = e ? e.stack.split(' ').pop() : '';
+  if (e && model.nonterminals.includes(top)) {
+    mark(cells.ll1Parse.get(top + ' ' + wording.termName(ctx.names, e.term)), e.fails ? 'fails' : 'current');
+  }
   const a = traced ? stepping.eventOn(run, 'shift', pos) : null;
   if (a) {
     mark(cells.slr.get(a.state + ' ' + wording.termName(ctx.names, a.term)), 'current');
@@ -222,9 +266,9 @@ function render(model, run, pos, ctx) {
     const link = item.querySelector('a');
     if (ctx.meets && item.dataset.meets === ctx.meets && link && link.dataset.text === ctx.text) mark(item, 'current');
   }
-  for (const table of ['ll1-table', 'slr-table']) {
+  for (const table of ['ll1-table', 'll1-parse-table', 'slr-table']) {
     standing.later(() => {
-      const cell = $(table).querySelector('td.current');
+      const cell = $(table).querySelector('td.current, td.fails');
       if (cell) keepInBox(cell, $(table).parentElement);
     });
   }

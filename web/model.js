@@ -1,8 +1,8 @@
 // The trace as the page steps through it, without the page: the JSON Lines
 // of exprtrace, or of exprlab for a learner's grammar, read into the
-// lexemes, the walk's steps, the descent's events and the shift-reduce
-// moves, each linked to the stack it leaves and the tree it grows; and the
-// text as an address carries it. Nothing here
+// lexemes, the walk's steps, the descent's events, the LL(1) parse's steps
+// and the shift-reduce moves, each linked to the stack it leaves and the
+// tree it grows; and the text as an address carries it. Nothing here
 // touches a document, so node runs it as it is.
 'use strict';
 
@@ -15,7 +15,7 @@ const descentKinds = ['enter', 'test', 'need', 'take', 'leave'];
 function readTrace(lines, how) {
   const run = {
     traced: how.traced, descentRan: how.descentRan,
-    handed: [null], steps: [], calls: [], acts: [], verdict: null, summary: null, ends: {},
+    handed: [null], steps: [], calls: [], acts: [], ll1s: [], verdict: null, summary: null, ends: {},
   };
   let moves = [];
   for (const line of lines.split('\n')) {
@@ -28,14 +28,16 @@ function readTrace(lines, how) {
     else if (kind === 'step') run.steps.push(v);
     else if (descentKinds.includes(kind)) run.calls.push({ kind, ...v });
     else if (kind === 'act') run.acts.push(v);
+    else if (kind === 'll1') run.ll1s.push(v);
     else if (['verdict', 'vocabulary', 'summary', 'runs', 'error'].includes(kind)) run[kind] = v;
-    else if (['walk', 'descent', 'shifts'].includes(kind)) run.ends[kind] = v;
+    else if (['walk', 'descent', 'shifts', 'll1Parse'].includes(kind)) run.ends[kind] = v;
   }
   linkCalls(run.calls);
   linkStack(run.steps);
   run.walkTree = walkTree(run.steps);
   run.descentTree = descentTree(run.calls);
   run.shiftTree = linkShifts(run.acts);
+  run.ll1Tree = ll1Tree(run.ll1s);
   return run;
 }
 
@@ -138,6 +140,31 @@ function walkTree(steps) {
   return nodes;
 }
 
+// The table-driven LL(1) parse's tree, which grows in preorder as the
+// parse takes the symbols off its stack: a node for each nonterminal it
+// expands, with the expansion's symbols as its children to come, and one
+// for each terminal it matches, named by the lexeme's text. The descent's
+// tree, made the other way.
+function ll1Tree(ll1s) {
+  const nodes = [];
+  const pending = [];
+  ll1s.forEach((e, i) => {
+    if (i === 0) pending.push({ label: e.stack.split(' ').pop(), parent: -1 });
+    const top = pending.length ? pending[pending.length - 1] : null;
+    e.node = top ? top.parent : -1;
+    if (!top || (e.action !== 'expand' && e.action !== 'match')) return;
+    pending.pop();
+    if (e.action === 'match') {
+      e.node = addNode(nodes, e.text, top.parent, 'term', i);
+      return;
+    }
+    e.node = addNode(nodes, top.label, top.parent, top.parent < 0 ? 'start' : 'call', i);
+    const [, rhs] = productionParts(e.production);
+    for (let k = rhs.length - 1; k >= 0; k--) pending.push({ label: rhs[k], parent: e.node });
+  });
+  return nodes;
+}
+
 // The shift-reduce stack after each move, as a chain of entries that each
 // hold a state, the symbol that led to it and the tree that symbol roots:
 // a shift pushes a leaf, a reduction pops its right side and pushes one
@@ -199,7 +226,7 @@ function grownBy(nodes, at) {
 function stopByte(run) {
   if (!run) return -1;
   if (run.summary) return run.summary.stop ? run.summary.stop.byte : -1;
-  const failing = [run.steps, run.calls, run.acts].map((events) => events.find((e) => e.fails)).filter((e) => e);
+  const failing = [run.steps, run.calls, run.acts, run.ll1s].map((events) => events.find((e) => e.fails)).filter((e) => e);
   const bytes = failing.map((e) => (run.handed[e.lexeme || e.at] || { from: -1 }).from).filter((b) => b >= 0);
   return bytes.length ? Math.min(...bytes) : -1;
 }
@@ -218,7 +245,8 @@ function lastAt(events, lexeme, of) {
 function lexemeCount(run) {
   if (!run) return 0;
   const reached = (most, at) => Math.max(most, at);
-  return run.calls.map((c) => c.at).concat(run.steps.map((s) => s.lexeme), run.acts.map((a) => a.lexeme))
+  return run.calls.map((c) => c.at)
+    .concat(run.steps.map((s) => s.lexeme), run.acts.map((a) => a.lexeme), run.ll1s.map((e) => e.lexeme))
     .reduce(reached, 1);
 }
 
@@ -260,7 +288,7 @@ function bytesFromHash(hash) {
 // state 5 with terminal 6 next, "cell-5" in state 5, "choice-E-1" the
 // descent entering E with terminal 1 at hand), as a teacher's link shows it.
 function momentFromHash(hash) {
-  const mode = /(?:^#|&)mode=(walk|descent|shift|both)(?:&|$)/.exec(hash);
+  const mode = /(?:^#|&)mode=(walk|descent|ll1|shift|both)(?:&|$)/.exec(hash);
   const step = /(?:^#|&)step=([^&]*)/.exec(hash);
   let value = null;
   try {

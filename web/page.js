@@ -100,7 +100,9 @@ function askTrace(bytes) {
   // The lab's descent keeps its calls on a stack of its own: one way to run.
   const summaries = state.grammar !== null ? [bits.verdict] : [bits.verdict | bits.unwatched, bits.verdict | bits.skipped];
   const grammar = state.grammar !== null ? encoder.encode(state.grammar) : null;
-  worker.postMessage({ id: asked, bytes, grammar, attempts: tracing ? [state.fullTrace, ...summaries] : summaries });
+  worker.postMessage({
+    id: asked, bytes, grammar, ll1: bits.ll1, attempts: tracing ? [state.fullTrace, ...summaries] : summaries,
+  });
   $('position').textContent = 'checking ' + bytes.length + (bytes.length === 1 ? ' byte…' : ' bytes…');
   const id = asked;
   state.overdue = null;
@@ -130,8 +132,8 @@ function gotVocabulary(json) {
   state.names = vocabulary.terminals;
   state.bits = vocabulary.bits;
   const b = state.bits;
-  state.fullTrace = b.lexemes | b.walk | b.descent | b.verdict | b.shift;
-  if (!state.lab) showGrammar(vocabulary.grammar);
+  state.fullTrace = b.lexemes | b.walk | b.descent | b.verdict | b.shift | b.ll1;
+  if (!state.lab && !state.awaitingGrammar) showGrammar(vocabulary.grammar);
   if (state.read) showAnalysis();
   document.body.classList.remove('loading');
   if (!state.pending && state.bytes.length <= argumentLimit && !state.awaitingGrammar) askTrace(state.bytes);
@@ -142,6 +144,7 @@ function gotVocabulary(json) {
 function showGrammar(rules) {
   const box = $('grammar');
   box.textContent = '';
+  let number = 0;
   for (const rule of rules) {
     const span = box.appendChild(document.createElement('span'));
     span.className = 'rule';
@@ -152,6 +155,10 @@ function showGrammar(rules) {
       const alt = span.appendChild(document.createElement('span'));
       alt.className = 'alt';
       alt.textContent = text === '' ? 'ε' : text;
+      // The programs' grammar numbers its productions in the order written.
+      number += 1;
+      alt.dataset.production = rule.numbers ? rule.numbers[i] : number;
+      alt.title = 'production ' + alt.dataset.production;
     });
   }
 }
@@ -174,7 +181,10 @@ function gotTrace(data) {
   else if (refusedHere()) chooseMode('shift');
   if (moment && moment.step && traced()) state.pos = stepping.moment(state.run, state.mode, moment.step);
   else if (traced()) state.pos = stepping.moveTo(state.run, state.mode, state.pos, 0);
+  noteMeeting();
   render();
+  // A link to a moment opens there; a page opened plainly stays at its top,
+  // where the text and the grammar are typed.
   if (moment && moment.mode) showStepped();
   // For whoever drives the page: which text's check is on show, as its
   // length and its FNV-1a hash, cheap enough for the longest text.
@@ -197,7 +207,7 @@ function grammarEdited(text, editedAt) {
 // then follow. With errors the last analysis stays on show, marked stale.
 function gotAnalysis(data, text, editedAt) {
   const read = data.lines ? labModel.readAnalysis(data.lines) : { error: { line: null, message: data.failure } };
-  grammarEditor.showErrors(read.error || null);
+  grammarEditor.showErrors(read.error || null, read.analysis ? read.analysis.warnings : []);
   state.stale = Boolean(read.error);
   $('lab').classList.toggle('stale', state.stale && state.lab !== null);
   document.body.classList.toggle('stale', state.stale && state.lab !== null);
@@ -218,12 +228,34 @@ function gotAnalysis(data, text, editedAt) {
   document.body.dataset.analysisMillis = (performance.now() - editedAt).toFixed(1);
   if (read.error && !state.lab) {
     state.run = null;
+    showUnread(text);
     render();
   }
 }
 
+// A grammar with errors and none read before it: the grammar line shows it
+// as typed, and the headings name the techniques it would derive, not the
+// programs, which never see it.
+function showUnread(text) {
+  const box = $('grammar');
+  box.textContent = '';
+  const typed = box.appendChild(document.createElement('span'));
+  typed.className = 'typed';
+  typed.textContent = text;
+  for (const [name, [, technique]] of Object.entries(printers)) {
+    $(name).querySelector('h2 .who').textContent = '(derived from the grammar)';
+    $(name + '-printer').textContent = 'derived ' + technique + ' prints';
+  }
+  if (!codeWho) codeWho = $('code-who').textContent;
+  $('code-who').textContent = '(derived from the grammar once it reads)';
+  document.body.dataset.grammar = 'unread';
+}
+
 // Each technique's program, and its name when the lab derives it.
-const printers = { walk: ['tablecheck', 'walk'], descent: ['callcheck', 'descent'], shift: ['shiftcheck', 'shift-reduce'] };
+const printers = {
+  walk: ['tablecheck', 'walk'], descent: ['callcheck', 'descent'], ll1: [null, 'LL(1) parse'],
+  shift: ['shiftcheck', 'shift-reduce'],
+};
 
 // The analysis on show, and the runs of its grammar.
 let codeWho = null;
@@ -235,9 +267,13 @@ function showAnalysis() {
   labPanels.show(state.lab, state.names, conflictAddress);
   showGrammar(state.lab.rules);
   const derived = grammar !== null;
+  // No program parses by the LL(1) table: on the built-in grammar too, the
+  // lab derives it.
   for (const [name, [program, technique]] of Object.entries(printers)) {
-    $(name).querySelector('h2 .who').textContent = derived ? '(derived from the grammar)' : '(' + program + ')';
-    $(name + '-printer').textContent = (derived ? 'derived ' + technique : program) + ' prints';
+    const own = derived || program === null;
+    $(name).querySelector('h2 .who').textContent = own ? '(derived from the ' + (derived ? '' : 'built-in ') + 'grammar)'
+      : '(' + program + ')';
+    $(name + '-printer').textContent = (own ? 'derived ' + technique : program) + ' prints';
   }
   if (!codeWho) codeWho = $('code-who').textContent;
   $('code-who').textContent = derived ? '(derived from the grammar: a procedure a nonterminal, an alternative a' +
@@ -350,6 +386,7 @@ let typing = null;
 function textEdited() {
   fitField();
   state.meets = null;
+  state.unmet = null;
   clearTimeout(typing);
   typing = setTimeout(() => setText(encoder.encode($('text').value), true), 150);
 }
@@ -360,6 +397,7 @@ function moveTo(target) {
   if (!traced()) return;
   state.pos = stepping.moveTo(state.run, state.mode, state.pos, target);
   render();
+  keepLineInSight();
 }
 
 function step(delta) {
@@ -373,6 +411,7 @@ function toDecision() {
   stopPlaying();
   state.pos = stepping.toDecision(state.run, state.mode, state.pos);
   render();
+  keepLineInSight();
 }
 
 function goTo(name, index) {
@@ -400,6 +439,7 @@ function showStepped() {
 // The line of the event on show stays in sight below the controls, which
 // stay at the top: after a step or a jump the page scrolls just enough.
 function keepLineInSight() {
+  if (!traced()) return;
   const line = $((state.mode === 'both' ? 'walk' : state.mode) + '-line');
   const below = $('stepping').getBoundingClientRect().bottom;
   const r = line.getBoundingClientRect();
@@ -464,6 +504,8 @@ function renderControls() {
   if (refused) $('position').textContent = 'the ' + state.mode + ' cannot run on this grammar';
   else if (!traced()) $('position').textContent = run && (run.summary || run.runs) ? 'no steps to show for this text' : '';
   else $('position').textContent = wording.units[state.mode] + ' ' + (at + 1) + ' of ' + (last + 1);
+  $('meets-note').textContent = state.unmet ? wording.unmetLine(state.unmet, state.names) : '';
+  $('meets-note').hidden = !state.unmet;
 }
 
 function render() {
@@ -475,13 +517,13 @@ function render() {
   renderControls();
   walkPanel.render(run, state.pos, c);
   descentPanel.render(run, state.pos, c);
+  ll1Panel.render(run, state.pos, c);
   shiftPanel.render(run, state.pos, c);
   lexerPanel.render(run, state.pos, c);
   historyPanel.render(run, state.pos, c, goTo);
   grammarPanel.render(run, state.pos, c);
   followInAddress();
   standing.flush();
-  if (traced()) keepLineInSight();
   // For whoever measures the page: what the last render took.
   document.body.dataset.renderMillis = (performance.now() - started).toFixed(2);
 }
@@ -532,6 +574,7 @@ function setUp() {
   codePanel.setUp();
   walkPanel.setUp();
   descentPanel.setUp();
+  ll1Panel.setUp();
   shiftPanel.setUp();
   document.body.classList.add('loading');
   startWorker();
@@ -540,6 +583,13 @@ function setUp() {
   if (grammar !== null) openGrammar(grammar);
   grammarEditor.setUp(grammarEdited, gotAnalysis);
   $('grammar-editor').addEventListener('samples', () => grammarEdited($('grammar-editor').value, performance.now()));
+  // A sample opened brings its own text, traced once its analysis comes.
+  $('grammar-editor').addEventListener('example', (e) => {
+    state.awaitingGrammar = true;
+    state.meets = null;
+    state.unmet = null;
+    setText(encoder.encode(e.detail), false);
+  });
   const opened = bytesFromHash(location.hash);
   const moment = opened ? momentFromHash(location.hash) : null;
   state.meets = meetsOf(moment);
@@ -551,6 +601,14 @@ function openGrammar(text) {
   grammarEditor.setText(text);
   state.edited = text;
   state.awaitingGrammar = true;
+}
+
+// Whether the run on show meets the conflict whose example a link opened:
+// it settles the conflicts before by their first choices, and an example
+// may get there only by another.
+function noteMeeting() {
+  state.unmet = traced() && state.meets && stepping.meeting(state.run, state.meets) < 0 ? state.meets : null;
+  document.body.dataset.meets = !state.meets || !traced() ? '' : state.unmet ? 'unmet' : 'met';
 }
 
 // The conflict a moment names, whose example is on show.
@@ -575,6 +633,7 @@ function addressChanged() {
   } else if (traced()) {
     if (moment.mode) chooseMode(moment.mode);
     if (moment.step) state.pos = stepping.moment(state.run, state.mode, moment.step);
+    noteMeeting();
     render();
   }
 }

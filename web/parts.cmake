@@ -16,6 +16,7 @@ set(pageScripts
   codepanel.js
   walkpanel.js
   descentpanel.js
+  ll1panel.js
   shiftpanel.js
   lexerpanel.js
   historypanel.js

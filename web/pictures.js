@@ -44,7 +44,8 @@ function zoom(box, value) {
   scrollToMarked(box);
 }
 
-// The picture alone over the page, at its own size, in a box that scrolls;
+// The picture alone over the page, at its own size, in a box that scrolls,
+// with the marks of the step on show and opened at the state at work;
 // Escape or the close button closes it.
 function openFull(box) {
   if (!box.querySelector('svg')) return;
@@ -58,6 +59,9 @@ function openFull(box) {
   frame.appendChild(copy);
   dialog.querySelector('h2').textContent = box.dataset.title || '';
   dialog.showModal();
+  frame.scrollTop = 0;
+  frame.scrollLeft = 0;
+  scrollToMarked(frame);
 }
 
 // The programs' own pictures, kept while a learner's grammar shows its own.

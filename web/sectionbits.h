@@ -17,7 +17,7 @@ struct sectionBit {
 inline constexpr sectionBit sectionBits[] = {
     {"lexemes", section::lexemes, 1}, {"walk", section::walk, 2},
     {"descent", section::descent, 4}, {"verdict", section::verdict, 8},
-    {"shift", section::shift, 64},
+    {"shift", section::shift, 64},    {"ll1", section::ll1, 128},
 };
 inline constexpr int unwatchedBit = 16;
 inline constexpr int skippedBit = 32;

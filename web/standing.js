@@ -24,10 +24,10 @@ function flush() {
   while (waiting.length) waiting.shift()();
 }
 
-// Why a technique the lab derives cannot run on the grammar: the walk and
-// the descent not on a left-recursive one, the shift-reduce parse not on a
+// Why a technique the lab derives cannot run on the grammar: the walk, the
+// descent and the LL(1) parse not on a left-recursive one, the shift-reduce parse not on a
 // cyclic one.
-const refusals = { walk: 'left-recursion', descent: 'left-recursion', shift: 'cycle' };
+const refusals = { walk: 'left-recursion', descent: 'left-recursion', ll1: 'left-recursion', shift: 'cycle' };
 
 function show(name, run, pos, ctx) {
   const panel = document.getElementById(name);
@@ -42,7 +42,7 @@ function show(name, run, pos, ctx) {
   if (loops) panel.dataset.loops = loops.moves;
   else delete panel.dataset.loops;
   const stepped = ctx.mode === 'both' || ctx.mode === name;
-  const line = refused !== undefined ? wording.refusalLine(name, refused)
+  const line = refused !== undefined ? wording.refusalLine(name, refused, run.runs)
     : e ? (stepped ? '' : '(at the same lexeme) ') + wording.lineOf[name](run, ctx.names, pos[name])
       : loops ? wording.loopLine(run.runs[name]) : '';
   document.getElementById(name + '-line').textContent = line;

@@ -1,18 +1,19 @@
 // Where each technique stands, and how a step moves it: the position on
 // show, worked out from the run alone, with no document, so that node
 // tests it. A position holds the event on show of each technique and the
-// lexeme they are at; a mode says which one a step moves, or all three
+// lexeme they are at; a mode says which one a step moves, or all of them
 // together, one lexeme at a time ("both").
 'use strict';
 
 const stepping = (() => {
 
-const names = ['walk', 'descent', 'shift'];
+const names = ['walk', 'descent', 'll1', 'shift'];
 
 // Each technique's events, and the lexeme an event is at.
 const techniques = {
   walk: { events: (run) => run.steps, lexeme: (s) => s.lexeme },
   descent: { events: (run) => run.calls, lexeme: (c) => c.at },
+  ll1: { events: (run) => run.ll1s || [], lexeme: (e) => e.lexeme },
   shift: { events: (run) => run.acts, lexeme: (a) => a.lexeme },
 };
 
@@ -50,7 +51,13 @@ function indexRun(run) {
 }
 
 function start() {
-  return { walk: 0, descent: 0, shift: 0, lexeme: 1 };
+  return { walk: 0, descent: 0, ll1: 0, shift: 0, lexeme: 1 };
+}
+
+// The techniques that ran: one that could not run on the grammar has no
+// events, and no say in where the others decide.
+function ranIn(run) {
+  return names.filter((n) => eventsOf(run, n).length > 0);
 }
 
 // The step on show and the last one of the mode: an event of the technique
@@ -60,7 +67,7 @@ function limits(run, mode, pos) {
   return [pos[mode], Math.max(0, eventsOf(run, mode).length - 1)];
 }
 
-// All three at their last event on the lexeme, but the one that is stepped.
+// All at their last event on the lexeme, but the one that is stepped.
 function atLexeme(run, pos, lexeme, except = null) {
   const moved = { ...pos, lexeme };
   for (const name of names) {
@@ -84,9 +91,11 @@ function moveTo(run, mode, pos, target) {
 // of them decides.
 function toDecision(run, mode, pos) {
   if (mode !== 'both') return moveTo(run, mode, pos, run.index[mode].decides);
-  const at = Math.min(...names.map((n) => lexemeOf(n, eventsOf(run, n)[run.index[n].decides])));
+  const ran = ranIn(run);
+  if (!ran.length) return pos;
+  const at = Math.min(...ran.map((n) => lexemeOf(n, eventsOf(run, n)[run.index[n].decides])));
   const moved = atLexeme(run, pos, at);
-  for (const name of names) {
+  for (const name of ran) {
     const decides = run.index[name].decides;
     if (lexemeOf(name, eventsOf(run, name)[decides]) === at) moved[name] = decides;
   }
@@ -95,7 +104,7 @@ function toDecision(run, mode, pos) {
 
 // Whether the mode's step on show is where it decides.
 function atDecision(run, mode, pos) {
-  if (mode === 'both') return names.every((n) => pos[n] >= run.index[n].decides);
+  if (mode === 'both') return ranIn(run).every((n) => pos[n] >= run.index[n].decides);
   return pos[mode] === run.index[mode].decides;
 }
 
@@ -134,7 +143,7 @@ function moment(run, mode, step) {
 }
 
 return {
-  names, eventsOf, lexemeOf, indexRun, start, limits, moveTo, toDecision, atDecision, eventOn, meeting, moment,
+  names, eventsOf, lexemeOf, ranIn, indexRun, start, limits, moveTo, toDecision, atDecision, eventOn, meeting, moment,
 };
 
 })();

@@ -31,6 +31,7 @@ function renderPrinted(run, ctx) {
   document.getElementById('tablecheck-output').textContent = sum ? sum.tablecheck.output : '';
   document.getElementById('callcheck-output').textContent = sum && sum.callcheck ? sum.callcheck.output : '';
   document.getElementById('shiftcheck-output').textContent = sum && sum.shiftcheck ? sum.shiftcheck.output : '';
+  document.getElementById('ll1-output').textContent = run && run.ends.ll1Parse ? run.ends.ll1Parse.output : '';
   showVerdict(sum ? wording.verdictText(sum, run.verdict) : ctx.unchecked || 'The text could not be checked here.');
   document.getElementById('verdict').dataset.stopByte = sum && sum.stop ? sum.stop.byte : '';
   const failure = ctx.failures.length ? ctx.failures[ctx.failures.length - 1].error : '';
@@ -45,6 +46,7 @@ function renderDerived(run, ctx) {
   document.getElementById('tablecheck-output').textContent = printed(run.runs.walk);
   document.getElementById('callcheck-output').textContent = printed(run.runs.descent);
   document.getElementById('shiftcheck-output').textContent = printed(run.runs.shift);
+  document.getElementById('ll1-output').textContent = printed(run.runs.ll1);
   showVerdict(wording.derivedVerdictText(run, ctx.names));
   const stop = traceModel.stopByte(run);
   document.getElementById('verdict').dataset.stopByte = stop >= 0 ? stop : '';

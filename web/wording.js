@@ -10,12 +10,13 @@ const { shownText, productionParts } = typeof traceModel === 'object' ? traceMod
 const { eventsOf } = typeof stepping === 'object' ? stepping : require('./stepping.js');
 
 // What one step of each technique is, as the controls and the panels count it.
-const units = { walk: 'pass', descent: 'event', shift: 'move', both: 'lexeme' };
+const units = { walk: 'pass', descent: 'event', ll1: 'step', shift: 'move', both: 'lexeme' };
 
 const countHint = 'A pass is one turn of the walk\'s loop; tablecheck counts each as a step but the ' +
-  'last, which decides. An event is a call, a test, a lexeme taken or a return of the descent. A move ' +
-  'is a shift or a reduction; the accept or the error that ends the parse comes last and is no move ' +
-  'of shiftcheck\'s. All, by lexeme, steps the three together, one lexeme at a time.';
+  'last, which decides. An event is a call, a test, a lexeme taken or a return of the descent. A step ' +
+  'of the LL(1) parse matches a terminal or expands a nonterminal; the accept or the error comes last ' +
+  'and is not counted. A move is a shift or a reduction; the accept or the error that ends the parse ' +
+  'comes last and is no move of shiftcheck\'s. All, by lexeme, steps them together, one lexeme at a time.';
 
 function counted(n, what) {
   return n + ' ' + what + (n === 1 ? '' : 's');
@@ -52,6 +53,7 @@ function walkLine(run, names, index) {
   let line = head + ': ' + (s.state === null ? 'the first lexeme' : 'state ' + s.state + ', ' + s.kind) +
     ', at ' + lexemeName(run.handed[s.lexeme]);
   if (s.set) line += '; tests ' + setLabel(names, s.set) + ': ' + (s.hit ? 'in it' : 'not in it');
+  if (s.resolved) line += ' (an LL(1) conflict: another choice holds it too, and the first is taken)';
   if (s.push !== null) line += '; pushes ' + s.push;
   if (s.pop !== null) line += '; pops ' + s.pop;
   if (s.fails) return line + '; the walk fails here' + because(run);
@@ -66,8 +68,9 @@ function callLine(run, names, index) {
   const fails = c.fails ? '; the descent fails here' + because(run) : '';
   if (c.kind === 'enter') return head + 'enter ' + c.proc + ' at ' + at + '; cCnt ' + c.cCnt;
   if (c.kind === 'test') {
+    const first = c.resolved ? ' (an LL(1) conflict: a later alternative\'s set holds it too, and the first is taken)' : '';
     return head + c.proc + ' tests ' + c.set + ' ' + setLabel(names, c.members) + ' on ' + at + ': ' +
-      (c.hit ? 'in it' : 'not in it') + '; cCnt ' + c.cCnt + fails;
+      (c.hit ? 'in it' : 'not in it') + first + '; cCnt ' + c.cCnt + fails;
   }
   if (c.kind === 'need') {
     return head + c.proc + ' needs ' + termName(names, c.term) + ' and finds ' + at + ': ' + (c.hit ? 'yes' : 'no') + fails;
@@ -95,7 +98,27 @@ function actLine(run, names, index) {
   return line + 'no action for it: the parse fails here' + because(run);
 }
 
-const lineOf = { walk: walkLine, descent: callLine, shift: actLine };
+// The stack as the line names its top: "R, over Z Y end".
+function ll1Line(run, names, index) {
+  const e = run.ll1s[index];
+  const symbols = e.stack.split(' ');
+  const top = symbols[symbols.length - 1];
+  const head = countOf(run, 'll1', index) +
+    (e.n === null ? ', which decides and is not counted' : '') + ': ' + top + ' on top, at ' +
+    lexemeName(run.handed[e.lexeme]) + '; ';
+  if (e.action === 'match') return head + 'match it, and read on';
+  if (e.action === 'expand') {
+    const [lhs, rhs] = productionParts(e.production);
+    return head + 'expand by ' + lhs + ' → ' + (rhs.length ? rhs.join(' ') : 'ε') + ' (cell [' + lhs + ', ' +
+      termName(names, e.term) + '])' + (e.resolved ? ', the first production of a conflicting cell' : '');
+  }
+  if (e.action === 'accept') return head + 'the end matches the end: well-formed';
+  const cell = names.includes(top) ? 'it is not the terminal at hand'
+    : 'cell [' + top + ', ' + termName(names, e.term) + '] is empty';
+  return head + cell + ': the parse fails here' + because(run);
+}
+
+const lineOf = { walk: walkLine, descent: callLine, ll1: ll1Line, shift: actLine };
 
 function lexerLine(names, lexeme) {
   const what = lexeme.terminal === 0 ? 'the end of the text'
@@ -134,13 +157,32 @@ function figuresText(run, traceLimit) {
 
 // ---- A learner's grammar --------------------------------------------------
 
-const techniqueNames = { walk: 'the walk', descent: 'the descent', shift: 'the shift-reduce parse' };
+const techniqueNames = {
+  walk: 'the walk', descent: 'the descent', ll1: 'the LL(1) parse', shift: 'the shift-reduce parse',
+};
 
-// Why a derived technique does not run, and what does instead.
-function refusalLine(name, reason) {
-  const instead = name === 'shift' ? 'the walk and the descent run if the grammar lets them'
-    : 'the shift-reduce parse copes with left recursion';
+// Why a derived technique does not run, and what runs instead, as the
+// other runs of the same text say it: never one that cannot run either.
+function refusalLine(name, reason, runs) {
+  const runsToo = (other) => !runs || runs[other].refused === undefined;
+  const instead = name === 'shift'
+    ? (runsToo('descent') ? 'the walk, the descent and the LL(1) parse run on it' : 'nor can the others')
+    : runsToo('shift') ? 'the shift-reduce parse copes with left recursion' : 'nor can the shift-reduce parse';
   return techniqueNames[name] + ' cannot run on this grammar: ' + reason + '; ' + instead + '.';
+}
+
+// Why a link's example does not bring the run to its conflict: the run
+// settles each conflict on the way by its first choice, and the example
+// gets there only by another. step: "cell-5-6", "cell-5" or "choice-E-1".
+function unmetLine(step, names) {
+  const cell = /^cell-(\d+)(?:-(\d+))?$/.exec(step);
+  const where = cell ? 'the shift-reduce parse to state ' + cell[1] +
+    (cell[2] === undefined ? '' : ' with ' + termName(names, Number(cell[2])) + ' next')
+    : 'the descent to ' + step.replace(/^choice-(.+)-(\d+)$/, (m, n, t) => n + ' with ' +
+      termName(names, Number(t)) + ' at hand');
+  const first = cell ? 'a shift, else the first production' : 'the first alternative whose set holds the lexeme';
+  return 'This example does not bring ' + where + ': the run settles each conflict on the way by its first ' +
+    'choice (' + first + '), and the example gets there only by another. Shown: where the run decides.';
 }
 
 // Where a run that is not stepped stopped rather than reduce for ever.
@@ -151,18 +193,22 @@ function loopLine(outcome) {
 // Each derived technique's verdict: well-formed, where it stops with what
 // it found and what it expected, or why it does not run.
 function derivedVerdictText(run, names) {
-  const events = { walk: run.steps, descent: run.calls, shift: run.acts };
-  return ['walk', 'descent', 'shift'].map((name) => {
+  const events = { walk: run.steps, descent: run.calls, ll1: run.ll1s, shift: run.acts };
+  return ['walk', 'descent', 'll1', 'shift'].map((name) => {
     const outcome = run.runs[name];
     const head = techniqueNames[name] + ': ';
     if (outcome.refused !== undefined) return head + 'cannot run';
     if (outcome.loops) return head + 'stops: ' + outcome.stops;
     if (outcome.output.startsWith('\nAll right.') || outcome.output.startsWith('\n0 ')) return head + 'well-formed';
+    const stop = outcome.stop;
     const e = run.traced ? events[name].find((x) => x.fails) : null;
-    if (!e) return head + 'malformed';
-    const lexeme = run.handed[e.lexeme || e.at];
-    return head + 'stops at byte ' + lexeme.from + ', at ' + lexemeName(lexeme) + ': found ' +
-      termName(names, e.found) + ', expected ' + e.expected.map((t) => termName(names, t)).join(' ');
+    if (!stop && !e) return head + 'malformed';
+    const byte = stop ? stop.byte : run.handed[e.lexeme || e.at].from;
+    const lexeme = run.handed[stop ? stop.lexeme : e.lexeme || e.at];
+    const found = stop ? stop.found : termName(names, e.found);
+    const expected = stop ? stop.expected : e.expected.map((t) => termName(names, t));
+    return head + 'stops at byte ' + byte + (lexeme ? ', at ' + lexemeName(lexeme) : '') + ': found ' + found +
+      ', expected ' + expected.join(' ');
   }).join('\n');
 }
 
@@ -175,6 +221,8 @@ function derivedFiguresText(run, bytes, traceLimit) {
   parts.push(steps === undefined ? 'the walk cannot run' : 'the walk takes ' + counted(steps, 'step'));
   const [, lexemes, cCnt] = numbers('descent');
   parts.push(cCnt === undefined ? 'the descent cannot run' : 'the descent reads ' + counted(lexemes, 'lexeme') + ', cCnt ' + cCnt);
+  const [ll1Steps] = run.runs.ll1 ? numbers('ll1').slice(-1) : [];
+  parts.push(ll1Steps === undefined ? 'the LL(1) parse cannot run' : 'the LL(1) parse takes ' + counted(ll1Steps, 'step'));
   const loops = run.runs.shift.loops;
   const [moves] = loops ? [loops.moves] : numbers('shift').slice(-1);
   const resolved = (run.runs.shift.resolved || []).length;
@@ -187,8 +235,8 @@ function derivedFiguresText(run, bytes, traceLimit) {
 }
 
 return {
-  refusalLine, loopLine, derivedVerdictText, derivedFiguresText,
-  units, countHint, counted, termName, setLabel, lexemeName, countOf, lineOf, walkLine, callLine, actLine,
+  refusalLine, unmetLine, loopLine, derivedVerdictText, derivedFiguresText,
+  units, countHint, counted, termName, setLabel, lexemeName, countOf, lineOf, walkLine, callLine, ll1Line, actLine,
   lexerLine, verdictText, figuresText,
 };
 

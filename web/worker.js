@@ -7,13 +7,24 @@
 'use strict';
 
 let tracer = null;
+let builtin = null;
 const fresh = async () => { tracer = await createTracer(); };
 
+function labTrace(grammar, text, shown) {
+  return withBytes(tracer, grammar, (at) => answerOf(tracer, tracer._labTrace(at, grammar.length, text, shown)));
+}
+
+// The programs have no table-driven LL(1) parse: on their grammar, the
+// lab's, derived from it, runs beside them, its steps alone joined to
+// theirs. ll1: its bit, which the programs' trace leaves alone.
 function trace(data, shown) {
   return withBytes(tracer, data.bytes, (text) => {
-    if (!data.grammar) return answerOf(tracer, tracer._traceText(text, shown));
-    return withBytes(tracer, data.grammar, (grammar) =>
-      answerOf(tracer, tracer._labTrace(grammar, data.grammar.length, text, shown)));
+    if (data.grammar) return labTrace(data.grammar, text, shown);
+    const programs = answerOf(tracer, tracer._traceText(text, shown & ~data.ll1));
+    if (!(shown & data.ll1)) return programs;
+    if (!builtin) builtin = new TextEncoder().encode(JSON.parse(answerOf(tracer, tracer._labSamples())).samples[0].text);
+    const steps = labTrace(builtin, text, data.ll1).split('\n').filter((l) => l.startsWith('{"ll1'));
+    return programs + steps.join('\n') + '\n';
   });
 }
 

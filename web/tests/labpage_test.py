@@ -88,11 +88,16 @@ def holds_to_exprlab(p, args, name, path):
     """The sets, both tables, the verdicts and the conflicts, cell for cell."""
     text = open(path, encoding='utf-8').read()
     check(open_grammar(p, text), name + ': opened by its address')
+    undrawn = p.js('return Array.from(document.querySelectorAll(".picture .undrawn"), u => u.parentNode.id)')
+    check(not undrawn and not p.text_of('grammar-status'), name + ': every picture drawn: %s' % undrawn)
     lines = exprlab(args, '--json', '--tables', '--grammar', path)
     a, t = lines[0]['analysis'], lines[1]['tables']
     rows = p.js('return Array.from(document.querySelectorAll("#sets tr[data-nonterminal]"),'
                 ' r => [r.dataset.nonterminal, ...Array.from(r.cells, c => c.textContent)])')
-    want = [[n, n, 'yes' if n in a['nullable'] else 'no', ' '.join(a['first'][n]), ' '.join(a['follow'][n])]
+    flags = [('left-recursive', a['leftRecursive']), ('unproductive', a['unproductive']),
+             ('unreachable', a['unreachable']), ('cyclic', a['cyclic'])]
+    want = [[n, n, 'yes' if n in a['nullable'] else 'no', ' '.join(a['first'][n]), ' '.join(a['follow'][n]),
+             ', '.join(f for f, those in flags if n in those)]
             for n in a['first']]
     check(rows == want, name + ': the sets are exprlab\'s: %s' % rows)
     cells = p.js('return Array.from(document.querySelectorAll("#ll1-table td"), c =>'
@@ -344,6 +349,181 @@ def reanalysis_time(p, args):
     check(shown == list(last), 'the burst ends on the last edit\'s analysis: %s' % shown)
 
 
+def the_ll1_parse_steps_by_its_table(p, args):
+    """The table-driven LL(1) parse on the programs' grammar and on a
+    learner's: each step lights the cell of the symbol on top and the
+    lexeme at hand, its stack is the one exprlab writes, a conflicting cell
+    is said to be settled by its first production, and it prints what
+    exprlab says it prints."""
+    for name, raw in (('expressions', b'x-(y+1)*2'), ('first-first', b'a+b')):
+        path = os.path.join(args.samples, name + '.grammar')
+        check(open_grammar(p, open(path, encoding='utf-8').read(), raw, '&mode=ll1'), name + ': opened in ll1 mode')
+        lines = exprlab(args, '--json', '--grammar', path, '--', raw.decode())
+        steps = [line['ll1'] for line in lines if 'll1' in line]
+        check(p.text_of('ll1-output') == lines[-1]['runs']['ll1']['output'],
+              name + ': the LL(1) parse prints %r' % p.text_of('ll1-output'))
+        for k, step in enumerate(steps):
+            shown = p.js('const c = document.querySelector("#ll1-parse-table td.current, #ll1-parse-table td.fails");'
+                         ' return [document.getElementById("ll1").dataset.step, c && c.dataset.nonterminal,'
+                         ' c && c.dataset.terminal, Array.from(document.querySelectorAll("#ll1-stack li"),'
+                         ' i => i.classList.contains("more") ? "..." : i.textContent).reverse().join(" ")]')
+            top = step['stack'].split(' ')[-1]
+            nonterminal = top if top in p.js('return page.lab.nonterminals') else None
+            want = [str(k + 1), nonterminal, p.js('return page.names[arguments[0]]', step['term']) if nonterminal else None,
+                    step['stack']]
+            check(shown == want, '%s, step %d: page %s, exprlab %s' % (name, k + 1, shown, want))
+            p.keys(Keys.ARROW_RIGHT)
+        line = p.text_of('ll1-line')
+        check(line.endswith('well-formed') if name == 'expressions' else 'the parse fails here' in line,
+              name + ': the last step says the verdict: %r' % line)
+    p.keys(Keys.HOME)
+    check('the first production of a conflicting cell' in p.text_of('ll1-line'),
+          'first-first: the step that settles the conflict says so: %r' % p.text_of('ll1-line'))
+    p.mode('both')
+    at = []
+    for _ in range(2):
+        at.append(p.js('return [document.getElementById("ll1").dataset.step, String(page.pos.ll1 + 1)]'))
+        p.keys(Keys.ARROW_RIGHT)
+    check(all(a[0] == a[1] for a in at) and at[0][0] != at[1][0], 'all, by lexeme: the LL(1) panel steps too: %s' % at)
+
+
+def lines_agree_where_nothing_runs_but_one(p):
+    """A left-recursive grammar whose other rule is cyclic: no technique
+    runs, and no line says another copes; all, by lexeme, decides where the
+    one technique that runs decides, not at the first lexeme."""
+    check(open_grammar(p, 'S -> S "+" identifier | identifier | S', b'a+b', '&mode=walk'), 'both refused: opened')
+    for panel in ('walk', 'descent', 'll1', 'shift'):
+        line = p.text_of(panel + '-line')
+        check('cannot run' in line and 'copes' not in line and 'run on it' not in line,
+              'both refused: the %s line contradicts no other: %r' % (panel, line))
+    check(open_grammar(p, 'E -> E "-" identifier | identifier', b'a-b-', '&mode=both'), 'left recursion: opened')
+    p.keys('f')
+    at = p.js('return [page.pos.lexeme, document.getElementById("shift").dataset.fails]')
+    check(at == [5, 'true'], 'all, by lexeme: F goes where the shift-reduce parse decides: %s' % at)
+
+
+def a_link_the_run_does_not_meet_says_so(p):
+    """S -> A A: the example of state 3 on "(" gets there only if state
+    0's conflict goes the other way; the list says so, and the link opened
+    says so rather than stop silently at the end."""
+    check(open_grammar(p, 'S -> A A\nA -> "(" A | empty', b'('), 'A A: opened')
+    unmet = p.js('return Array.from(document.querySelectorAll("#conflicts li[data-met=false]"),'
+                 ' i => [i.dataset.kind, i.dataset.state, i.dataset.terminal, i.querySelector("a").href])')
+    check([u[:3] for u in unmet] == [['slr1', '3', '(']], 'A A: the conflict the run does not meet: %s' % unmet)
+    if unmet:
+        p.driver.get(unmet[0][3])
+        p.wait_checked(b'(')
+        time.sleep(0.1)
+        check(p.js('return document.body.dataset.meets') == 'unmet', 'A A: the page knows the run does not meet it')
+        note = p.text_of('meets-note')
+        check('does not bring the shift-reduce parse to state 3 with ( next' in note, 'A A: and says why: %r' % note)
+
+
+def a_first_view_shows_where_to_type(args):
+    """Opened plainly, with a text or a grammar, the page does not scroll
+    itself: the text field and the grammar editor are in view."""
+    for width, height in ((1280, 800), (500, 900)):
+        driver = browser(args, width, height)
+        try:
+            p = page(driver, args.page)
+            for address, raw in (('', b'x-(y+1)*2'), ('#text=a%2Bb', b'a+b'),
+                                 ('#grammar=' + urllib.parse.quote('S -> identifier', safe='') + '&text=a', b'a')):
+                driver.get('about:blank')
+                driver.get(p.url + address)
+                check(p.wait_checked(raw), '%d: %r checked' % (width, address))
+                wait_analyses(p, 0)
+                time.sleep(0.3)
+                where = p.js('return [scrollY, document.getElementById("text").getBoundingClientRect().bottom'
+                             ' <= innerHeight]')
+                check(where == [0, True], '%d, %r: no scroll, the text field in view: %s' % (width, address, where))
+            if width == 1280:
+                driver.save_screenshot(os.path.join(args.artifacts, 'first-view-1280x800.png'))
+            else:
+                driver.save_screenshot(os.path.join(args.artifacts, 'first-view-500.png'))
+        finally:
+            driver.quit()
+
+
+def a_grammar_with_errors_is_shown_as_typed(p):
+    """An address whose grammar has an error: the grammar line shows it as
+    typed, no heading names a program, and a click on the error puts the
+    editor's caret on it."""
+    text = 'S -> identifier\nT -> "+" U'
+    check(open_grammar(p, text, b'a', checked=False), 'an unread grammar: opened')
+    time.sleep(0.3)
+    check(p.text_of('grammar') == text, 'the grammar line shows it as typed: %r' % p.text_of('grammar'))
+    headings = p.js('return Array.from(document.querySelectorAll("#verdicts h2, .panel h2"), h => h.textContent).join(" ")')
+    check(not re.search('tablecheck|callcheck|shiftcheck', headings), 'no program is named: %r' % headings)
+    check(p.js('return document.getElementById("grammar-editor").dataset.error') == '2:10', 'the editor is marked')
+    p.driver.find_element(By.CSS_SELECTOR, '#grammar-errors li').click()
+    where = p.js('const e = document.getElementById("grammar-editor");'
+                 ' return [document.activeElement === e, e.selectionStart, e.selectionEnd]')
+    check(where == [True, 25, 26], 'a click puts the caret on the error: %s' % where)
+
+
+def the_analysis_numbers_flags_and_warns(p, args):
+    """The productions numbered, the nonterminals' flags, the precedence
+    declarations' choices and a production written twice."""
+    path = os.path.join(args.samples, 'precedence.grammar')
+    check(open_grammar(p, open(path, encoding='utf-8').read(), b'a+b*c-d'), 'precedence: opened')
+    a = exprlab(args, '--json', '--tables', '--grammar', path)[0]['analysis']
+    shown = p.js('return Array.from(document.querySelectorAll("#productions li"), i => [i.value, i.textContent])')
+    check(shown[:2] == [[0, "E' \u2192 E"], [1, 'E \u2192 E + E']], 'the productions numbered: %s' % shown[:2])
+    resolved = p.js('return Array.from(document.querySelectorAll("#precedence li"),'
+                    ' i => [i.dataset.kind, Number(i.dataset.state), i.dataset.terminal, i.dataset.chosen])')
+    check(resolved == [[r['class'], r['state'], r['terminal'], r['chosen']] for r in a['precedence']],
+          'the cells precedence settled: %s' % resolved[:3])
+    check(open_grammar(p, 'S -> A identifier | number\nA -> A "+"\nU -> number', b'1'), 'flags: opened')
+    flags = p.js('return Object.fromEntries(Array.from(document.querySelectorAll("#sets tr[data-nonterminal]"),'
+                 ' r => [r.dataset.nonterminal, r.dataset.flags]))')
+    check(flags == {'S': '', 'A': 'left-recursive unproductive', 'U': 'unreachable'}, 'the flags: %s' % flags)
+    check(open_grammar(p, 'S -> identifier | identifier', b'a'), 'a production twice: opened')
+    warning = p.js('const w = document.querySelector("#grammar-errors li.warning"); return w && w.textContent')
+    check(warning is not None and 'repeats production 1' in warning, 'a production twice is warned of: %r' % warning)
+
+
+def a_sample_brings_its_own_text(p, args):
+    """Each sample in the menu is named by a title of its own and opens
+    with a text of its language, which every technique that runs accepts
+    or, where a conflict settled by the first choice turns it away, says."""
+    p.driver.get('about:blank')
+    p.driver.get(p.url)
+    p.wait_checked(b'x-(y+1)*2')
+    wait_analyses(p, 0)
+    labels = p.js('return Array.from(document.querySelectorAll("#grammar-samples option"), o => o.textContent).slice(1)')
+    check(labels and all(label.endswith('.') for label in labels), 'the menu\'s labels are whole: %s' % labels)
+    for name, path in samples(args):
+        example = re.search(r'^# example: (.*)$', open(path, encoding='utf-8').read(), re.M).group(1)
+        before = int(p.js('return document.body.dataset.analyses'))
+        p.js('const s = document.getElementById("grammar-samples");'
+             ' s.selectedIndex = Array.from(s.options).findIndex(o => o.textContent.startsWith(arguments[0] + ":"));'
+             ' s.dispatchEvent(new Event("change"))', name)
+        check(wait_analyses(p, before), name + ': analysed')
+        check(p.wait_checked(example.encode()), name + ': its own text is checked: %r' % example)
+        check(p.js('return document.getElementById("text").value') == example, name + ': the field holds it')
+        check(p.text_of('shiftcheck-output').startswith('\nAll right.'),
+              name + ': the shift-reduce parse accepts it: %r' % p.text_of('shiftcheck-output'))
+
+
+def full_size_keeps_the_marks(p):
+    """The automaton opened full size shows the state at work, scrolled to."""
+    check(open_grammar(p, open_sample_text(p, 'statements'), b'{x:=3; while x do x:=x-1;}', '&mode=shift&step=12'),
+          'statements: opened at move 12')
+    p.driver.find_element(By.CSS_SELECTOR, 'button.full[data-picture="shift-automaton"]').click()
+    time.sleep(0.2)
+    seen = p.js('const d = document.getElementById("full-picture"); const f = d.querySelector(".full-frame");'
+                ' const c = f.querySelector(".current"); if (!c) return null;'
+                ' const b = f.getBoundingClientRect(), r = c.getBoundingClientRect();'
+                ' return [r.left >= b.left && r.right <= b.right, r.top >= b.top && r.bottom <= b.bottom]')
+    check(seen == [True, True], 'full size: the current state is marked and in view: %s' % seen)
+    p.js('document.getElementById("full-picture").close()')
+
+
+def open_sample_text(p, name):
+    return p.js('return Array.from(document.querySelectorAll("#grammar-samples option"))'
+                '.find(o => o.textContent.startsWith(arguments[0] + ":")).value', name)
+
+
 def screenshots(args):
     """Each of the two grammars at a conflict its example meets (an LR(0)
     state of the left-recursive one, an SLR(1) cell of the ambiguous one)
@@ -365,6 +545,10 @@ def screenshots(args):
             open_grammar(p, HIDDEN, b'- - - + / (', '&mode=shift&step=fails')
             time.sleep(0.5)
             driver.save_screenshot(os.path.join(args.artifacts, 'lab-loops-%s.png' % size))
+            text = open(os.path.join(args.samples, 'first-first.grammar'), encoding='utf-8').read()
+            open_grammar(p, text, b'a+b', '&mode=ll1&step=2')
+            time.sleep(0.5)
+            driver.save_screenshot(os.path.join(args.artifacts, 'lab-ll1-%s.png' % size))
         finally:
             driver.quit()
 
@@ -385,12 +569,20 @@ def main():
         what_overruns_is_stopped(p)
         a_bad_word_is_shown_at_its_place(p, args, os.path.join(args.samples, 'ambiguous.grammar'))
         markup_stays_text(p)
+        the_ll1_parse_steps_by_its_table(p, args)
+        lines_agree_where_nothing_runs_but_one(p)
+        a_link_the_run_does_not_meet_says_so(p)
+        a_grammar_with_errors_is_shown_as_typed(p)
+        the_analysis_numbers_flags_and_warns(p, args)
+        a_sample_brings_its_own_text(p, args)
+        full_size_keeps_the_marks(p)
         reanalysis_time(p, args)
         errors = [entry for entry in driver.get_log('browser') if entry['level'] == 'SEVERE']
         check(not errors, 'no errors in the console: %s' % errors)
     finally:
         driver.quit()
     screenshots(args)
+    a_first_view_shows_where_to_type(args)
     failures = page_test.failures
     print('%d failed' % len(failures) if failures else 'all passed')
     return 1 if failures else 0

@@ -83,7 +83,14 @@ function everyRow() {
     stacksAreTheTracers(trace, row.meaning);
     const enters = trace.calls.filter((c) => c.kind === 'enter' || c.kind === 'take').length;
     check(trace.descentTree.length === enters, row.meaning + ': a node for each enter and take');
-    if (row.tablecheck.startsWith('\nAll right.')) treesAreOneTree(trace, row.meaning);
+    if (row.tablecheck.startsWith('\nAll right.')) {
+      treesAreOneTree(trace, row.meaning);
+      // The LL(1) parse, which the lab derives from the same grammar, grows
+      // the descent's tree too, taking symbols off its stack.
+      const lab = model.readTrace(runNode(exprlab, '--json', '--ll1', '--', utf8.decode(model.bytesFromHash('#text=' + row.text))),
+        { traced: true, descentRan: true });
+      check(shape(lab.ll1Tree) === shape(trace.descentTree), row.meaning + ': the LL(1) parse\'s tree: ' + shape(lab.ll1Tree));
+    }
   }
 }
 
@@ -124,6 +131,14 @@ function positions() {
   const both = stepping.moment(run, 'both', 'fails');
   check(['walk', 'descent', 'shift'].every((n) => stepping.eventOn(run, n, both).fails),
     'all, by lexeme: each at its own decision');
+  // Where the walk, the descent and the LL(1) parse cannot run, all, by
+  // lexeme, decides where the shift-reduce parse does.
+  const left = model.readTrace(runNode(exprlab, '--json', '--grammar', path.join(samples, 'left-recursive.grammar'),
+    '--', 'a-b-'), { traced: true, descentRan: true });
+  stepping.indexRun(left);
+  const alone = stepping.moment(left, 'both', 'fails');
+  check(alone.lexeme === 5 && stepping.eventOn(left, 'shift', alone).fails,
+    'all, by lexeme, with one technique running: at its decision: ' + JSON.stringify(alone));
   const last = stepping.moment(run, 'shift', 'last');
   check(last.shift === run.acts.length - 1, 'last is the last move');
   check(stepping.limits(run, 'both', stepping.moment(run, 'both', '3'))[0] === 2, 'a lexeme from 1');
@@ -155,11 +170,23 @@ function conflictsMeetTheirExamples() {
         { traced: true, descentRan: true });
       stepping.indexRun(run);
       const at = stepping.meeting(run, c.moment.step);
-      check(at >= 0, file + ': "' + c.example + '" meets ' + c.kind + ' ' + c.state + ' on ' + c.terminal);
+      check(at >= 0 && c.met, file + ': "' + c.example + '" meets ' + c.kind + ' ' + c.state + ' on ' + c.terminal);
       const moved = stepping.moment(run, c.moment.mode, c.moment.step);
       check(moved[c.moment.mode] === at, file + ': the moment stands where it meets');
     }
   }
+  // An example that gets to its conflict only by another choice at an
+  // earlier one: the analysis says the run does not meet it, as it does not.
+  const fs2 = require('fs');
+  const twice = path.join(require('os').tmpdir(), 'model-test-twice.grammar');
+  fs2.writeFileSync(twice, 'S -> A A\nA -> "(" A | empty\n');
+  const read = labModel.readAnalysis(runNode(exprlab, '--json', '--tables', '--grammar', twice));
+  const lab = labModel.modelOf(read, read.analysis.terminals);
+  for (const c of lab.conflicts.filter((k) => k.moment && k.kind === 'slr1')) {
+    const run = model.readTrace(runNode(exprlab, '--json', '--grammar', twice, '--', c.example), { traced: true, descentRan: true });
+    check((stepping.meeting(run, c.moment.step) >= 0) === c.met, 'S -> A A: state ' + c.state + ' met as the analysis says');
+  }
+  check(lab.conflicts.some((c) => !c.met), 'S -> A A: one conflict the run does not meet');
   const opened = model.momentFromHash('#grammar=x&text=a&mode=descent&step=choice-E%27-1');
   check(opened.step === "choice-E'-1" && opened.mode === 'descent', 'a moment names a nonterminal with a prime');
   check(model.momentFromHash('#text=a&step=cell-5').step === 'cell-5', 'a state without a terminal');
