@@ -37,7 +37,7 @@ template <grammar::ll1Watcher watcher> class ll1Parser {
         return run([&] { return words.terminalOf(source->getLexem(watch)); });
     }
     // The same over the terminals next() hands out, the end last.
-    template <class readT> int run(readT next);
+    template <class readT> int run(readT read);
     std::int32_t steps() const { return stepCnt; }
 
   private:

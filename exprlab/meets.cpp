@@ -56,13 +56,14 @@ bool ll1RunMeets(const grammar::analysis& a, const grammar::terminals& example,
     return met;
 }
 
-bool shiftRunMeets(const grammar::analysis& a, const grammar::terminals& example,
-                   std::size_t state, grammar::symbol terminal) {
+bool shiftRunMeets(const grammar::analysis& a, const grammar::terminals& example, std::size_t state,
+                   grammar::symbol terminal) {
     if (a.props.selfCycle)
         return false;
     bool met = false;
-    shiftParser<shiftMeeting> parser(a.rules, a.derivedLexer, a.slr,
-                                     shiftMeeting{{}, static_cast<std::int32_t>(state), terminal, &met});
+    shiftParser<shiftMeeting> parser(
+        a.rules, a.derivedLexer, a.slr,
+        shiftMeeting{{}, static_cast<std::int32_t>(state), terminal, &met});
     (void)parser.run(reader(example));
     return met;
 }

@@ -15,7 +15,7 @@ bool ll1RunMeets(const grammar::analysis& a, const grammar::terminals& example,
 
 // The shift-reduce parse stands in state (an LR(0) state) with terminal as
 // its lookahead; with grammar::noSymbol, with any.
-bool shiftRunMeets(const grammar::analysis& a, const grammar::terminals& example,
-                   std::size_t state, grammar::symbol terminal);
+bool shiftRunMeets(const grammar::analysis& a, const grammar::terminals& example, std::size_t state,
+                   grammar::symbol terminal);
 
 }  // namespace exprlab

@@ -162,10 +162,13 @@ void setLines(const grammar::analysis& a, std::vector<std::string>& out) {
     out.emplace_back("");
     out.emplace_back("Sets");
     std::vector<std::vector<std::string>> rows{{"", "nonterminal", "nullable", "FIRST", "FOLLOW"}};
-    for (const symbol n : nonterminals(a.rules))
-        rows.push_back({"", std::string(a.rules.nameOf(n)), a.sets.nullable[at(n)] ? "yes" : "no",
-                        joined(termNames(a.rules, a.sets.first[at(n)])),
-                        joined(termNames(a.rules, a.sets.follow[at(n)]))});
+    const std::vector<symbol> all = nonterminals(a.rules);
+    std::transform(all.begin(), all.end(), std::back_inserter(rows), [&](symbol n) {
+        return std::vector<std::string>{"", std::string(a.rules.nameOf(n)),
+                                        a.sets.nullable[at(n)] ? "yes" : "no",
+                                        joined(termNames(a.rules, a.sets.first[at(n)])),
+                                        joined(termNames(a.rules, a.sets.follow[at(n)]))};
+    });
     const std::vector<std::string> grid = gridLines(rows, {2, 14, 10, 28, 0});
     out.insert(out.end(), grid.begin(), grid.end());
     const auto line = [&](const char* what, const std::vector<symbol>& which) {
@@ -334,9 +337,9 @@ std::string precedenceReason(const grammar::analysis& a, const grammar::preceden
     const std::string t(g.notationOf(c.terminal));
     const std::size_t p = c.by;
     const grammar::seq<symbol>& rhs = g.productions[p].rhs;
-    const auto last = std::find_if(std::make_reverse_iterator(rhs.end()),
-                                   std::make_reverse_iterator(rhs.begin()),
-                                   [&](symbol x) { return g.isTerminal(x); });
+    const auto last =
+        std::find_if(std::make_reverse_iterator(rhs.end()), std::make_reverse_iterator(rhs.begin()),
+                     [&](symbol x) { return g.isTerminal(x); });
     const std::string by(g.notationOf(*last));
     const grammar::precedence pt = g.precedenceOf(c.terminal);
     const grammar::precedence pp = g.productionPrecedence(p);
@@ -442,7 +445,8 @@ void productionsJson(jsonLine& j, const grammar::grammar& g) {
         j.member("rhs", rhs);
         // As a learner reads the rule: identifier and number in full.
         j.member("written", texts(g.productions[p].rhs, [&](symbol s) {
-                     return std::string(g.isTerminal(s) && g.kindOf(s) == grammar::terminalKind::word
+                     return std::string(g.isTerminal(s) &&
+                                                g.kindOf(s) == grammar::terminalKind::word
                                             ? g.shortNameOf(s)
                                             : g.nameOf(s));
                  }));

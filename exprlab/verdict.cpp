@@ -7,6 +7,7 @@
 #include "lexer/terminal.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace exprlab {
 
@@ -20,8 +21,7 @@ struct account {
 
 // The reason, from what was found and what would have been taken there:
 // these hold for any grammar, where the programs' reasons know their own.
-std::string reasonFor(const exprtrace::vocabulary& words, const account& a,
-                      std::string_view text) {
+std::string reasonFor(const exprtrace::vocabulary& words, const account& a, std::string_view text) {
     const std::string found = foundName(words, a.at, text);
     if (!words.rules.isTerminal(a.at.term))
         return "a byte no terminal of the grammar begins with";
@@ -43,12 +43,13 @@ std::string joined(const std::vector<std::string>& names) {
 void add(std::vector<account>& accounts, const char* who, const outcome& o) {
     if (!o.stop)
         return;
-    for (account& a : accounts)
-        if (a.at.index == o.stop->at.index && a.expected == o.stop->what.expected) {
-            a.who.emplace_back(who);
-            return;
-        }
-    accounts.push_back({{who}, o.stop->at, o.stop->what.expected});
+    const auto same = std::find_if(accounts.begin(), accounts.end(), [&](const account& a) {
+        return a.at.index == o.stop->at.index && a.expected == o.stop->what.expected;
+    });
+    if (same != accounts.end())
+        same->who.emplace_back(who);
+    else
+        accounts.push_back({{who}, o.stop->at, o.stop->what.expected});
 }
 
 }  // namespace
@@ -86,8 +87,10 @@ std::vector<std::string> verdictText(const exprtrace::vocabulary& words, std::st
     add(accounts, "LL(1) parse", runs.ll1);
     add(accounts, "shift-reduce parse", runs.shift);
     std::vector<std::string> accepting;
-    for (const auto& [who, o] : {std::pair{"walk", &runs.walk}, {"descent", &runs.descent},
-                                 {"LL(1) parse", &runs.ll1}, {"shift-reduce parse", &runs.shift}})
+    for (const auto& [who, o] : {std::pair{"walk", &runs.walk},
+                                 {"descent", &runs.descent},
+                                 {"LL(1) parse", &runs.ll1},
+                                 {"shift-reduce parse", &runs.shift}})
         if (o->output && !o->stop)
             accepting.emplace_back(who);
     if (accounts.empty() && accepting.empty())
@@ -103,8 +106,9 @@ std::vector<std::string> verdictText(const exprtrace::vocabulary& words, std::st
         out.push_back("  malformed: the derived " + joined(a.who) + " stop" +
                       (a.who.size() == 1 ? "s" : "") + " at byte " + exprtrace::number(a.at.from) +
                       (a.at.from == length ? ", the end of the text" : ""));
-        for (const std::string& l : exprtrace::caret(text, a.at.from))
-            out.push_back("  " + l);
+        const std::vector<std::string> shown = exprtrace::caret(text, a.at.from);
+        std::transform(shown.begin(), shown.end(), std::back_inserter(out),
+                       [](const std::string& l) { return "  " + l; });
         out.push_back("    found:    " + foundName(words, a.at, text));
         out.push_back("    expected: " + expectedList(words, a.expected));
         out.push_back("    reason:   " + reasonFor(words, a, text));

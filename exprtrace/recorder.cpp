@@ -318,10 +318,10 @@ void recorder::decides(const shiftcheck::shiftStep& s) {
 
 // A step as the trace shows it: the stack before it, its top entries.
 ll1Event recorder::ll1At(const grammar::ll1Step& s) const {
-    const std::vector<grammar::symbol>& stack = *s.stack;
-    const std::size_t from = stack.size() > shownEntries ? stack.size() - shownEntries : 0;
-    ll1Event e{std::nullopt, {stack.begin() + static_cast<std::ptrdiff_t>(from), stack.end()},
-               from > 0,     stack.size(),
+    const std::vector<grammar::symbol>& symbols = *s.stack;
+    const std::size_t from = symbols.size() > shownEntries ? symbols.size() - shownEntries : 0;
+    ll1Event e{std::nullopt, {symbols.begin() + static_cast<std::ptrdiff_t>(from), symbols.end()},
+               from > 0,     symbols.size(),
                now,          s.action,
                s.production, s.resolved,
                std::nullopt};

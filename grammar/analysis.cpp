@@ -11,9 +11,9 @@ namespace {
 
 // Why a way of so many lexemes (-1: none) gives no example.
 missing missingFor(std::int32_t lexemes) {
-    return lexemes < 0                     ? missing::noText
-           : lexemes > maxExampleLexemes ? missing::tooLong
-                                           : missing::notFound;
+    if (lexemes < 0)
+        return missing::noText;
+    return lexemes > maxExampleLexemes ? missing::tooLong : missing::notFound;
 }
 
 std::vector<ll1Conflict> ll1ConflictsOf(const analysis& a) {
@@ -140,12 +140,13 @@ std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& t
             if (!table.conflicts(k, t))
                 continue;
             const seq<action>& cell = table.at(k, t);
-            cellConflict c{k, t, {cell.begin(), cell.end()},
+            cellConflict c{k,
+                           t,
+                           {cell.begin(), cell.end()},
                            exampleInto(a, table, lr1Ways, cores, &ownWays, k, t, lr0States)};
             if (!c.example)
-                c.why = missingFor(ownWays.length[k] < 0
-                                       ? -1
-                                       : ownWays.length[k] + (t != lexer::termEnd ? 1 : 0));
+                c.why = missingFor(
+                    ownWays.length[k] < 0 ? -1 : ownWays.length[k] + (t != lexer::termEnd ? 1 : 0));
             out.push_back(c);
         }
     return out;
@@ -225,8 +226,7 @@ void classify(analysis& a) {
     if (a.lr1.complete) {
         a.lr1Table = lr1TableOf(g, la, a.lr0, a.lr1);
         a.lr1Precedence = resolveByPrecedence(g, a.lr1Table);
-    }
-    else
+    } else
         a.lr1Refused = "its canonical collection has more than " + std::to_string(maxLr1States) +
                        " states, the most the lab builds";
     const paths lr1Ways =

@@ -3,6 +3,7 @@
 #include "grammar/limits.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace grammar {
@@ -60,11 +61,13 @@ std::string didYouMean(const readError& e, std::string_view text) {
                    "\"? A word stands in double quotes";
         return "";
     }
-    case errorKind::noArrow:
-        for (const std::string_view sign : {"::=", ":=", ":", "="})
-            if (text.substr(e.from, sign.size()) == sign)
-                return "\"" + std::string(sign) + "\" is written \"->\" here";
-        return "";
+    case errorKind::noArrow: {
+        static constexpr std::array<std::string_view, 4> signs{"::=", ":=", ":", "="};
+        const auto* sign = std::find_if(signs.begin(), signs.end(), [&](std::string_view s) {
+            return text.substr(e.from, s.size()) == s;
+        });
+        return sign == signs.end() ? "" : "\"" + std::string(*sign) + "\" is written \"->\" here";
+    }
     default:
         return "";
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <tuple>
@@ -79,8 +80,8 @@ struct patterns {
                 if (p <= inBlanks)
                     continue;
                 const int w = wordAt(p);
-                const auto read =
-                    static_cast<std::size_t>(p - firstPlace[static_cast<std::size_t>(w)] + 1);
+                const std::size_t read =
+                    static_cast<std::size_t>(p - firstPlace[static_cast<std::size_t>(w)]) + 1;
                 if (read < words[static_cast<std::size_t>(w)].size() &&
                     words[static_cast<std::size_t>(w)][read] == c)
                     next.push_back(p + 1);
@@ -172,8 +173,9 @@ std::vector<int> blocksOf(const automaton& a) {
         std::vector<int> refined(block.size());
         for (std::size_t s = 0; s < block.size(); ++s) {
             std::vector<int> signature{block[s]};
-            for (const int to : a.next[s])
-                signature.push_back(to < 0 ? -1 : block[static_cast<std::size_t>(to)]);
+            std::transform(
+                a.next[s].begin(), a.next[s].end(), std::back_inserter(signature),
+                [&](int to) { return to < 0 ? -1 : block[static_cast<std::size_t>(to)]; });
             refined[s] =
                 bySignature.emplace(signature, static_cast<int>(bySignature.size())).first->second;
         }

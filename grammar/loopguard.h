@@ -42,11 +42,11 @@ class loopGuard {
             standing[since.back().where] = false;
             since.pop_back();
         }
-        const std::size_t before =
+        const std::size_t entry =
             states() + static_cast<std::size_t>(uncovered) * nonterminals + nonterminal;
-        if (standing[before] || standing[static_cast<std::size_t>(top)])
+        if (standing[entry] || standing[static_cast<std::size_t>(top)])
             return true;
-        stood(height, before);
+        stood(height, entry);
         stood(height + 1, static_cast<std::size_t>(top));
         return false;
     }

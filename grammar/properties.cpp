@@ -101,14 +101,14 @@ struct arc {
 };
 
 // usefulOnly: the productions that can take part in a sentence alone.
-std::vector<std::vector<arc>> arcsOf(const grammar& g, const grammarSets& sets,
-                                     const properties& p, bool bothSides, bool usefulOnly) {
+std::vector<std::vector<arc>> arcsOf(const grammar& g, const grammarSets& sets, const properties& p,
+                                     bool bothSides, bool usefulOnly) {
     std::vector<std::vector<arc>> arcs(at(g.symbolCnt()));
     for (std::size_t k = 0; k < g.productions.size(); ++k) {
         const production& by = g.productions[k];
-        if (usefulOnly &&
-            (!p.reachable[at(by.lhs)] ||
-             !std::all_of(by.rhs.begin(), by.rhs.end(), [&](symbol s) { return p.productive[at(s)]; })))
+        if (usefulOnly && (!p.reachable[at(by.lhs)] ||
+                           !std::all_of(by.rhs.begin(), by.rhs.end(),
+                                        [&](symbol s) { return p.productive[at(s)]; })))
             continue;
         for (std::size_t i = 0; i < by.rhs.size(); ++i) {
             bool restVanishes = true;

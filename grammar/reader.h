@@ -44,10 +44,10 @@ enum class errorKind : std::uint8_t {
     tooManySymbols,
     nameTooLong,
     tooManyTerminals,
-    unknownDirective,    // a % word other than %left, %right and %nonassoc
-    notATerminal,        // a name among a declaration's terminals
-    declaredTwice,       // a terminal in two declarations
-    declaredUnused,      // a declared terminal that no rule uses
+    unknownDirective,  // a % word other than %left, %right and %nonassoc
+    notATerminal,      // a name among a declaration's terminals
+    declaredTwice,     // a terminal in two declarations
+    declaredUnused,    // a declared terminal that no rule uses
 };
 
 // What is wrong, and where: the line and column (from 1, in characters) of
@@ -81,7 +81,17 @@ constexpr bool isBlank(char c) {
 inline constexpr std::string_view arrowSign = "\xE2\x86\x92";  // →
 inline constexpr std::string_view epsilonSign = "\xCE\xB5";    // ε
 
-enum class tokenKind : std::uint8_t { end, name, arrow, bar, quoted, empty, bad, unclosed, directive };
+enum class tokenKind : std::uint8_t {
+    end,
+    name,
+    arrow,
+    bar,
+    quoted,
+    empty,
+    bad,
+    unclosed,
+    directive
+};
 
 struct token {
     tokenKind kind = tokenKind::end;
@@ -324,9 +334,10 @@ class reader {
                                                           : errorKind::notATerminal,
                             t);
             }
-            for (const pendingDeclared& before : declared)
-                if (before.terminal.kind == s.kind && bytes(before.terminal) == bytes(s))
-                    return fail(errorKind::declaredTwice, t);
+            if (std::any_of(declared.begin(), declared.end(), [&](const pendingDeclared& d) {
+                    return d.terminal.kind == s.kind && bytes(d.terminal) == bytes(s);
+                }))
+                return fail(errorKind::declaredTwice, t);
             declared.push_back({s, {levels, assoc}});
         }
     }
@@ -417,12 +428,14 @@ class reader {
     // Each name on a right side is a nonterminal some rule defines; the
     // first that none does is the error.
     constexpr void resolveNames() {
-        for (const pendingSymbol& s : pending)
-            if (s.kind == pendingKind::name && out.read.named(bytes(s)) == noSymbol) {
-                locate(s.from);
-                fail(errorKind::undefinedName, s.from, s.length);
-                return;
-            }
+        const auto* const undefined =
+            std::find_if(pending.begin(), pending.end(), [&](const pendingSymbol& s) {
+                return s.kind == pendingKind::name && out.read.named(bytes(s)) == noSymbol;
+            });
+        if (undefined != pending.end()) {
+            locate(undefined->from);
+            fail(errorKind::undefinedName, undefined->from, undefined->length);
+        }
     }
 
     // The line of a byte of the text, for an error found after reading.
@@ -492,14 +505,16 @@ class reader {
         grammar& g = out.read;
         g.declared.resize(static_cast<std::size_t>(g.terminalCount()));
         for (const pendingDeclared& d : declared) {
-            const terminalKind kind = d.terminal.kind == pendingKind::identifier ? terminalKind::identifier
-                                      : d.terminal.kind == pendingKind::number   ? terminalKind::number
-                                                                                  : terminalKind::word;
+            const terminalKind kind =
+                d.terminal.kind == pendingKind::identifier ? terminalKind::identifier
+                : d.terminal.kind == pendingKind::number   ? terminalKind::number
+                                                           : terminalKind::word;
             const symbol t = g.terminalOf(kind, bytes(d.terminal));
             if (t == noSymbol) {
                 const std::size_t quote = kind == terminalKind::word ? 1 : 0;
                 locate(d.terminal.from);
-                fail(errorKind::declaredUnused, d.terminal.from - quote, d.terminal.length + 2 * quote);
+                fail(errorKind::declaredUnused, d.terminal.from - quote,
+                     d.terminal.length + 2 * quote);
                 return;
             }
             g.declared[static_cast<std::size_t>(t)] = d.declared;

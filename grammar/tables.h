@@ -47,7 +47,7 @@ struct parseTable {
 
 // The order a cell keeps its actions in, wherever it is shown: the shift,
 // the accept, then the reductions by their productions.
-constexpr bool before(const action& a, const action& b) {
+constexpr bool listedBefore(const action& a, const action& b) {
     const auto rank = [](const action& x) {
         return x.kind == actionKind::shift ? 0 : x.kind == actionKind::accept ? 1 : 2;
     };
@@ -62,7 +62,7 @@ constexpr void put(parseTable& t, std::size_t k, symbol term, const action& a) {
     if (cell.contains(a))
         return;
     cell.push_back(a);
-    for (std::size_t i = cell.size() - 1; i > 0 && before(cell[i], cell[i - 1]); --i) {
+    for (std::size_t i = cell.size() - 1; i > 0 && listedBefore(cell[i], cell[i - 1]); --i) {
         const action moved = cell[i];
         cell[i] = cell[i - 1];
         cell[i - 1] = moved;

@@ -22,9 +22,8 @@ std::vector<repeated> repeatedProductions(const grammar& g) {
 }
 
 std::string warningSentence(const grammar& g, const repeated& r) {
-    return "production " + std::to_string(r.production) + ", " +
-           productionText(g, r.production) + ", repeats production " +
-           std::to_string(r.earlier) + " of line " +
+    return "production " + std::to_string(r.production) + ", " + productionText(g, r.production) +
+           ", repeats production " + std::to_string(r.earlier) + " of line " +
            std::to_string(g.productions[r.earlier].line) +
            ": both are kept, and the tables cannot choose between them";
 }

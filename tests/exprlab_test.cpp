@@ -71,8 +71,10 @@ TEST(exprlab, answersOtherNotationsWithWhatTheyMean) {
         {"S -> identifier | eps", ":1:19: eps is used but never defined: give it a rule; "
                                   "did you mean empty, the empty alternative?"},
         {"S -> identifier | epsilon", "; did you mean empty, the empty alternative?"},
-        {"S -> identifier | \xCE\xBB", "; did you mean empty (or \xCE\xB5), the empty alternative?"},
-        {"S -> identifier | \xCF\xB5", "; did you mean empty (or \xCE\xB5), the empty alternative?"},
+        {"S -> identifier | \xCE\xBB",
+         "; did you mean empty (or \xCE\xB5), the empty alternative?"},
+        {"S -> identifier | \xCF\xB5",
+         "; did you mean empty (or \xCE\xB5), the empty alternative?"},
         {"S -> id \"+\" id", ":1:6: id is used but never defined: give it a rule; did you mean "
                              "identifier?"},
         {"S ::= identifier", ":1:3: a rule needs \"->\" (or \"\xE2\x86\x92\") after the name it "
@@ -171,16 +173,17 @@ TEST(exprlab, decidesAtTheLexemeWhereTheTextGoesWrong) {
         const char* text;
         int byte;  // where all four stop
     } cases[] = {
-        {"E -> identifier", "a b", 2},                // text after a complete sentence
-        {"E -> identifier", "a)", 1},                 // a byte the grammar has no terminal for
-        {"E -> identifier", "", 0},                   // nothing at all
+        {"E -> identifier", "a b", 2},                 // text after a complete sentence
+        {"E -> identifier", "a)", 1},                  // a byte the grammar has no terminal for
+        {"E -> identifier", "", 0},                    // nothing at all
         {"E -> \"(\" E \")\" | identifier", "(a", 2},  // the end too soon
         {"E -> \"(\" E \")\" | identifier", "(a))", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.grammar) + " with " + c.text);
         const std::string file = grammarFile("stop.grammar", c.grammar);
-        const processResult r = runProgram(exprlabPath, {"--json", "--grammar", file, "--", c.text});
+        const processResult r =
+            runProgram(exprlabPath, {"--json", "--grammar", file, "--", c.text});
         ASSERT_EQ(r.status, 0) << r.err;
         const nlohmann::json runs = jsonLines(r.out).back()["runs"];
         for (const char* technique : {"walk", "descent", "ll1", "shift"})
@@ -193,8 +196,7 @@ TEST(exprlab, decidesAtTheLexemeWhereTheTextGoesWrong) {
 // a conflict resolved differently sends them different ways.
 TEST(exprlab, endsWithTheVerdictOfTheDerivedRuns) {
     const std::string file = grammarFile("verdict.grammar", "E -> identifier");
-    expectRun(exprlabPath, {"--grammar", file, "--shift", "--", "a b"},
-              std::string{} + R"(
+    expectRun(exprlabPath, {"--grammar", file, "--shift", "--", "a b"}, std::string{} + R"(
 Shift-reduce parse (derived shift-reduce parse); the stack after each move, states and symbols, bottom first
      move  state  at         action                              stack
         1      0  a          shift 1                             0 ident 1
@@ -250,10 +252,10 @@ TEST(exprlab, saysWhereTheFirstAlternativeSettledAConflict) {
 // Longer names than a column was made for push the next column on, never
 // into it: the GOTO headings, and an action and the stack after it.
 TEST(exprlab, keepsAGapBetweenColumnsWhateverTheNames) {
-    const std::string file = grammarFile(
-        "long.grammar", "LongExpression -> LongExpression \"+\" LongerTermination | "
-                        "LongerTermination\nLongerTermination -> identifier | \"(\" "
-                        "LongExpression \")\"");
+    const std::string file =
+        grammarFile("long.grammar", "LongExpression -> LongExpression \"+\" LongerTermination | "
+                                    "LongerTermination\nLongerTermination -> identifier | \"(\" "
+                                    "LongExpression \")\"");
     const processResult tables = runProgram(exprlabPath, {"--grammar", file});
     EXPECT_NE(tables.out.find("| LongExpression LongerTermination\n"), std::string::npos)
         << tables.out;
@@ -283,16 +285,13 @@ TEST(exprlab, drawsEveryShippedGrammarWithItsOwnWords) {
         const char* which;
         const char* shows;  // a label only the grammar's own words make
     };
-    for (const row& r : {row{"statements", "walk", "accept while"},
-                         row{"statements", "walk", "{ident { while}"},
-                         row{"dangling-else", "walk", "accept then"},
-                         row{"relations", "shift", "<="},
-                         row{"binary", "lexer", "digraph"},
-                         row{"expressions", "walk", "accept ident"}}) {
+    for (const row& r :
+         {row{"statements", "walk", "accept while"}, row{"statements", "walk", "{ident { while}"},
+          row{"dangling-else", "walk", "accept then"}, row{"relations", "shift", "<="},
+          row{"binary", "lexer", "digraph"}, row{"expressions", "walk", "accept ident"}}) {
         SCOPED_TRACE(std::string(r.grammar) + " " + r.which);
-        const processResult out =
-            runProgram(exprlabPath, {"--grammar", samples + "/" + r.grammar + ".grammar", "--dot",
-                                     r.which});
+        const processResult out = runProgram(
+            exprlabPath, {"--grammar", samples + "/" + r.grammar + ".grammar", "--dot", r.which});
         EXPECT_EQ(out.status, 0) << out.err;
         EXPECT_NE(out.out.find(r.shows), std::string::npos) << out.out;
     }
@@ -324,9 +323,10 @@ TEST(exprlab, answersHelpVersionAndABadCommandLine) {
 //   build/release/bin/exprlab --grammar grammar/samples/NAME.grammar > tests/golden/lab/NAME.txt
 // only where a change means to change them.
 TEST(exprlab, writesTheShippedGrammarsAnalysesAsTheyWere) {
-    for (const char* name : {"expressions", "left-recursive", "ambiguous", "unary-minus",
-                             "first-first", "lalr-not-slr", "lr1-not-lalr", "dangling-else",
-                             "assignment", "statements", "anbn", "relations", "binary", "precedence"}) {
+    for (const char* name :
+         {"expressions", "left-recursive", "ambiguous", "unary-minus", "first-first",
+          "lalr-not-slr", "lr1-not-lalr", "dangling-else", "assignment", "statements", "anbn",
+          "relations", "binary", "precedence"}) {
         SCOPED_TRACE(name);
         std::ifstream in(std::string(GOLDEN_DIR) + "/lab/" + name + ".txt", std::ios::binary);
         const std::string golden{std::istreambuf_iterator<char>(in), {}};

@@ -350,11 +350,15 @@ struct groupingCase {
 TEST(derivedRuns, groupAsThePrecedencesDeclare) {
     const char* const ambiguous = "%right \"^\"\nE -> E \"^\" E | identifier";
     const groupingCase cases[] = {
-        {"tighter first, then to the left", sampleText("precedence"), "a+b*c-d",
+        {"tighter first, then to the left",
+         sampleText("precedence"),
+         "a+b*c-d",
          {"E -> E * E", "E -> E + E", "E -> E - E"}},
         {"to the right", ambiguous, "a^b^c", {"E -> E ^ E", "E -> E ^ E"}},
-        {"not at all: the second < is an error", "%nonassoc \"<\"\nE -> E \"<\" E | identifier",
-         "a<b<c", {}},
+        {"not at all: the second < is an error",
+         "%nonassoc \"<\"\nE -> E \"<\" E | identifier",
+         "a<b<c",
+         {}},
     };
     for (const groupingCase& c : cases) {
         SCOPED_TRACE(c.meaning);
@@ -372,7 +376,8 @@ TEST(derivedRuns, groupAsThePrecedencesDeclare) {
     const shifted right = shiftMoves(analysed(ambiguous), "a^b^c");
     EXPECT_EQ(right.moves[std::size_t{6}].taken.kind, grammar::actionKind::shift)
         << "c is read before either ^ is reduced";
-    EXPECT_EQ(shiftMoves(analysed("%nonassoc \"<\"\nE -> E \"<\" E | identifier"), "a<b<c").result, 1);
+    EXPECT_EQ(shiftMoves(analysed("%nonassoc \"<\"\nE -> E \"<\" E | identifier"), "a<b<c").result,
+              1);
 }
 
 struct typedCase {

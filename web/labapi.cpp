@@ -40,9 +40,10 @@ std::string errorJson(std::int32_t line, std::int32_t column, std::string_view b
     exprtrace::jsonLine j;
     j.object().key("error").object();
     if (line > 0) {
-        const auto characters = static_cast<std::int64_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
-        }));
+        const auto characters =
+            static_cast<std::int64_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+            }));
         j.member("line", line).member("column", column).member("length", characters);
     } else {
         j.key("line").null().key("column").null();
