@@ -7,6 +7,7 @@
 #include "exprlab/derive.h"
 #include "exprlab/report.h"
 #include "exprlab/runs.h"
+#include "exprlab/transform.h"
 #include "exprlab/verdict.h"
 
 #include "exprtrace/output.h"
@@ -37,6 +38,7 @@ constexpr int usageStatus = 2;
 const char* const usageText =
     "usage: exprlab [--grammar FILE|-] [--json] [--tables] [--lexemes] [--walk] [--descent]\n"
     "               [--ll1] [--shift] [--dot walk|shift|lexer] [--] [TEXT]\n"
+    "       exprlab [--grammar FILE|-] [--json] --transform left-recursion|left-factor|useless\n"
     "       exprlab -h | --help | --version\n"
     "Reads a grammar (the built-in one without --grammar; - reads standard input)\n"
     "and shows its sets, its LL(1) table, its LR(0) item sets, its SLR(1) table and\n"
@@ -45,7 +47,9 @@ const char* const usageText =
     "--tables, --lexemes, --walk, --descent, --ll1 and --shift choose what is shown\n"
     "(--calls and --shifts are other names of --descent and --shift); --json writes\n"
     "JSON Lines; --dot writes the derived syntax graph, the LR(0) automaton or the\n"
-    "lexer derived from the grammar's terminals for Graphviz.\n"
+    "lexer derived from the grammar's terminals for Graphviz; --transform writes the\n"
+    "grammar with its left recursion removed, left-factored, or without its useless\n"
+    "symbols, in the same notation.\n"
     "A TEXT that begins with - follows --.\n";
 
 const char* const versionText = "exprlab " EXPRCHECK_VERSION "\n";
@@ -58,6 +62,7 @@ struct commandLine {
     bool tables = false;
     exprtrace::options shown;
     std::string dot;
+    std::optional<exprlab::transformation> transform;
     std::string error;
     const char* answer = nullptr;  // what --help or --version prints instead
 };
@@ -66,6 +71,10 @@ struct commandLine {
 bool valueOption(std::string_view arg, const char* value, commandLine& c) {
     if (arg == "--grammar") {
         c.grammarFile = value;
+    } else if (arg == "--transform") {
+        c.transform = exprlab::transformationNamed(value != nullptr ? value : "");
+        if (!c.transform)
+            c.error = "--transform takes left-recursion, left-factor or useless";
     } else if (arg == "--dot") {
         c.dot = value != nullptr ? value : "";
         if (c.dot != "walk" && c.dot != "shift" && c.dot != "lexer")
@@ -114,6 +123,9 @@ commandLine parse(int argc, char** argv) {
         else
             c.text = argv[i];
     }
+    if (c.error.empty() && c.transform &&
+        (c.text != nullptr || c.tables || c.shown.shown.any() || !c.dot.empty()))
+        c.error = "--transform writes a grammar alone: no TEXT, --tables, --dot or technique";
     // A technique or the lexemes chosen show a text's run: without one,
     // there is nothing to show.
     if (c.error.empty() && c.answer == nullptr && c.shown.shown.any() && c.text == nullptr)
@@ -172,6 +184,21 @@ void writeLines(exprtrace::output& out, const std::vector<std::string>& lines) {
         out.line(line);
 }
 
+// The grammar transformed, in the notation or as a line of JSON.
+int transformed(const commandLine& c, const std::string& source, const grammar::grammar& g) {
+    const exprlab::transformed t = exprlab::transform(g, *c.transform);
+    if (!t.refused.empty()) {
+        (void)std::fprintf(stderr, "%s: %s: %s\n", program, source.c_str(), t.refused.c_str());
+        return usageStatus;
+    }
+    exprtrace::output out(stdout, exprtrace::output::onFailure::stop);
+    if (c.shown.json)
+        out.line(exprlab::transformedJson(t));
+    else
+        out.line(std::string_view(t.grammar).substr(0, t.grammar.size() - 1));
+    return finishWriting(out);
+}
+
 int run(const commandLine& c) {
     const std::optional<std::string> text = grammarText(c.grammarFile);
     if (!text)
@@ -187,6 +214,8 @@ int run(const commandLine& c) {
     for (const grammar::repeated& r : grammar::repeatedProductions(read.read))
         (void)std::fprintf(stderr, "%s: %s:%s\n", program, source.c_str(),
                            grammar::warningLine(read.read, r).c_str());
+    if (c.transform)
+        return transformed(c, source, read.read);
     // The runs and the pictures need the sets and the SLR(1) table alone.
     const grammar::analysed analysed =
         grammar::analyse(read.read, c.tables ? grammar::depth::everything : grammar::depth::runs);

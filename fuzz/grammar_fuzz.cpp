@@ -6,12 +6,14 @@
 // and every example must lead a parse into its conflict. The lexer the
 // grammar's terminals make hands out only the grammar's terminals or a
 // rejected character, and reads the text to its end or to that character.
-// Its three pictures are drawn whatever its words.
+// Its three pictures are drawn whatever its words. Each transformation ends
+// in a grammar the notation reads back or in a refusal of one line.
 #include "exprlab/derive.h"
 #include "exprlab/labdescent.h"
 #include "exprlab/labshift.h"
 #include "exprlab/labwalk.h"
 #include "exprlab/report.h"
+#include "exprlab/transform.h"
 
 #include "grammar/analysis.h"
 #include "grammar/errors.h"
@@ -86,6 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!r.ok()) {
         require(!grammar::errorLine(r.error, source).empty());
         return 0;
+    }
+    for (const exprlab::transformation how :
+         {exprlab::transformation::leftRecursion, exprlab::transformation::leftFactor,
+          exprlab::transformation::useless}) {
+        const exprlab::transformed t = exprlab::transform(r.read, how);
+        require(t.refused.empty() ? grammar::read(t.grammar).ok()
+                                  : t.grammar.empty() && t.refused.find('\n') == std::string::npos);
     }
     const grammar::analysed analysed = grammar::analyse(r.read);
     if (!analysed.done)

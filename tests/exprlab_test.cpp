@@ -479,3 +479,50 @@ TEST(exprlab, stopsAtTheFirstFailedWrite) {
 }
 
 }  // namespace
+
+// --transform writes a grammar exprlab reads back: the left-recursive
+// sample's descent refused before and run after; as JSON with its steps; a
+// refusal is one line and status 2, and the option goes with nothing else.
+TEST(exprlab, transformsAGrammarIntoOneItReadsBack) {
+    const processResult out = runProgram(exprlabPath, {"--transform", "left-recursion", "--grammar",
+                                                       samples + "/left-recursive.grammar"});
+    EXPECT_EQ(out.status, 0);
+    EXPECT_NE(out.out.find("\nE -> T E'\n"), std::string::npos) << out.out;
+    const std::string file = grammarFile("transformed.grammar", out.out);
+    const processResult before = runProgram(
+        exprlabPath, {"--grammar", samples + "/left-recursive.grammar", "--descent", "a-b-c"});
+    const processResult after = runProgram(exprlabPath, {"--grammar", file, "--descent", "a-b-c"});
+    EXPECT_NE(before.out.find("derived descent: cannot run"), std::string::npos) << before.out;
+    EXPECT_NE(after.out.find("derived descent: prints \"\\n0 "), std::string::npos) << after.out;
+
+    const processResult json =
+        runProgram(exprlabPath, {"--json", "--transform", "left-factor", "--grammar",
+                                 samples + "/first-first.grammar"});
+    const nlohmann::json t = nlohmann::json::parse(json.out)["transformed"];
+    EXPECT_EQ(t["grammar"].get<std::string>().find("S -> identifier S'\n") != std::string::npos,
+              true)
+        << json.out;
+    EXPECT_EQ(t["steps"][0]["step"], "factor");
+    EXPECT_EQ(t["steps"][0]["nonterminal"], "S");
+
+    const processResult same = runProgram(exprlabPath, {"--json", "--transform", "left-recursion"});
+    EXPECT_EQ(nlohmann::json::parse(same.out)["transformed"]["steps"], nlohmann::json::array());
+    EXPECT_EQ(nlohmann::json::parse(same.out)["transformed"]["unchanged"],
+              "no nonterminal is left-recursive");
+
+    const processResult refused =
+        runProgram(exprlabPath, {"--transform", "useless", "--grammar",
+                                 grammarFile("none.grammar", "S -> S \"a\"")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("the start symbol S derives no text"), std::string::npos)
+        << refused.err;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--transform", "inline"},
+                                                 {"--transform", "useless", "a"},
+                                                 {"--transform", "useless", "--tables"},
+                                                 {"--transform", "useless", "--dot", "walk"}}) {
+        const processResult r = runProgram(exprlabPath, args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}

@@ -1,0 +1,656 @@
+#include "exprlab/transform.h"
+
+#include "exprtrace/jsonline.h"
+
+#include "grammar/errors.h"
+#include "grammar/limits.h"
+#include "grammar/reader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+#include <utility>
+
+namespace exprlab {
+
+namespace {
+
+// A symbol of the rules being transformed: a nonterminal's index, or minus
+// a terminal's code (the end, code 0, stands on no right side).
+using sym = int;
+using alternative = std::vector<sym>;
+
+// Past this many productions on the way, a transformation is refused: the
+// grammar's own limit is far below, and an empty-production removal or a
+// substitution can multiply them.
+constexpr std::size_t workingProductions = 4096;
+
+struct rules {
+    std::vector<std::string> terminals;  // as the notation writes each, by code
+    std::vector<std::string> names;
+    std::vector<std::string> notes;  // per nonterminal: the step that made or changed its rule
+    std::vector<std::vector<alternative>> alts;
+    int start = 0;
+    std::string declarations;  // the precedence lines, as read
+};
+
+struct refusal {
+    std::string line;
+};
+
+rules rulesOf(const grammar::grammar& g) {
+    rules r;
+    for (grammar::symbol t = 0; t < g.terminalCount(); ++t)
+        r.terminals.emplace_back(g.notationOf(t));
+    for (grammar::symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n) {
+        r.names.emplace_back(g.nameOf(n));
+        r.notes.emplace_back();
+        r.alts.emplace_back();
+    }
+    for (std::size_t p = 1; p < g.productions.size(); ++p) {
+        const grammar::production& prod = g.productions[p];
+        alternative a(prod.rhs.size());
+        std::transform(prod.rhs.begin(), prod.rhs.end(), a.begin(), [&](grammar::symbol s) {
+            return g.isTerminal(s) ? -s : s - g.augmented() - 1;
+        });
+        r.alts[static_cast<std::size_t>(prod.lhs - g.augmented() - 1)].push_back(a);
+    }
+    r.start = g.start() - g.augmented() - 1;
+    std::int32_t top = 0;
+    for (const grammar::precedence& p : g.declared)
+        top = std::max(top, p.level);
+    for (std::int32_t level = 1; level <= top; ++level) {
+        std::string line;
+        for (grammar::symbol t = 0; t < g.terminalCount(); ++t) {
+            const grammar::precedence p = g.precedenceOf(t);
+            if (p.level != level)
+                continue;
+            if (line.empty())
+                line = p.assoc == grammar::associativity::left    ? "%left"
+                       : p.assoc == grammar::associativity::right ? "%right"
+                                                                  : "%nonassoc";
+            line += " " + r.terminals[static_cast<std::size_t>(t)];
+        }
+        if (!line.empty())
+            r.declarations += line + "\n";
+    }
+    return r;
+}
+
+std::size_t productionCount(const rules& r) {
+    return std::accumulate(r.alts.begin(), r.alts.end(), std::size_t{0},
+                           [](std::size_t n, const auto& a) { return n + a.size(); });
+}
+
+std::size_t at(sym s) {
+    return static_cast<std::size_t>(s);
+}
+
+std::string written(const rules& r, const alternative& a) {
+    if (a.empty())
+        return "empty";
+    std::string out;
+    for (const sym s : a)
+        out += (out.empty() ? "" : " ") + (s < 0 ? r.terminals[at(-s)] : r.names[at(s)]);
+    return out;
+}
+
+std::string ruleText(const rules& r, std::size_t n) {
+    std::string out = r.names[n] + " ->";
+    for (std::size_t k = 0; k < r.alts[n].size(); ++k)
+        out += (k == 0 ? " " : " | ") + written(r, r.alts[n][k]);
+    return out;
+}
+
+// A name for a nonterminal made from another: E', E'', never one in use.
+std::string fresh(const rules& r, const std::string& from) {
+    std::string name = from + "'";
+    while (std::find(r.names.begin(), r.names.end(), name) != r.names.end())
+        name += "'";
+    return name;
+}
+
+int added(rules& r, const std::string& name, std::string note) {
+    r.names.push_back(name);
+    r.notes.push_back(std::move(note));
+    r.alts.emplace_back();
+    return static_cast<int>(r.names.size() - 1);
+}
+
+void dedupe(std::vector<alternative>& alts) {
+    std::vector<alternative> out;
+    for (alternative& a : alts)
+        if (std::find(out.begin(), out.end(), a) == out.end())
+            out.push_back(std::move(a));
+    alts = std::move(out);
+}
+
+// Keeps the nonterminals marked, the start first among them as before, and
+// drops every alternative that uses one dropped.
+void keepOnly(rules& r, const std::vector<bool>& keep) {
+    std::vector<int> to(r.names.size(), -1);
+    rules out{r.terminals, {}, {}, {}, 0, r.declarations};
+    for (std::size_t n = 0; n < r.names.size(); ++n)
+        if (keep[n]) {
+            to[n] = static_cast<int>(out.names.size());
+            out.names.push_back(r.names[n]);
+            out.notes.push_back(r.notes[n]);
+            out.alts.emplace_back();
+        }
+    for (std::size_t n = 0; n < r.names.size(); ++n) {
+        if (!keep[n])
+            continue;
+        for (const alternative& a : r.alts[n]) {
+            if (std::any_of(a.begin(), a.end(), [&](sym s) { return s >= 0 && to[at(s)] < 0; }))
+                continue;
+            alternative moved(a.size());
+            std::transform(a.begin(), a.end(), moved.begin(),
+                           [&](sym s) { return s < 0 ? s : to[at(s)]; });
+            out.alts[at(to[n])].push_back(moved);
+        }
+    }
+    out.start = to[at(r.start)];
+    r = std::move(out);
+}
+
+std::vector<bool> productive(const rules& r) {
+    std::vector<bool> yes(r.names.size(), false);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t n = 0; n < r.names.size(); ++n)
+            if (!yes[n] &&
+                std::any_of(r.alts[n].begin(), r.alts[n].end(), [&](const alternative& a) {
+                    return std::all_of(a.begin(), a.end(),
+                                       [&](sym s) { return s < 0 || yes[at(s)]; });
+                }))
+                grew = yes[n] = true;
+    }
+    return yes;
+}
+
+std::vector<bool> reachable(const rules& r) {
+    std::vector<bool> yes(r.names.size(), false);
+    std::vector<std::size_t> work{at(r.start)};
+    yes[at(r.start)] = true;
+    while (!work.empty()) {
+        const std::size_t n = work.back();
+        work.pop_back();
+        for (const alternative& a : r.alts[n])
+            for (const sym s : a)
+                if (s >= 0 && !yes[at(s)]) {
+                    yes[at(s)] = true;
+                    work.push_back(at(s));
+                }
+    }
+    return yes;
+}
+
+std::vector<bool> nullable(const rules& r) {
+    std::vector<bool> yes(r.names.size(), false);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t n = 0; n < r.names.size(); ++n)
+            if (!yes[n] &&
+                std::any_of(r.alts[n].begin(), r.alts[n].end(), [&](const alternative& a) {
+                    return std::all_of(a.begin(), a.end(),
+                                       [&](sym s) { return s >= 0 && yes[at(s)]; });
+                }))
+                grew = yes[n] = true;
+    }
+    return yes;
+}
+
+std::string joinedNames(const rules& r, const std::vector<std::size_t>& which) {
+    std::string out;
+    for (std::size_t k = 0; k < which.size(); ++k)
+        out += (k == 0 ? "" : k + 1 == which.size() ? " and " : ", ") + r.names[which[k]];
+    return out;
+}
+
+// --- useless symbols -----------------------------------------------------
+
+void dropUseless(rules& r, std::vector<transformStep>& steps) {
+    const std::vector<bool> makes = productive(r);
+    if (!makes[at(r.start)])
+        throw refusal{"the start symbol " + r.names[at(r.start)] +
+                      " derives no text, so no grammar of the same language has one"};
+    std::vector<std::size_t> gone;
+    for (std::size_t n = 0; n < r.names.size(); ++n)
+        if (!makes[n])
+            gone.push_back(n);
+    if (!gone.empty())
+        steps.push_back({"unproductive", joinedNames(r, gone),
+                         "removed " + joinedNames(r, gone) + ", which derive" +
+                             (gone.size() == 1 ? "s" : "") +
+                             " no text, and every production that uses them"});
+    keepOnly(r, makes);
+    const std::vector<bool> reached = reachable(r);
+    gone.clear();
+    for (std::size_t n = 0; n < r.names.size(); ++n)
+        if (!reached[n])
+            gone.push_back(n);
+    if (!gone.empty())
+        steps.push_back(
+            {"unreachable", joinedNames(r, gone),
+             "removed " + joinedNames(r, gone) + ", which the start no longer reaches"});
+    keepOnly(r, reached);
+}
+
+// A nonterminal left without productions derives nothing: it goes, with
+// every production that uses it; so does a nonterminal a step made that
+// nothing reaches any more.
+void tidy(rules& r) {
+    for (bool dropped = true; dropped;) {
+        std::vector<bool> keep(r.names.size(), true);
+        dropped = false;
+        for (std::size_t n = 0; n < r.names.size(); ++n)
+            if (r.alts[n].empty()) {
+                if (static_cast<int>(n) == r.start)
+                    throw refusal{"the start symbol " + r.names[n] + " derives no text"};
+                keep[n] = false;
+                dropped = true;
+            }
+        if (dropped)
+            keepOnly(r, keep);
+    }
+}
+
+// --- empty productions ---------------------------------------------------
+
+void checkSize(const rules& r, std::size_t more = 0) {
+    if (productionCount(r) + more > workingProductions)
+        throw refusal{"the result would pass " + std::to_string(workingProductions) +
+                      " productions on the way, far more than a grammar may have"};
+}
+
+void withoutEmpty(rules& r, std::vector<transformStep>& steps) {
+    const std::vector<bool> empty = nullable(r);
+    std::vector<std::vector<alternative>> alts(r.names.size());
+    std::size_t made = 0;
+    for (std::size_t n = 0; n < r.names.size(); ++n) {
+        for (const alternative& a : r.alts[n]) {
+            std::vector<std::size_t> optional;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (a[i] >= 0 && empty[at(a[i])])
+                    optional.push_back(i);
+            if (optional.size() > 12 ||
+                made + (std::size_t{1} << optional.size()) > workingProductions)
+                throw refusal{"removing the empty productions would make more than " +
+                              std::to_string(workingProductions) + " productions"};
+            for (std::size_t mask = 0; mask < (std::size_t{1} << optional.size()); ++mask) {
+                alternative kept;
+                std::size_t k = 0;
+                for (std::size_t i = 0; i < a.size(); ++i) {
+                    const bool isOptional = k < optional.size() && optional[k] == i;
+                    if (!isOptional || (mask & (std::size_t{1} << k)) == 0)
+                        kept.push_back(a[i]);
+                    k += isOptional ? 1 : 0;
+                }
+                if (!kept.empty()) {
+                    alts[n].push_back(kept);
+                    ++made;
+                }
+            }
+        }
+        dedupe(alts[n]);
+        if (alts[n] != r.alts[n])
+            r.notes[n] = "made without empty productions";
+    }
+    r.alts = std::move(alts);
+    std::vector<std::size_t> which;
+    for (std::size_t n = 0; n < r.names.size(); ++n)
+        if (empty[n])
+            which.push_back(n);
+    steps.push_back({"empty", joinedNames(r, which),
+                     "removed the empty productions: each use of " + joinedNames(r, which) +
+                         ", which derive" + (which.size() == 1 ? "s" : "") +
+                         " the empty text, became optional"});
+    if (empty[at(r.start)]) {
+        const std::string old = r.names[at(r.start)];
+        const int s = added(r, fresh(r, old), "a new start keeps the empty text in the language");
+        r.alts[at(s)] = {{r.start}, {}};
+        r.start = s;
+        steps.push_back({"start", r.names[at(s)],
+                         "a new start " + r.names[at(s)] + " -> " + old +
+                             " | empty keeps the empty text, which " + old + " derived"});
+    }
+    tidy(r);
+}
+
+// --- unit cycles ---------------------------------------------------------
+
+std::vector<std::vector<bool>> closure(std::vector<std::vector<bool>> reach) {
+    const std::size_t n = reach.size();
+    for (std::size_t k = 0; k < n; ++k)
+        for (std::size_t i = 0; i < n; ++i)
+            if (reach[i][k])
+                for (std::size_t j = 0; j < n; ++j)
+                    if (reach[k][j])
+                        reach[i][j] = true;
+    return reach;
+}
+
+// Nonterminals that derive each other by unit productions alone derive the
+// same texts: each cycle becomes its first member.
+void withoutUnitCycles(rules& r, std::vector<transformStep>& steps) {
+    const std::size_t count = r.names.size();
+    std::vector<std::vector<bool>> unit(count, std::vector<bool>(count, false));
+    for (std::size_t n = 0; n < count; ++n)
+        for (const alternative& a : r.alts[n])
+            if (a.size() == 1 && a[0] >= 0)
+                unit[n][at(a[0])] = true;
+    const std::vector<std::vector<bool>> reach = closure(unit);
+    std::vector<int> into(count, -1);
+    for (std::size_t n = 0; n < count; ++n)
+        for (std::size_t m = 0; m < n && into[n] < 0; ++m)
+            if (reach[n][m] && reach[m][n])
+                into[n] = into[m] >= 0 ? into[m] : static_cast<int>(m);
+    std::vector<bool> keep(count, true);
+    for (std::size_t n = 0; n < count; ++n) {
+        if (into[n] < 0)
+            continue;
+        keep[n] = false;
+        const std::size_t m = at(into[n]);
+        steps.push_back({"unit", r.names[n],
+                         r.names[m] + " and " + r.names[n] +
+                             " derive each other by unit productions alone: " + r.names[n] +
+                             " became " + r.names[m]});
+        for (const alternative& a : r.alts[n])
+            r.alts[m].push_back(a);
+        r.notes[m] = "the unit cycle through " + r.names[m] + " merged into it";
+    }
+    for (auto& alts : r.alts)
+        for (alternative& a : alts)
+            std::transform(a.begin(), a.end(), a.begin(),
+                           [&](sym s) { return s >= 0 && into[at(s)] >= 0 ? into[at(s)] : s; });
+    for (std::size_t n = 0; n < count; ++n) {
+        auto& alts = r.alts[n];
+        alts.erase(std::remove(alts.begin(), alts.end(), alternative{static_cast<sym>(n)}),
+                   alts.end());
+        dedupe(alts);
+    }
+    if (r.start >= 0 && into[at(r.start)] >= 0)
+        r.start = into[at(r.start)];
+    keepOnly(r, keep);
+}
+
+// --- left recursion ------------------------------------------------------
+
+// A -> B whenever B can begin A's text: behind a nullable prefix too.
+std::vector<std::vector<bool>> leftCorners(const rules& r, bool throughEmpty) {
+    const std::vector<bool> empty = throughEmpty ? nullable(r) : std::vector<bool>(r.names.size());
+    std::vector<std::vector<bool>> edge(r.names.size(), std::vector<bool>(r.names.size(), false));
+    for (std::size_t n = 0; n < r.names.size(); ++n)
+        for (const alternative& a : r.alts[n])
+            for (const sym s : a) {
+                if (s < 0)
+                    break;
+                edge[n][at(s)] = true;
+                if (!empty[at(s)])
+                    break;
+            }
+    return closure(edge);
+}
+
+bool leftRecursive(const rules& r) {
+    const auto reach = leftCorners(r, true);
+    for (std::size_t n = 0; n < r.names.size(); ++n)
+        if (reach[n][n])
+            return true;
+    return false;
+}
+
+void direct(rules& r, std::size_t n, std::vector<transformStep>& steps) {
+    std::vector<alternative> recursive;
+    std::vector<alternative> others;
+    for (alternative& a : r.alts[n]) {
+        if (!a.empty() && a[0] == static_cast<sym>(n)) {
+            if (a.size() > 1)
+                recursive.emplace_back(a.begin() + 1, a.end());
+        } else {
+            others.push_back(std::move(a));
+        }
+    }
+    if (recursive.empty()) {
+        r.alts[n] = std::move(others);
+        return;
+    }
+    const std::string name = r.names[n];
+    const int tail = added(r, fresh(r, name), "");
+    for (alternative& a : others)
+        a.push_back(tail);
+    for (alternative& a : recursive)
+        a.push_back(tail);
+    recursive.emplace_back();
+    r.alts[n] = std::move(others);
+    r.alts[at(tail)] = std::move(recursive);
+    r.notes[n] = "left recursion of " + name + " removed: " + r.names[at(tail)] +
+                 " repeats what followed it";
+    r.notes[at(tail)] = "what followed " + name + " at the front of " + name + ", repeated";
+    steps.push_back({"direct", name,
+                     name + "'s left recursion removed: " + name + " -> " + name + " ... became " +
+                         r.names[at(tail)] + ", which repeats what followed " + name});
+    checkSize(r);
+}
+
+// The textbook's order: each nonterminal of a left-recursive cycle in turn
+// takes the productions of those before it in the cycle in place of their
+// name at its front, then loses its direct left recursion.
+void withoutLeftRecursion(rules& r, std::vector<transformStep>& steps) {
+    const auto reach = leftCorners(r, false);
+    const std::size_t count = r.names.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (!(reach[i][j] && reach[j][i]))
+                continue;
+            std::vector<alternative> alts;
+            bool substituted = false;
+            for (const alternative& a : r.alts[i]) {
+                if (a.empty() || a[0] != static_cast<sym>(j)) {
+                    alts.push_back(a);
+                    continue;
+                }
+                substituted = true;
+                for (const alternative& d : r.alts[j]) {
+                    alternative joined = d;
+                    joined.insert(joined.end(), a.begin() + 1, a.end());
+                    alts.push_back(joined);
+                }
+            }
+            if (!substituted)
+                continue;
+            dedupe(alts);
+            r.alts[i] = std::move(alts);
+            r.notes[i] =
+                r.names[j] + "'s productions put in place of " + r.names[j] + " at its front";
+            steps.push_back({"substitute", r.names[i],
+                             r.names[j] + "'s productions put in place of " + r.names[j] +
+                                 " at the front of " + r.names[i] + "'s"});
+            checkSize(r);
+        }
+        if (reach[i][i])
+            direct(r, i, steps);
+    }
+    tidy(r);
+}
+
+// --- left factoring ------------------------------------------------------
+
+void leftFactor(rules& r, std::vector<transformStep>& steps) {
+    for (std::size_t n = 0; n < r.names.size(); ++n) {
+        for (bool again = true; again;) {
+            again = false;
+            dedupe(r.alts[n]);
+            auto& alts = r.alts[n];
+            for (std::size_t k = 0; !again && k < alts.size(); ++k) {
+                if (alts[k].empty())
+                    continue;
+                std::vector<std::size_t> group{k};
+                for (std::size_t m = k + 1; m < alts.size(); ++m)
+                    if (!alts[m].empty() && alts[m][0] == alts[k][0])
+                        group.push_back(m);
+                if (group.size() < 2)
+                    continue;
+                std::size_t common = alts[k].size();
+                for (const std::size_t m : group)
+                    common = std::min(common, static_cast<std::size_t>(
+                                                  std::mismatch(alts[k].begin(), alts[k].end(),
+                                                                alts[m].begin(), alts[m].end())
+                                                      .first -
+                                                  alts[k].begin()));
+                const alternative prefix(alts[k].begin(),
+                                         alts[k].begin() + static_cast<std::ptrdiff_t>(common));
+                const std::string name = r.names[n];
+                const int tail = added(r, fresh(r, name), "");
+                std::vector<alternative> rest;
+                std::vector<alternative> kept;
+                for (std::size_t m = 0; m < r.alts[n].size(); ++m) {
+                    const alternative& a = r.alts[n][m];
+                    if (std::find(group.begin(), group.end(), m) == group.end()) {
+                        kept.push_back(a);
+                        continue;
+                    }
+                    rest.emplace_back(a.begin() + static_cast<std::ptrdiff_t>(common), a.end());
+                    if (m == k) {
+                        alternative shared = prefix;
+                        shared.push_back(tail);
+                        kept.push_back(shared);
+                    }
+                }
+                r.alts[n] = std::move(kept);
+                r.alts[at(tail)] = std::move(rest);
+                r.notes[n] = "left-factored: " + r.names[at(tail)] + " takes what follows " +
+                             written(r, prefix);
+                r.notes[at(tail)] = "what followed " + written(r, prefix) + " in " + name;
+                steps.push_back({"factor", name,
+                                 name + "'s alternatives that begin with " + written(r, prefix) +
+                                     " share it; " + r.names[at(tail)] + " takes what follows"});
+                checkSize(r);
+                again = true;
+            }
+        }
+    }
+}
+
+// --- the result ----------------------------------------------------------
+
+std::string notationOf(const rules& r, transformation t, const std::vector<transformStep>& steps,
+                       const std::string& unchanged) {
+    const char* title = t == transformation::leftRecursion ? "left recursion removed"
+                        : t == transformation::leftFactor  ? "left-factored"
+                                                           : "useless symbols removed";
+    std::string out = unchanged.empty() ? std::string("# ") + title + "\n"
+                                        : "# nothing to change: " + unchanged + "\n";
+    for (const transformStep& s : steps)
+        out += "#   " + s.text + "\n";
+    out += r.declarations;
+    std::vector<std::size_t> order{at(r.start)};
+    for (std::size_t n = 0; n < r.names.size(); ++n)
+        if (static_cast<int>(n) != r.start)
+            order.push_back(n);
+    for (const std::size_t n : order) {
+        if (!r.notes[n].empty())
+            out += "# " + r.notes[n] + "\n";
+        out += ruleText(r, n) + "\n";
+    }
+    return out;
+}
+
+std::string noChange(transformation t) {
+    switch (t) {
+    case transformation::leftRecursion:
+        return "no nonterminal is left-recursive";
+    case transformation::leftFactor:
+        return "no two alternatives of a nonterminal begin with the same symbol";
+    case transformation::useless:
+        break;
+    }
+    return "every nonterminal derives text and the start reaches it";
+}
+
+void apply(rules& r, transformation t, std::vector<transformStep>& steps) {
+    switch (t) {
+    case transformation::useless:
+        dropUseless(r, steps);
+        return;
+    case transformation::leftFactor:
+        leftFactor(r, steps);
+        return;
+    case transformation::leftRecursion:
+        break;
+    }
+    if (!leftRecursive(r))
+        return;
+    // As the textbook does where nothing stands in the way; where empty
+    // productions hide a recursion or a unit cycle feeds one, they go first.
+    const rules read = r;
+    withoutLeftRecursion(r, steps);
+    if (!leftRecursive(r))
+        return;
+    r = read;
+    steps.clear();
+    withoutEmpty(r, steps);
+    withoutUnitCycles(r, steps);
+    withoutLeftRecursion(r, steps);
+    if (leftRecursive(r))
+        throw refusal{"a left recursion remains after the empty productions and the unit cycles "
+                      "are gone"};
+}
+
+}  // namespace
+
+std::optional<transformation> transformationNamed(std::string_view name) {
+    if (name == "left-recursion")
+        return transformation::leftRecursion;
+    if (name == "left-factor")
+        return transformation::leftFactor;
+    if (name == "useless")
+        return transformation::useless;
+    return std::nullopt;
+}
+
+transformed transform(const grammar::grammar& g, transformation t) {
+    transformed out;
+    rules r = rulesOf(g);
+    try {
+        apply(r, t, out.steps);
+    } catch (const refusal& no) {
+        out.steps.clear();
+        out.refused = no.line;
+        return out;
+    }
+    if (out.steps.empty())
+        out.unchanged = noChange(t);
+    out.grammar = notationOf(r, t, out.steps, out.unchanged);
+    // What the notation cannot hold is refused, never written.
+    const grammar::readResult again = grammar::read(out.grammar);
+    if (!again.ok()) {
+        out.refused = "the result passes a limit of the notation, at line" +
+                      grammar::errorLine(again.error, out.grammar);
+        out.grammar.clear();
+        out.steps.clear();
+    }
+    return out;
+}
+
+std::string transformedJson(const transformed& t) {
+    exprtrace::jsonLine j;
+    j.object().key("transformed").object();
+    if (!t.refused.empty()) {
+        j.member("refused", t.refused);
+        return j.done();
+    }
+    j.member("grammar", t.grammar);
+    j.key("steps").array();
+    for (const transformStep& s : t.steps) {
+        j.object();
+        j.member("step", s.step).member("nonterminal", s.nonterminal).member("text", s.text);
+        j.close();
+    }
+    j.close();
+    if (!t.unchanged.empty())
+        j.member("unchanged", t.unchanged);
+    return j.done();
+}
+
+}  // namespace exprlab

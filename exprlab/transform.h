@@ -1,0 +1,40 @@
+// The transformations a course teaches, on a grammar as read: useless
+// symbols removed, left recursion removed (direct and indirect, clearing
+// empty productions and unit cycles first where they stand in the way), and
+// left factoring. Each answers the new grammar in the lab's notation, with a
+// comment above each rule a step made or changed, and the steps as data;
+// every result derives exactly the texts the grammar read derives.
+#pragma once
+
+#include "grammar/grammar.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exprlab {
+
+enum class transformation { leftRecursion, leftFactor, useless };
+
+std::optional<transformation> transformationNamed(std::string_view name);
+
+struct transformStep {
+    std::string step;         // unproductive, unreachable, empty, unit, substitute, direct, factor
+    std::string nonterminal;  // the one it worked on
+    std::string text;         // what it did, in a sentence
+};
+
+struct transformed {
+    std::string grammar;  // in the notation; empty where refused
+    std::vector<transformStep> steps;
+    std::string refused;    // one line, where the transformation cannot be done
+    std::string unchanged;  // why nothing changed, where nothing did
+};
+
+transformed transform(const grammar::grammar& g, transformation t);
+
+// {"transformed": {"grammar": "...", "steps": [...]}}
+std::string transformedJson(const transformed& t);
+
+}  // namespace exprlab

@@ -1,0 +1,244 @@
+// The transformations: the textbook cases row by row, each with the grammar
+// it must come out as, the refusals, and on random grammars the property
+// that matters most: the result derives exactly the texts the grammar read
+// derives, held by an Earley recognizer on every short text.
+#include "exprlab/transform.h"
+
+#include "grammar/analysis.h"
+#include "grammar/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using exprlab::transformation;
+
+grammar::grammar readOrFail(const std::string& text) {
+    const grammar::readResult r = grammar::read(text);
+    EXPECT_TRUE(r.ok()) << text;
+    return r.read;
+}
+
+struct row {
+    const char* meaning;
+    transformation how;
+    const char* grammar;
+    const char* expected;  // the rules, the comments left out
+};
+
+// The rules of a transformed grammar, its comments left out.
+std::string rulesOf(const std::string& text) {
+    std::string out;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t eol = text.find('\n', from);
+        const std::string line = text.substr(from, eol - from);
+        if (line.rfind('#', 0) != 0)
+            out += line + "\n";
+        from = eol == std::string::npos ? text.size() : eol + 1;
+    }
+    return out;
+}
+
+const row rows[] = {
+    {"the textbook's left-recursive expressions", transformation::leftRecursion,
+     "E -> E \"+\" T | T\nT -> T \"*\" F | F\nF -> \"(\" E \")\" | identifier",
+     "E -> T E'\nT -> F T'\nF -> \"(\" E \")\" | identifier\nE' -> \"+\" T E' | empty\n"
+     "T' -> \"*\" F T' | empty\n"},
+    {"indirect left recursion", transformation::leftRecursion,
+     "A -> B \"a\" | \"b\"\nB -> A \"c\" | \"d\"",
+     "A -> B \"a\" | \"b\"\nB -> \"b\" \"c\" B' | \"d\" B'\nB' -> \"a\" \"c\" B' | empty\n"},
+    {"left recursion behind an empty prefix clears the empty productions first",
+     transformation::leftRecursion, "S -> N S \"a\" | \"b\"\nN -> \"c\" | empty",
+     "S -> N S \"a\" S' | \"b\" S'\nN -> \"c\"\nS' -> \"a\" S' | empty\n"},
+    {"a unit cycle merged before the recursion goes", transformation::leftRecursion,
+     "A -> B | A \"x\" | \"y\"\nB -> A", "A -> \"y\" A'\nA' -> \"x\" A' | empty\n"},
+    {"nothing left-recursive stays as it is", transformation::leftRecursion,
+     "S -> identifier \"+\" S | identifier", "S -> identifier \"+\" S | identifier\n"},
+    {"the first-first grammar left-factored", transformation::leftFactor,
+     "S -> identifier \"+\" S | identifier", "S -> identifier S'\nS' -> \"+\" S | empty\n"},
+    {"the dangling else left-factored", transformation::leftFactor,
+     "S -> \"if\" E \"then\" S | \"if\" E \"then\" S \"else\" S | identifier\nE -> identifier",
+     "S -> \"if\" E \"then\" S S' | identifier\nE -> identifier\nS' -> empty | \"else\" S\n"},
+    {"a name already taken is not taken again", transformation::leftFactor,
+     "S -> \"a\" \"b\" | \"a\" \"c\" | S'\nS' -> \"d\"",
+     "S -> \"a\" S'' | S'\nS' -> \"d\"\nS'' -> \"b\" | \"c\"\n"},
+    {"an unproductive and then an unreachable nonterminal", transformation::useless,
+     "S -> identifier | D \"+\"\nD -> D \"-\"\nU -> number", "S -> identifier\n"},
+    {"productions kept where nothing is useless", transformation::useless,
+     "S -> \"(\" S \")\" | empty", "S -> \"(\" S \")\" | empty\n"},
+    {"precedence declarations are kept", transformation::leftFactor,
+     "%left \"+\"\nE -> E \"+\" E | identifier", "%left \"+\"\nE -> E \"+\" E | identifier\n"},
+};
+
+TEST(transform, turnsTheTextbookCasesIntoTheirGrammars) {
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.meaning);
+        const exprlab::transformed t = exprlab::transform(readOrFail(r.grammar), r.how);
+        EXPECT_EQ(t.refused, "");
+        EXPECT_EQ(rulesOf(t.grammar), r.expected) << t.grammar;
+        EXPECT_EQ(t.steps.empty(), !t.unchanged.empty());
+    }
+}
+
+TEST(transform, bringsTheTextbookExpressionsToLl1) {
+    for (const char* text : {"E -> E \"+\" T | E \"-\" T | T\nT -> T \"*\" F | T \"/\" F | F\n"
+                             "F -> \"(\" E \")\" | identifier | number",
+                             "S -> identifier \"+\" S | identifier"}) {
+        const grammar::grammar g = readOrFail(text);
+        const exprlab::transformed t = exprlab::transform(g, g.productions[1].rhs[0] == g.start()
+                                                                 ? transformation::leftRecursion
+                                                                 : transformation::leftFactor);
+        const grammar::analysed a = grammar::analyse(readOrFail(t.grammar));
+        ASSERT_TRUE(a.done);
+        EXPECT_TRUE(a.done->ll1.empty()) << t.grammar;
+    }
+}
+
+TEST(transform, refusesInOneLineWhatCannotBeDone) {
+    const struct {
+        transformation how;
+        const char* grammar;
+        const char* refused;
+    } refusals[] = {
+        {transformation::useless, "S -> S \"a\"", "the start symbol S derives no text"},
+        {transformation::leftRecursion, "S -> S \"a\" | S \"b\"",
+         "the start symbol S derives no text"},
+        // sixteen optional symbols: 65536 ways to leave some out
+        {transformation::leftRecursion,
+         "S -> N S N N N N N N N N N N N N N N | \"a\"\nN -> \"n\" | empty",
+         "removing the empty productions would make more than"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.grammar);
+        const exprlab::transformed t = exprlab::transform(readOrFail(r.grammar), r.how);
+        EXPECT_EQ(t.refused.rfind(r.refused, 0), 0U) << t.refused;
+        EXPECT_EQ(t.refused.find('\n'), std::string::npos);
+        EXPECT_EQ(t.grammar, "");
+    }
+}
+
+// --- the same language -----------------------------------------------------
+
+// Whether a grammar derives a text of its words, by Earley's algorithm: an
+// item is a production, a dot and where it began; predicting a nullable
+// nonterminal also steps over it (Aycock and Horspool's mend for empty
+// productions).
+bool derives(const grammar::grammar& g, const std::vector<grammar::symbol>& text) {
+    std::vector<bool> empty(static_cast<std::size_t>(g.symbolCnt()), false);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const grammar::production& p : g.productions)
+            if (!empty[static_cast<std::size_t>(p.lhs)] &&
+                std::all_of(p.rhs.begin(), p.rhs.end(),
+                            [&](grammar::symbol s) { return empty[static_cast<std::size_t>(s)]; }))
+                grew = empty[static_cast<std::size_t>(p.lhs)] = true;
+    }
+    using item = std::tuple<std::size_t, std::size_t, std::size_t>;
+    std::vector<std::set<item>> seen(text.size() + 1);
+    std::vector<std::vector<item>> sets(text.size() + 1);
+    const auto add = [&](std::size_t k, item i) {
+        if (seen[k].insert(i).second)
+            sets[k].push_back(i);
+    };
+    add(0, {0, 0, 0});
+    for (std::size_t k = 0; k <= text.size(); ++k) {
+        for (std::size_t n = 0; n < sets[k].size(); ++n) {
+            const auto [p, dot, from] = sets[k][n];
+            const auto& rhs = g.productions[p].rhs;
+            if (dot == rhs.size()) {
+                for (std::size_t m = 0; m < sets[from].size(); ++m) {
+                    const auto [q, d, f] = sets[from][m];
+                    if (d < g.productions[q].rhs.size() &&
+                        g.productions[q].rhs[d] == g.productions[p].lhs)
+                        add(k, {q, d + 1, f});
+                }
+            } else if (!g.isTerminal(rhs[dot])) {
+                for (std::size_t q = 0; q < g.productions.size(); ++q)
+                    if (g.productions[q].lhs == rhs[dot])
+                        add(k, {q, 0, k});
+                if (empty[static_cast<std::size_t>(rhs[dot])])
+                    add(k, {p, dot + 1, from});
+            } else if (k < text.size() && rhs[dot] == text[k]) {
+                add(k + 1, {p, dot + 1, from});
+            }
+        }
+    }
+    return seen[text.size()].contains({0, 1, 0});
+}
+
+// Every text of up to five words over a, b and c, as each grammar's codes.
+std::vector<std::string> shortTexts() {
+    std::vector<std::string> out{""};
+    for (std::size_t from = 0; out.size() < 364; ++from)
+        for (const char c : {'a', 'b', 'c'})
+            out.push_back(out[from] + c);  // cppcheck-suppress useStlAlgorithm
+    return out;
+}
+
+std::vector<grammar::symbol> codes(const grammar::grammar& g, const std::string& text) {
+    std::vector<grammar::symbol> out(text.size());
+    std::transform(text.begin(), text.end(), out.begin(), [&](char c) {
+        return g.terminalOf(grammar::terminalKind::word, std::string(1, c));
+    });
+    return out;
+}
+
+std::string randomGrammar(std::mt19937& random) {
+    const char* names[] = {"S", "A", "B", "C"};
+    const char* words[] = {"\"a\"", "\"b\"", "\"c\""};
+    const auto pick = [&](int n) { return std::uniform_int_distribution<>(0, n - 1)(random); };
+    std::string out;
+    const int rules = 1 + pick(4);
+    for (int n = 0; n < rules; ++n) {
+        out += std::string(names[n]) + " ->";
+        for (int a = 1 + pick(3); a > 0; --a) {
+            std::string alt;
+            for (int k = pick(4); k > 0; --k)
+                alt += std::string(" ") + (pick(2) == 0 ? names[pick(rules)] : words[pick(3)]);
+            out += (alt.empty() ? " empty" : alt) + (a > 1 ? " |" : "");
+        }
+        out += "\n";
+    }
+    // Every word stands somewhere, so that each text's words are the grammar's.
+    return out + "W -> \"a\" \"b\" \"c\"\n";
+}
+
+TEST(transform, keepsTheLanguageOfRandomGrammars) {
+    std::mt19937 random(35);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
+    const std::vector<std::string> texts = shortTexts();
+    int compared = 0;
+    for (int n = 0; n < 160; ++n) {
+        const std::string text = randomGrammar(random);
+        const grammar::grammar g = readOrFail(text);
+        for (const transformation how :
+             {transformation::leftRecursion, transformation::leftFactor, transformation::useless}) {
+            const exprlab::transformed t = exprlab::transform(g, how);
+            if (!t.refused.empty())
+                continue;
+            SCOPED_TRACE(text + "->\n" + t.grammar);
+            const grammar::readResult again = grammar::read(t.grammar);
+            ASSERT_TRUE(again.ok());
+            for (const std::string& s : texts)
+                // cppcheck-suppress useStlAlgorithm
+                ASSERT_EQ(derives(g, codes(g, s)), derives(again.read, codes(again.read, s))) << s;
+            if (how == transformation::leftRecursion) {
+                const grammar::analysed a = grammar::analyse(again.read, grammar::depth::runs);
+                ASSERT_TRUE(a.done);
+                EXPECT_TRUE(a.done->props.leftRecursive.empty());
+            }
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 300);
+}
+
+}  // namespace
