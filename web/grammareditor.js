@@ -29,7 +29,28 @@ function startWorker() {
     workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
   }
   worker = new Worker(workerUrl);
-  worker.onmessage = ({ data }) => (data.samples ? gotSamples(data.samples) : gotAnalysis(data));
+  worker.onmessage = ({ data }) => {
+    if (data.samples) gotSamples(data.samples);
+    else if (data.transformed !== undefined) gotTransformed(data.transformed);
+    else gotAnalysis(data);
+  };
+  // A transformation asked of a worker an edit ended is asked again.
+  if (transforming) worker.postMessage(transforming.message);
+}
+
+// The grammar transformed by the module, as exprlab --transform writes it:
+// then(line) with its line of JSON.
+const kinds = ['left-recursion', 'left-factor', 'useless'];
+let transforming = null;
+function transform(kind, text, then) {
+  transforming = { message: { transform: kinds.indexOf(kind), grammar: encoder.encode(text) }, then };
+  worker.postMessage(transforming.message);
+}
+
+function gotTransformed(line) {
+  const request = transforming;
+  transforming = null;
+  if (request) request.then(line);
 }
 
 function send(edit) {
@@ -205,6 +226,6 @@ function builtinText() {
   return builtin;
 }
 
-return { setUp, analyse, setText, showErrors, builtinText, limits };
+return { setUp, analyse, setText, showErrors, builtinText, transform, limits };
 
 })();

@@ -8,6 +8,7 @@
 #include "exprlab/derive.h"
 #include "exprlab/report.h"
 #include "exprlab/runs.h"
+#include "exprlab/transform.h"
 
 #include "exprtrace/jsonline.h"
 
@@ -100,6 +101,22 @@ extern "C" char* labAnalyse(const char* text, int length) {
         j.member("walk", exprlab::walkDot(*r.done)).member("shift", exprlab::shiftDot(*r.done));
         j.member("lexer", exprlab::lexerDot(*r.done));
         out.line(j.done());
+    });
+}
+
+// The grammar transformed: {"transformed": ...} as exprlab --json
+// --transform writes it, or the reader's error. kind: 0 left recursion, 1
+// left factoring, 2 useless symbols.
+extern "C" char* labTransform(const char* text, int length, int kind) {
+    return web::writtenBy([&](exprtrace::output& out) {
+        const std::string_view source(text, static_cast<std::size_t>(length));
+        const grammar::readResult read = grammar::read(source);
+        if (!read.ok()) {
+            out.line(errorJson(0, 0, {}, "the grammar has an error to mend first"));
+            return;
+        }
+        const auto how = static_cast<exprlab::transformation>(std::clamp(kind, 0, 2));
+        out.line(exprlab::transformedJson(exprlab::transform(read.read, how)));
     });
 }
 

@@ -35,6 +35,11 @@ self.onmessage = async ({ data }) => {
     self.postMessage({ samples: answerOf(lab, lab._labSamples()) });
     return;
   }
+  if (data.transform !== undefined) {
+    const line = withBytes(lab, data.grammar, (at) => answerOf(lab, lab._labTransform(at, data.grammar.length, data.transform)));
+    self.postMessage({ transformed: line });
+    return;
+  }
   vizReady = vizReady || Viz.instance();
   const viz = await vizReady;
   try {

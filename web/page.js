@@ -582,6 +582,7 @@ function setUp() {
   const grammar = grammarFromHash(location.hash);
   if (grammar !== null) openGrammar(grammar);
   grammarEditor.setUp(grammarEdited, gotAnalysis);
+  transforms.setUp();
   $('grammar-editor').addEventListener('samples', () => grammarEdited($('grammar-editor').value, performance.now()));
   // A sample opened brings its own text, traced once its analysis comes.
   $('grammar-editor').addEventListener('example', (e) => {

@@ -24,6 +24,7 @@ set(pageScripts
   grammarpanel.js
   labpanels.js
   grammareditor.js
+  transforms.js
   page.js)
 set(workerScripts modulecall.js worker.js labworker.js)
 set(pageFiles page.html page.css ${workerScripts} ${pageScripts})

@@ -505,6 +505,48 @@ def a_sample_brings_its_own_text(p, args):
               name + ': the shift-reduce parse accepts it: %r' % p.text_of('shiftcheck-output'))
 
 
+def transformations_keep_the_text(p, args):
+    """Left recursion removed from the left-recursive sample: the editor
+    holds what exprlab --transform writes, the address follows, the descent
+    that refused runs on the same text, the verdicts stand before and after;
+    undo and redo step between the two; a transformation with nothing to do
+    says so."""
+    path = os.path.join(args.samples, 'left-recursive.grammar')
+    text = open(path, encoding='utf-8').read()
+    check(open_grammar(p, text, b'a-b-c', '&mode=descent'), 'transform: opened')
+    check('cannot run' in p.text_of('descent-line'), 'transform: the descent refuses before')
+    want = exprlab(args, '--json', '--transform', 'left-recursion', '--grammar', path)[0]['transformed']['grammar']
+
+    def wait_for(condition, seconds=30):
+        end = time.time() + seconds
+        while time.time() < end and not condition():
+            time.sleep(0.05)
+        return condition()
+    before = int(p.js('return document.body.dataset.analyses || 0'))
+    p.driver.find_element(By.CSS_SELECTOR, 'button[data-transform="left-recursion"]').click()
+    check(wait_for(lambda: p.js('return document.getElementById("grammar-editor").value') == want),
+          'transform: the editor holds what exprlab writes: %r' % p.js('return document.getElementById("grammar-editor").value'))
+    check(wait_analyses(p, before) and p.wait_checked(b'a-b-c'), 'transform: analysed and run again')
+    address = urllib.parse.unquote(p.js('return location.hash'))
+    check('grammar=' + want in address and 'text=a-b-c' in address, 'transform: the address follows: %r' % address[:120])
+    check(wait_for(lambda: 'cannot run' not in p.text_of('descent-line')),
+          'transform: the descent runs after: %r' % p.text_of('descent-line'))
+    rows = p.js('return Array.from(document.querySelectorAll("#transform-compare tbody tr"),'
+                ' r => Array.from(r.cells, c => c.textContent))')
+    check(not p.js('return document.getElementById("transform-compare").hidden') and
+          ['LL(1)', 'no, 6 conflicts', 'yes'] in rows and ['the descent', 'cannot run', 'well-formed'] in rows,
+          'transform: before and after side by side: %s' % rows)
+    p.js('document.getElementById("lab").scrollIntoView()')
+    p.driver.save_screenshot(os.path.join(args.artifacts, 'lab-transformed-1280x800.png'))
+    p.driver.find_element(By.ID, 'grammar-undo').click()
+    check(wait_for(lambda: p.js('return document.getElementById("grammar-editor").value') == text), 'transform: undone')
+    p.driver.find_element(By.ID, 'grammar-redo').click()
+    check(wait_for(lambda: p.js('return document.getElementById("grammar-editor").value') == want), 'transform: redone')
+    p.driver.find_element(By.CSS_SELECTOR, 'button[data-transform="left-recursion"]').click()
+    check(wait_for(lambda: p.js('return document.getElementById("transform-note").dataset.outcome') == 'unchanged'),
+          'transform: nothing to change, said: %r' % p.text_of('transform-note'))
+
+
 def full_size_keeps_the_marks(p):
     """The automaton opened full size shows the state at work, scrolled to."""
     check(open_grammar(p, open_sample_text(p, 'statements'), b'{x:=3; while x do x:=x-1;}', '&mode=shift&step=12'),
@@ -576,6 +618,7 @@ def main():
         the_analysis_numbers_flags_and_warns(p, args)
         a_sample_brings_its_own_text(p, args)
         full_size_keeps_the_marks(p)
+        transformations_keep_the_text(p, args)
         reanalysis_time(p, args)
         errors = [entry for entry in driver.get_log('browser') if entry['level'] == 'SEVERE']
         check(not errors, 'no errors in the console: %s' % errors)
