@@ -9,6 +9,7 @@
 #include "exprlab/runs.h"
 #include "exprlab/transform.h"
 #include "exprlab/verdict.h"
+#include "exprlab/whyreport.h"
 
 #include "exprtrace/output.h"
 
@@ -36,7 +37,8 @@ constexpr char outOfMemory[] = "exprlab: out of memory while working on the gram
 constexpr int usageStatus = 2;
 
 const char* const usageText =
-    "usage: exprlab [--grammar FILE|-] [--json] [--tables] [--lexemes] [--walk] [--descent]\n"
+    "usage: exprlab [--grammar FILE|-] [--json] [--tables] [--why] [--lexemes] [--walk] "
+    "[--descent]\n"
     "               [--ll1] [--shift] [--dot walk|shift|lexer] [--] [TEXT]\n"
     "       exprlab [--grammar FILE|-] [--json] --transform left-recursion|left-factor|useless\n"
     "       exprlab -h | --help | --version\n"
@@ -46,7 +48,9 @@ const char* const usageText =
     "TEXT, also the four techniques derived from the grammar at work on it.\n"
     "--tables, --lexemes, --walk, --descent, --ll1 and --shift choose what is shown\n"
     "(--calls and --shifts are other names of --descent and --shift); --json writes\n"
-    "JSON Lines; --dot writes the derived syntax graph, the LR(0) automaton or the\n"
+    "JSON Lines; --why adds why each member of the sets and each entry of the LL(1)\n"
+    "and SLR(1) tables is there; --dot writes the derived syntax graph, the LR(0) automaton or "
+    "the\n"
     "lexer derived from the grammar's terminals for Graphviz; --transform writes the\n"
     "grammar with its left recursion removed, left-factored, or without its useless\n"
     "symbols, in the same notation.\n"
@@ -60,6 +64,7 @@ struct commandLine {
     const char* grammarFile = nullptr;
     const char* text = nullptr;
     bool tables = false;
+    bool why = false;
     exprtrace::options shown;
     std::string dot;
     std::optional<exprlab::transformation> transform;
@@ -94,6 +99,8 @@ bool option(std::string_view arg, commandLine& c) {
         c.shown.show(*s);
     else if (arg == "--tables")
         c.tables = true;
+    else if (arg == "--why")
+        c.tables = c.why = true;
     else if (arg == "--json")
         c.shown.json = true;
     else if (arg == "--help" || arg == "-h")
@@ -235,11 +242,18 @@ int run(const commandLine& c) {
         return finishWriting(out);
     }
     if (c.tables) {
+        const std::optional<grammar::reasons> why =
+            c.why ? std::optional(grammar::reasonsOf(a.rules, a.sets)) : std::nullopt;
         if (c.shown.json) {
             out.line(exprlab::analysisJson(a));
+            if (why)
+                out.line(exprlab::whyJson(a, *why));
             out.line(exprlab::tablesJson(a));
-        } else
+        } else {
             writeLines(out, exprlab::analysisText(a));
+            if (why)
+                writeLines(out, exprlab::whyText(a, *why));
+        }
     }
     if (c.text != nullptr && c.shown.shown.any()) {
         const exprtrace::vocabulary words = exprlab::labVocabulary(a);

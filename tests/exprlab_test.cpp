@@ -526,3 +526,21 @@ TEST(exprlab, transformsAGrammarIntoOneItReadsBack) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
 }
+
+// --json --why: the chains as other tests read them, right after the
+// analysis; the text form's sentences under a Why heading.
+TEST(exprlab, saysWhyInJsonAndInWords) {
+    const std::vector<nlohmann::json> lines =
+        jsonLines(runProgram(exprlabPath, {"--json", "--why"}).out);
+    ASSERT_EQ(lines.size(), 3U);
+    const nlohmann::json& why = lines[1]["why"];
+    EXPECT_EQ(why["nullable"], nlohmann::json({{"Y", 4}, {"Z", 8}}));
+    EXPECT_EQ(why["first"]["S"]["("], nlohmann::json::parse("[[1, 0], [5, 0], [9, 0]]"));
+    EXPECT_EQ(why["follow"]["Y"][")"], nlohmann::json::parse("[[1, 1], [9, 1]]"));
+    EXPECT_EQ(why["follow"]["S"]["end"], nlohmann::json::parse("[[0, 0]]"));
+    const processResult text = runProgram(exprlabPath, {"--why"});
+    EXPECT_NE(text.out.find("\nWhy\n"), std::string::npos);
+    EXPECT_NE(text.out.find("    \")\" is in FOLLOW(Y): Y ends S -> X Y, so what follows S follows "
+                            "Y; \")\" follows S in R -> \"(\" S \")\"\n"),
+              std::string::npos);
+}

@@ -1,0 +1,156 @@
+#include "exprlab/whyreport.h"
+
+#include "exprtrace/jsonline.h"
+
+namespace exprlab {
+
+namespace {
+
+using grammar::symbol;
+
+std::size_t at(symbol s) {
+    return static_cast<std::size_t>(s);
+}
+
+std::string termName(const grammar::grammar& g, symbol t) {
+    return std::string(g.shortNameOf(t));
+}
+
+// Every member of a set of a nonterminal, with its chain.
+template <class each>
+void members(const grammar::analysis& a, const grammar::reasons& r, bool follow, each&& f) {
+    const grammar::grammar& g = a.rules;
+    for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n)
+        for (symbol t = 0; t < g.terminalCount(); ++t) {
+            const grammar::chain& c = follow ? r.follow[at(n)][at(t)] : r.first[at(n)][at(t)];
+            if (!c.empty())
+                f(n, t, c);
+        }
+}
+
+void setJson(exprtrace::jsonLine& j, const grammar::analysis& a, const grammar::reasons& r,
+             bool follow) {
+    const grammar::grammar& g = a.rules;
+    j.key(follow ? "follow" : "first").object();
+    symbol open = grammar::noSymbol;
+    members(a, r, follow, [&](symbol n, symbol t, const grammar::chain& c) {
+        if (n != open) {
+            if (open != grammar::noSymbol)
+                j.close();
+            j.key(g.nameOf(n)).object();
+            open = n;
+        }
+        j.key(termName(g, t)).array();
+        for (const grammar::place& p : c)
+            j.array().value(p.first).value(p.second).close();
+        j.close();
+    });
+    if (open != grammar::noSymbol)
+        j.close();
+    j.close();
+}
+
+}  // namespace
+
+std::string whyJson(const grammar::analysis& a, const grammar::reasons& r) {
+    const grammar::grammar& g = a.rules;
+    exprtrace::jsonLine j;
+    j.object().key("why").object().key("nullable").object();
+    for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n)
+        if (r.nullableBy[at(n)] >= 0)
+            j.member(g.nameOf(n), r.nullableBy[at(n)]);
+    j.close();
+    setJson(j, a, r, false);
+    setJson(j, a, r, true);
+    return j.done();
+}
+
+std::vector<std::string> whyText(const grammar::analysis& a, const grammar::reasons& r) {
+    const grammar::grammar& g = a.rules;
+    std::vector<std::string> out{"", "Why"};
+    out.emplace_back("  nullable");
+    for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n)
+        if (r.nullableBy[at(n)] >= 0)
+            out.push_back("    " + grammar::nullableWhy(g, r, n));
+    out.emplace_back("  FIRST");
+    members(a, r, false, [&](symbol n, symbol t, const grammar::chain&) {
+        out.push_back("    " + grammar::firstWhy(g, r, n, t));
+    });
+    out.emplace_back("  FOLLOW");
+    members(a, r, true, [&](symbol n, symbol t, const grammar::chain&) {
+        out.push_back("    " + grammar::followWhy(g, r, n, t));
+    });
+    out.emplace_back("  LL(1) table");
+    for (std::size_t p = 1; p < g.productions.size(); ++p)
+        for (symbol t = 0; t < g.terminalCount(); ++t)
+            if (grammar::holds(a.selections[p], t))
+                out.push_back("    " + grammar::ll1Why(g, a.sets, r, p, t));
+    out.emplace_back("  SLR(1) table");
+    for (std::size_t k = 0; k < a.slr.states; ++k) {
+        for (symbol t = 0; t < g.terminalCount(); ++t)
+            for (const grammar::action& act : a.slr.at(k, t))
+                out.push_back("    " + grammar::actionWhy(g, a.lr0, r, k, t, act));
+        for (std::size_t n = 0; n < a.slr.nonterminals; ++n)
+            if (a.slr.go(k, n) >= 0)
+                out.push_back("    " + grammar::gotoWhy(g, a.lr0, k,
+                                                        g.augmented() + static_cast<symbol>(n),
+                                                        a.slr.go(k, n)));
+    }
+    return out;
+}
+
+std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r) {
+    const grammar::grammar& g = a.rules;
+    exprtrace::jsonLine j;
+    j.object().key("reasons").object().key("nullable").object();
+    for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n)
+        j.member(g.nameOf(n), grammar::nullableWhy(g, r, n));
+    j.close();
+    for (const bool follow : {false, true}) {
+        j.key(follow ? "follow" : "first").object();
+        symbol open = grammar::noSymbol;
+        members(a, r, follow, [&](symbol n, symbol t, const grammar::chain&) {
+            if (n != open) {
+                if (open != grammar::noSymbol)
+                    j.close();
+                j.key(g.nameOf(n)).object();
+                open = n;
+            }
+            j.member(termName(g, t),
+                     follow ? grammar::followWhy(g, r, n, t) : grammar::firstWhy(g, r, n, t));
+        });
+        if (open != grammar::noSymbol)
+            j.close();
+        j.close();
+    }
+    j.key("ll1").object();
+    for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n)
+        for (symbol t = 0; t < g.terminalCount(); ++t) {
+            std::vector<std::string> texts;
+            for (std::size_t p = 1; p < g.productions.size(); ++p)
+                if (g.productions[p].lhs == n && grammar::holds(a.selections[p], t))
+                    texts.push_back(grammar::ll1Why(g, a.sets, r, p, t));
+            if (!texts.empty())
+                j.member(std::string(g.nameOf(n)) + " " + termName(g, t), texts);
+        }
+    j.close().key("action").object();
+    for (std::size_t k = 0; k < a.slr.states; ++k)
+        for (symbol t = 0; t < g.terminalCount(); ++t) {
+            std::vector<std::string> texts;
+            for (const grammar::action& act : a.slr.at(k, t))
+                texts.push_back(grammar::actionWhy(g, a.lr0, r, k, t, act));
+            if (!texts.empty())
+                j.member(std::to_string(k) + " " + termName(g, t), texts);
+        }
+    j.close().key("goto").object();
+    for (std::size_t k = 0; k < a.slr.states; ++k)
+        for (std::size_t n = 0; n < a.slr.nonterminals; ++n)
+            if (a.slr.go(k, n) >= 0) {
+                const symbol s = g.augmented() + static_cast<symbol>(n);
+                j.member(std::to_string(k) + " " + std::string(g.nameOf(s)),
+                         grammar::gotoWhy(g, a.lr0, k, s, a.slr.go(k, n)));
+            }
+    return j.done();
+}
+
+}  // namespace exprlab

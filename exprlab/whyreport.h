@@ -1,0 +1,23 @@
+// Why each fact of a grammar's sets and tables holds: the chains as JSON,
+// the sentences under headings for the text form, and the sentences by
+// set member and table cell for the page.
+#pragma once
+
+#include "grammar/analysis.h"
+#include "grammar/why.h"
+
+#include <string>
+#include <vector>
+
+namespace exprlab {
+
+// {"why": {"nullable": {N: p}, "first": {N: {t: chain}}, "follow": {N: {t: chain}}}}
+std::string whyJson(const grammar::analysis& a, const grammar::reasons& r);
+
+std::vector<std::string> whyText(const grammar::analysis& a, const grammar::reasons& r);
+
+// {"reasons": {"nullable": {N: text}, "first": {N: {t: text}}, "follow": ...,
+//  "ll1": {"N t": [text, ...]}, "action": {"k t": [text, ...]}, "goto": {"k N": text}}}
+std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r);
+
+}  // namespace exprlab
