@@ -2,6 +2,8 @@
 
 #include "exprtrace/jsonline.h"
 
+#include <algorithm>
+
 namespace exprlab {
 
 namespace {
@@ -50,6 +52,17 @@ void setJson(exprtrace::jsonLine& j, const grammar::analysis& a, const grammar::
     j.close();
 }
 
+// Why each action of an SLR(1) cell is there, in the cell's order.
+std::vector<std::string> actionWhys(const grammar::analysis& a, const grammar::reasons& r,
+                                    std::size_t k, symbol t) {
+    const auto& cell = a.slr.at(k, t);
+    std::vector<std::string> out(cell.size());
+    std::transform(cell.begin(), cell.end(), out.begin(), [&](const grammar::action& act) {
+        return grammar::actionWhy(a.rules, a.lr0, r, k, t, act);
+    });
+    return out;
+}
+
 }  // namespace
 
 std::string whyJson(const grammar::analysis& a, const grammar::reasons& r) {
@@ -88,8 +101,8 @@ std::vector<std::string> whyText(const grammar::analysis& a, const grammar::reas
     out.emplace_back("  SLR(1) table");
     for (std::size_t k = 0; k < a.slr.states; ++k) {
         for (symbol t = 0; t < g.terminalCount(); ++t)
-            for (const grammar::action& act : a.slr.at(k, t))
-                out.push_back("    " + grammar::actionWhy(g, a.lr0, r, k, t, act));
+            for (const std::string& why : actionWhys(a, r, k, t))
+                out.push_back("    " + why);  // cppcheck-suppress useStlAlgorithm
         for (std::size_t n = 0; n < a.slr.nonterminals; ++n)
             if (a.slr.go(k, n) >= 0)
                 out.push_back("    " + grammar::gotoWhy(g, a.lr0, k,
@@ -136,9 +149,7 @@ std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r) {
     j.close().key("action").object();
     for (std::size_t k = 0; k < a.slr.states; ++k)
         for (symbol t = 0; t < g.terminalCount(); ++t) {
-            std::vector<std::string> texts;
-            for (const grammar::action& act : a.slr.at(k, t))
-                texts.push_back(grammar::actionWhy(g, a.lr0, r, k, t, act));
+            const std::vector<std::string> texts = actionWhys(a, r, k, t);
             if (!texts.empty())
                 j.member(std::to_string(k) + " " + termName(g, t), texts);
         }

@@ -2,7 +2,9 @@
 
 #include "grammar/writer.h"
 
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 namespace grammar {
 
@@ -158,6 +160,11 @@ std::string after(const grammar& g, place p) {
     return out;
 }
 
+void add(std::string& out, std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces)
+        out += piece;
+}
+
 std::string firstChainText(const grammar& g, const chain& c) {
     std::string out;
     for (const place& p : c) {
@@ -215,17 +222,17 @@ std::string followWhy(const grammar& g, const reasons& r, symbol n, symbol t) {
         const std::string rest = after(g, p);
         if (k + 1 < c.size()) {
             const std::string lhs(g.nameOf(prod(g, p.first).lhs));
-            out += name +
-                   (rest.empty() ? " ends " + rule
-                                 : " is followed by " + rest + ", which can vanish, in " + rule) +
-                   ", so what follows " + lhs + " follows " + name + "; ";
+            if (rest.empty())
+                add(out, {name, " ends ", rule});
+            else
+                add(out, {name, " is followed by ", rest, ", which can vanish, in ", rule});
+            add(out, {", so what follows ", lhs, " follows ", name, "; "});
         } else if (p.first == 0) {
-            out += name + " is the start symbol, and the end of the text follows it";
+            add(out, {name, " is the start symbol, and the end of the text follows it"});
+        } else if (prod(g, p.first).rhs[static_cast<std::size_t>(p.second) + 1] == t) {
+            add(out, {term(g, t), " follows ", name, " in ", rule});
         } else {
-            const symbol next = prod(g, p.first).rhs[static_cast<std::size_t>(p.second) + 1];
-            out += next == t
-                       ? term(g, t) + " follows " + name + " in " + rule
-                       : term(g, t) + " begins what follows " + name + ", " + rest + ", in " + rule;
+            add(out, {term(g, t), " begins what follows ", name, ", ", rest, ", in ", rule});
         }
         now = prod(g, p.first).lhs;
     }
@@ -280,12 +287,15 @@ std::string actionWhy(const grammar& g, const lr0Collection& states, const reaso
 std::string gotoWhy(const grammar& g, const lr0Collection& states, std::size_t k, symbol n,
                     std::int32_t to) {
     const itemIndex index(g);
-    for (const item i : states.states[k].items)
-        if (index.after(i) == n)
-            return "goto " + std::to_string(to) + " in state " + std::to_string(k) + " after " +
-                   std::string(g.nameOf(n)) + ": the item " + itemText(g, index, i) +
-                   " moves over " + std::string(g.nameOf(n)) + " to state " + std::to_string(to);
-    return "";
+    const auto& items = states.states[k].items;
+    const auto* moving =
+        std::find_if(items.begin(), items.end(), [&](item i) { return index.after(i) == n; });
+    if (moving == items.end())
+        return "";
+    const std::string name(g.nameOf(n));
+    return "goto " + std::to_string(to) + " in state " + std::to_string(k) + " after " + name +
+           ": the item " + itemText(g, index, *moving) + " moves over " + name + " to state " +
+           std::to_string(to);
 }
 
 }  // namespace grammar

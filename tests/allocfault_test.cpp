@@ -192,12 +192,16 @@ std::string analysed(std::string_view grammar) {
     return lines ? lines.get() : "(none)";
 }
 
-// The analysis, its tables and the graphs to draw; or the error alone, at
-// its place, a NUL in the grammar too.
+// The analysis, its tables, why each fact holds and the graphs to draw; or
+// the error alone, at its place, a NUL in the grammar too.
 TEST(labAnalyse, answersTheAnalysisOrTheError) {
     const std::string_view ambiguous = grammar::samples[2].text;
     auto kinds = byKind(analysed(ambiguous));
-    ASSERT_EQ(kinds.size(), 3U);
+    ASSERT_EQ(kinds.size(), 5U);
+    EXPECT_EQ(kinds["why"][0]["nullable"], nlohmann::json::object());
+    EXPECT_EQ(kinds["reasons"][0]["follow"]["E"]["+"].get<std::string>().rfind(
+                  "\"+\" is in FOLLOW(E): ", 0),
+              0U);
     EXPECT_EQ(kinds["analysis"][0]["slr1"]["conflicts"].size(), 4U);
     EXPECT_TRUE(kinds["dot"][0]["shift"].get<std::string>().starts_with("// The grammar's LR(0)"));
     const std::string withNul("S -> identifier\0 \"+\"\n", 20);

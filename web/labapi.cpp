@@ -9,6 +9,7 @@
 #include "exprlab/report.h"
 #include "exprlab/runs.h"
 #include "exprlab/transform.h"
+#include "exprlab/whyreport.h"
 
 #include "exprtrace/jsonline.h"
 
@@ -96,6 +97,9 @@ extern "C" char* labAnalyse(const char* text, int length) {
         }
         out.line(exprlab::analysisJson(*r.done));
         out.line(exprlab::tablesJson(*r.done));
+        const grammar::reasons why = grammar::reasonsOf(r.done->rules, r.done->sets);
+        out.line(exprlab::whyJson(*r.done, why));
+        out.line(exprlab::reasonsJson(*r.done, why));
         exprtrace::jsonLine j;
         j.object().key("dot").object();
         j.member("walk", exprlab::walkDot(*r.done)).member("shift", exprlab::shiftDot(*r.done));

@@ -18,7 +18,8 @@ const classes = [
   { kind: 'lr1', name: 'LR(1)', mode: 'shift' },
 ];
 
-// labAnalyse's lines: {error} alone, or {analysis}, {tables} and {dot}.
+// labAnalyse's lines: {error} alone, or {analysis}, {tables}, {why},
+// {reasons} (why's sentences) and {dot}.
 function readAnalysis(lines) {
   const read = {};
   for (const line of lines.split('\n')) {
@@ -124,6 +125,7 @@ function modelOf(read, names) {
     verdicts: verdicts(read), conflicts: conflictsOf(read, names), shiftLoops: loopsOf(read, names),
     precedence: precedenceOf(read), warnings: read.analysis.warnings || [],
     leftRecursive: read.analysis.leftRecursive, cyclic: read.analysis.cyclic, dot: read.dot,
+    why: read.why || null, reasons: read.reasons || null,
   };
 }
 

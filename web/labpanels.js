@@ -37,10 +37,21 @@ function setsTable(model) {
     row.dataset.nonterminal = r.nonterminal;
     row.dataset.flags = r.flags.join(' ');
     row.classList.toggle('left-recursive', model.leftRecursive.includes(r.nonterminal));
-    for (const text of [r.nonterminal, r.nullable ? 'yes' : 'no', r.first.join(' '), r.follow.join(' '),
-      r.flags.join(', ')]) {
-      row.appendChild(element('td', text));
+    row.appendChild(element('td', r.nonterminal));
+    const nullable = row.appendChild(element('td', r.nullable ? 'yes' : 'no', 'why-able'));
+    Object.assign(nullable.dataset, { set: 'nullable', nonterminal: r.nonterminal });
+    nullable.tabIndex = 0;
+    for (const [set, members] of [['first', r.first], ['follow', r.follow]]) {
+      const td = row.appendChild(element('td'));
+      td.dataset.set = set;
+      members.forEach((t, i) => {
+        if (i > 0) td.appendChild(document.createTextNode(' '));
+        const member = td.appendChild(element('span', t, 'member why-able'));
+        Object.assign(member.dataset, { set, nonterminal: r.nonterminal, terminal: t });
+        member.tabIndex = 0;
+      });
     }
+    row.appendChild(element('td', r.flags.join(', ')));
   }
 }
 
@@ -75,6 +86,10 @@ function addCell(row, entries, data) {
   const td = row.appendChild(element('td', entries.join(entries.length > 1 ? '/' : '')));
   Object.assign(td.dataset, data);
   if (entries.length > 1) td.classList.add('conflict');
+  if (entries.length > 0) {
+    td.classList.add('why-able');
+    td.tabIndex = 0;
+  }
   return td;
 }
 

@@ -265,6 +265,8 @@ function showAnalysis() {
   if (read.analysis.terminals) state.names = read.analysis.terminals;
   state.lab = labModel.modelOf(read, state.names);
   labPanels.show(state.lab, state.names, conflictAddress);
+  whyPanel.attach(state.lab);
+  quiz.apply(state.lab);
   showGrammar(state.lab.rules);
   const derived = grammar !== null;
   // No program parses by the LL(1) table: on the built-in grammar too, the
@@ -325,7 +327,7 @@ function followInAddress() {
 // The browser's own encoder where the bytes are UTF-8: a long text is
 // encoded in a few milliseconds instead of a tenth of a second.
 function addressOf(bytes) {
-  const grammar = '#' + grammarPart(state.edited);
+  const grammar = '#' + grammarPart(state.edited) + quiz.part();
   try {
     return grammar + 'text=' + encodeURIComponent(strictDecoder.decode(bytes));
   } catch (e) {
@@ -583,6 +585,8 @@ function setUp() {
   if (grammar !== null) openGrammar(grammar);
   grammarEditor.setUp(grammarEdited, gotAnalysis);
   transforms.setUp();
+  whyPanel.setUp();
+  quiz.setUp();
   $('grammar-editor').addEventListener('samples', () => grammarEdited($('grammar-editor').value, performance.now()));
   // A sample opened brings its own text, traced once its analysis comes.
   $('grammar-editor').addEventListener('example', (e) => {

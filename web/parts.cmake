@@ -8,6 +8,7 @@
 set(pageScripts
   model.js
   labmodel.js
+  quizmodel.js
   stepping.js
   wording.js
   pictures.js
@@ -23,6 +24,8 @@ set(pageScripts
   textpanel.js
   grammarpanel.js
   labpanels.js
+  whypanel.js
+  quiz.js
   grammareditor.js
   transforms.js
   page.js)

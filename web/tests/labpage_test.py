@@ -547,6 +547,54 @@ def transformations_keep_the_text(p, args):
           'transform: nothing to change, said: %r' % p.text_of('transform-note'))
 
 
+def an_exercise_is_checked_and_each_fact_says_why(p, args):
+    """quiz=first,follow on the built-in grammar: blank inputs, no answer
+    on show, an unknown part named; one right and two wrong answers checked,
+    each wrong one diagnosed; the answers shown on request. Without a quiz,
+    a member clicked says why, its chain lit in the grammar line."""
+    p.driver.get('about:blank')
+    p.driver.get(p.url + '#quiz=first,follow,bogus&text=a')
+    check(wait_analyses(p, 0), 'quiz: analysed')
+    check('quiz=bogus' in p.text_of('page-errors'), 'quiz: the unknown part named: %r' % p.text_of('page-errors'))
+    blanks = p.js('return Array.from(document.querySelectorAll("input[data-quiz]"), i => i.dataset.quiz + " " +'
+                  ' i.dataset.nonterminal + "=" + i.value)')
+    check(len(blanks) == 10 and all(b.endswith('=') for b in blanks), 'quiz: ten blank inputs: %s' % blanks)
+    check(not p.js('return document.querySelector("#sets .member")'), 'quiz: no member on show')
+    answers = {('first', 'S'): 'ident, number, "("', ('follow', 'Y'): 'end', ('follow', 'Z'): 'end ) + - *'}
+    for (kind, n), text in answers.items():
+        p.driver.find_element(By.CSS_SELECTOR, 'input[data-quiz="%s"][data-nonterminal="%s"]' % (kind, n)).send_keys(text)
+    p.driver.find_element(By.ID, 'quiz-check').click()
+    verdicts = {(kind, n): p.js('const i = document.querySelector(\'input[data-quiz="\' + arguments[0] + \'"]'
+                                '[data-nonterminal="\' + arguments[1] + \'"]\'); const d = i.parentNode.querySelector(".diagnosis");'
+                                ' return [i.dataset.verdict, d ? d.textContent : null]', kind, n)
+                for kind, n in answers}
+    check(verdicts[('first', 'S')] == ['right', None], 'quiz: FIRST(S) right: %s' % verdicts[('first', 'S')])
+    y = verdicts[('follow', 'Y')]
+    check(y[0] == 'wrong' and y[1].startswith('missing ): ")" is in FOLLOW(Y): Y ends S -> X Y'),
+          'quiz: FOLLOW(Y) lacks ), and why: %s' % y)
+    z = verdicts[('follow', 'Z')]
+    check(z[0] == 'wrong' and 'extra *: * is not in FOLLOW(Z): in X -> R Z, Z ends it, so also by what follows X (end ) + -)' in z[1],
+          'quiz: FOLLOW(Z) has * too many, and why not: %s' % z)
+    for width, name in ((1280, '1280x800'), (500, '500')):
+        p.driver.set_window_size(width, 800)
+        p.js('document.getElementById("quiz").scrollIntoView()')
+        time.sleep(0.3)
+        p.driver.save_screenshot(os.path.join(args.artifacts, 'lab-quiz-checked-%s.png' % name))
+    p.driver.set_window_size(1280, 800)
+    p.driver.find_element(By.ID, 'quiz-show').click()
+    shown = p.js('return document.querySelector(\'input[data-quiz="follow"][data-nonterminal="Y"]\').value')
+    check(shown == 'end )', 'quiz: the answer shown: %r' % shown)
+
+    p.driver.get('about:blank')
+    p.driver.get(p.url + '#text=a')
+    check(wait_analyses(p, 0), 'why: analysed')
+    p.driver.find_element(By.CSS_SELECTOR, '#sets .member[data-set="follow"][data-nonterminal="Y"][data-terminal=")"]').click()
+    want = [line for line in exprlab(args, '--json', '--why') if 'why' in line][0]['why']['follow']['Y'][')']
+    lit = p.js('return Array.from(document.querySelectorAll("#grammar .alt.why-lit"), a => Number(a.dataset.production))')
+    check(p.text_of('why').startswith('")" is in FOLLOW(Y): Y ends S -> X Y') and sorted(lit) == sorted(q for q, _ in want),
+          'why: the member says why, its chain lit: %r %s' % (p.text_of('why'), lit))
+
+
 def full_size_keeps_the_marks(p):
     """The automaton opened full size shows the state at work, scrolled to."""
     check(open_grammar(p, open_sample_text(p, 'statements'), b'{x:=3; while x do x:=x-1;}', '&mode=shift&step=12'),
@@ -619,6 +667,7 @@ def main():
         a_sample_brings_its_own_text(p, args)
         full_size_keeps_the_marks(p)
         transformations_keep_the_text(p, args)
+        an_exercise_is_checked_and_each_fact_says_why(p, args)
         reanalysis_time(p, args)
         errors = [entry for entry in driver.get_log('browser') if entry['level'] == 'SEVERE']
         check(not errors, 'no errors in the console: %s' % errors)

@@ -5,11 +5,13 @@
 'use strict';
 
 const { execFileSync } = require('child_process');
+const fs = require('fs');
 const path = require('path');
 const model = require(path.join(__dirname, '..', 'model.js'));
 
 const [cases, exprtrace, exprlab, samples] = process.argv.slice(2);
 const labModel = require(path.join(__dirname, '..', 'labmodel.js'));
+const quizModel = require(path.join(__dirname, '..', 'quizmodel.js'));
 const failures = [];
 const utf8 = new TextDecoder('utf-8', { fatal: true });
 
@@ -156,7 +158,6 @@ function positions() {
 // link names: the SLR(1) cell, or the descent choosing.
 function conflictsMeetTheirExamples() {
   const stepping = require(path.join(__dirname, '..', 'stepping.js'));
-  const fs = require('fs');
   for (const file of fs.readdirSync(samples).filter((f) => f.endsWith('.grammar'))) {
     const grammar = path.join(samples, file);
     const read = labModel.readAnalysis(runNode(exprlab, '--json', '--tables', '--grammar', grammar));
@@ -177,9 +178,8 @@ function conflictsMeetTheirExamples() {
   }
   // An example that gets to its conflict only by another choice at an
   // earlier one: the analysis says the run does not meet it, as it does not.
-  const fs2 = require('fs');
   const twice = path.join(require('os').tmpdir(), 'model-test-twice.grammar');
-  fs2.writeFileSync(twice, 'S -> A A\nA -> "(" A | empty\n');
+  fs.writeFileSync(twice, 'S -> A A\nA -> "(" A | empty\n');
   const read = labModel.readAnalysis(runNode(exprlab, '--json', '--tables', '--grammar', twice));
   const lab = labModel.modelOf(read, read.analysis.terminals);
   for (const c of lab.conflicts.filter((k) => k.moment && k.kind === 'slr1')) {
@@ -196,7 +196,37 @@ function conflictsMeetTheirExamples() {
   check(labModel.grammarFromHash('#text=a') === null, 'no grammar: the built-in one');
 }
 
+// Every answer the page would show is checked right, on every shipped
+// grammar; a blank gives nothing away; an extra member says why not.
+function exercises() {
+  const asked = quizModel.asked('#text=a&quiz=follow,first,bogus');
+  check(asked.parts.join() === 'first,follow' && asked.unknown.join() === 'bogus', 'quiz= read: ' + JSON.stringify(asked));
+  for (const name of fs.readdirSync(samples).filter((f) => f.endsWith('.grammar'))) {
+    const read = labModel.readAnalysis(runNode(exprlab, '--json', '--tables', '--grammar', path.join(samples, name)));
+    const lab = labModel.modelOf(read, read.analysis.terminals);
+    const inputs = [];
+    for (const n of lab.nonterminals) {
+      for (const quiz of ['nullable', 'first', 'follow']) inputs.push({ quiz, nonterminal: n });
+      for (const t of read.analysis.terminals) inputs.push({ quiz: 'll1', nonterminal: n, terminal: t });
+    }
+    lab.states.forEach((_, k) => {
+      for (const symbol of read.analysis.terminals.concat(lab.nonterminals)) inputs.push({ quiz: 'action', state: String(k), symbol });
+    });
+    const wrong = inputs.filter((i) => !quizModel.check(lab, i, quizModel.answerText(lab, i)).right);
+    check(wrong.length === 0, name + ': every shown answer is right: ' + JSON.stringify(wrong.slice(0, 3)));
+  }
+  const read = labModel.readAnalysis(runNode(exprlab, '--json', '--tables'));
+  const lab = labModel.modelOf(read, read.analysis.terminals);
+  const blank = quizModel.check(lab, { quiz: 'follow', nonterminal: 'Y' }, ' ');
+  check(!blank.right && blank.diagnosis.join() === 'no answer yet', 'a blank gives nothing away');
+  const extra = quizModel.check(lab, { quiz: 'first', nonterminal: 'Z' }, '"*", /, +');
+  check(!extra.right && extra.diagnosis[0] === 'extra +: + is not in FIRST(Z): Z -> * X can begin with *; ' +
+    'Z -> / X can begin with /; Z -> empty can begin with nothing', 'an extra member says why not: ' + extra.diagnosis);
+  check(quizModel.check(lab, { quiz: 'action', state: '0', symbol: 'ident' }, 's1').right, 's1 in state 0 on ident');
+}
+
 everyRow();
+exercises();
 positions();
 conflictsMeetTheirExamples();
 plusContinuesByAJump();
