@@ -404,7 +404,13 @@ function moveTo(target) {
 
 function step(delta) {
   if (!traced()) return;
-  const [at] = stepping.limits(state.run, state.mode, state.pos);
+  const [at, last] = stepping.limits(state.run, state.mode, state.pos);
+  // An exercise on the moves asks each one before it is shown.
+  if (delta === 1 && state.mode === 'shift' && at < last && quiz.asksMove(at + 1)) {
+    const act = state.run.acts[at + 1];
+    quiz.askMove(at + 1, act, state.names[act.term], () => moveTo(at + 1));
+    return;
+  }
   moveTo(at + delta);
 }
 

@@ -56,7 +56,7 @@ function apply(lab) {
 }
 
 function inputs() {
-  return Array.from(document.querySelectorAll('input[data-quiz]'));
+  return Array.from(document.querySelectorAll('input[data-quiz]:not([data-quiz="moves"])'));
 }
 
 function check() {
@@ -103,10 +103,41 @@ function setUp() {
   $('quiz-show').addEventListener('click', reveal);
 }
 
+// quiz=moves: before each move of the shift-reduce parse is shown, the
+// learner says what it will be; then it is shown, marked, with why.
+const answeredMoves = new Set();
+
+function asksMove(index) {
+  return asked.parts.includes('moves') && !answeredMoves.has(index);
+}
+
+function askMove(index, act, terminal, go) {
+  const box = $('quiz-move');
+  box.hidden = false;
+  $('quiz-move-question').textContent = 'Move ' + (index + 1) + ': state ' + act.state + ', lookahead ' + terminal +
+    '. What does the parse do? (s3, r5, acc or error)';
+  const input = $('quiz-move-answer');
+  input.value = '';
+  delete input.dataset.verdict;
+  input.dataset.move = index;
+  $('quiz-move-diagnosis').textContent = '';
+  input.focus();
+  input.onkeydown = (e) => {
+    if (e.key !== 'Enter') return;
+    e.preventDefault();
+    const verdict = quizModel.checkMove(model, act, terminal, input.value);
+    input.dataset.verdict = verdict.right ? 'right' : 'wrong';
+    $('quiz-move-diagnosis').textContent = verdict.diagnosis;
+    answeredMoves.add(index);
+    input.blur();
+    go();
+  };
+}
+
 function part() {
   return quizModel.quizPart(asked);
 }
 
-return { setUp, apply, part };
+return { setUp, apply, part, asksMove, askMove };
 
 })();

@@ -164,12 +164,30 @@ function check(model, input, text) {
   };
 }
 
+// A move of the shift-reduce parse as the ACTION table writes it, and the
+// learner's guess at it checked, with why the move is what it is.
+function moveAnswer(act) {
+  if (act.action === 'shift') return 's' + act.to;
+  if (act.action === 'reduce') return 'r' + act.rule;
+  return act.action === 'accept' ? 'acc' : 'error';
+}
+
+function checkMove(model, act, terminal, text) {
+  const want = moveAnswer(act);
+  const got = text.trim().toLowerCase().replace(/^accept$/, 'acc');
+  const reasons = (model.reasons && model.reasons.action[act.state + ' ' + terminal]) || [];
+  const why = want === 'error'
+    ? 'state ' + act.state + ' has no action on ' + terminal + ': the parse fails here'
+    : reasons.join('; ');
+  return { right: got === want, diagnosis: (got === want ? 'right: ' : 'the move is ' + want + ': ') + why };
+}
+
 function answerText(model, input) {
   const want = expected(model, input);
   return input.quiz === 'action' ? want.join('/') : want.join(' ');
 }
 
-return { parts, asked, quizPart, expected, read, check, answerText };
+return { parts, asked, quizPart, expected, read, check, answerText, moveAnswer, checkMove };
 
 })();
 

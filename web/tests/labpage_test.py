@@ -595,6 +595,30 @@ def an_exercise_is_checked_and_each_fact_says_why(p, args):
           'why: the member says why, its chain lit: %r %s' % (p.text_of('why'), lit))
 
 
+def each_move_is_asked_before_it_is_shown(p, args):
+    """quiz=moves: a step forward asks the move first; a right answer and a
+    wrong one are marked, the wrong one told the move and why, and each
+    step is shown once answered."""
+    p.driver.get('about:blank')
+    p.driver.get(p.url + '#quiz=moves&text=a&mode=shift')
+    check(wait_analyses(p, 0) and p.wait_checked(b'a'), 'moves: opened')
+    acts = [line['act'] for line in exprlab(args, '--json', '--shift', '--', 'a') if 'act' in line]
+    want = ['s%d' % a['to'] if a['action'] == 'shift' else 'r%d' % a['rule'] if a['action'] == 'reduce'
+            else 'acc' if a['action'] == 'accept' else 'error' for a in acts]
+    for k, answer in ((1, want[1]), (2, 's9')):
+        p.keys(Keys.ARROW_RIGHT)
+        asked = p.js('return [document.getElementById("quiz-move").hidden, document.getElementById("shift").dataset.step,'
+                     ' document.getElementById("quiz-move-question").textContent]')
+        check(asked[0] is False and asked[1] == str(k) and asked[2].startswith('Move %d:' % (k + 1)),
+              'moves: move %d asked before it is shown: %s' % (k + 1, asked))
+        p.driver.find_element(By.ID, 'quiz-move-answer').send_keys(answer + Keys.ENTER)
+        got = p.js('return [document.getElementById("quiz-move-answer").dataset.verdict,'
+                   ' document.getElementById("quiz-move-diagnosis").textContent, document.getElementById("shift").dataset.step]')
+        right = answer == want[k]
+        check(got[0] == ('right' if right else 'wrong') and got[2] == str(k + 1) and
+              (right or got[1].startswith('the move is %s: ' % want[k])), 'moves: move %d marked: %s' % (k + 1, got))
+
+
 def full_size_keeps_the_marks(p):
     """The automaton opened full size shows the state at work, scrolled to."""
     check(open_grammar(p, open_sample_text(p, 'statements'), b'{x:=3; while x do x:=x-1;}', '&mode=shift&step=12'),
@@ -668,6 +692,7 @@ def main():
         full_size_keeps_the_marks(p)
         transformations_keep_the_text(p, args)
         an_exercise_is_checked_and_each_fact_says_why(p, args)
+        each_move_is_asked_before_it_is_shown(p, args)
         reanalysis_time(p, args)
         errors = [entry for entry in driver.get_log('browser') if entry['level'] == 'SEVERE']
         check(not errors, 'no errors in the console: %s' % errors)

@@ -223,6 +223,11 @@ function exercises() {
   check(!extra.right && extra.diagnosis[0] === 'extra +: + is not in FIRST(Z): Z -> * X can begin with *; ' +
     'Z -> / X can begin with /; Z -> empty can begin with nothing', 'an extra member says why not: ' + extra.diagnosis);
   check(quizModel.check(lab, { quiz: 'action', state: '0', symbol: 'ident' }, 's1').right, 's1 in state 0 on ident');
+  const reduce = { action: 'reduce', rule: 10, state: 1 };
+  check(quizModel.checkMove(lab, reduce, 'end', 'r10').right && !quizModel.checkMove(lab, reduce, 'end', 's3').right,
+    'a move guessed: r10 right, s3 wrong');
+  check(quizModel.checkMove(lab, { action: 'error', state: 4 }, ')', 'error').diagnosis ===
+    'right: state 4 has no action on ): the parse fails here', 'an error move says so');
 }
 
 everyRow();
