@@ -556,7 +556,7 @@ def an_exercise_is_checked_and_each_fact_says_why(p, args):
     p.driver.get(p.url + '#quiz=first,follow,bogus&text=a')
     check(wait_analyses(p, 0), 'quiz: analysed')
     check('quiz=bogus' in p.text_of('page-errors'), 'quiz: the unknown part named: %r' % p.text_of('page-errors'))
-    blanks = p.js('return Array.from(document.querySelectorAll("input[data-quiz]"), i => i.dataset.quiz + " " +'
+    blanks = p.js('return Array.from(document.querySelectorAll("#analysis input[data-quiz]"), i => i.dataset.quiz + " " +'
                   ' i.dataset.nonterminal + "=" + i.value)')
     check(len(blanks) == 10 and all(b.endswith('=') for b in blanks), 'quiz: ten blank inputs: %s' % blanks)
     check(not p.js('return document.querySelector("#sets .member")'), 'quiz: no member on show')
