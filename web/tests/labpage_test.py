@@ -588,6 +588,9 @@ def an_exercise_is_checked_and_each_fact_says_why(p, args):
     p.driver.get('about:blank')
     p.driver.get(p.url + '#text=a')
     check(wait_analyses(p, 0), 'why: analysed')
+    shown = p.js('return ["quiz", "quiz-move", "transform-compare"].filter(id =>'
+                 ' getComputedStyle(document.getElementById(id)).display !== "none")')
+    check(shown == [], 'no exercise: none of its parts on show: %s' % shown)
     p.driver.find_element(By.CSS_SELECTOR, '#sets .member[data-set="follow"][data-nonterminal="Y"][data-terminal=")"]').click()
     want = [line for line in exprlab(args, '--json', '--why') if 'why' in line][0]['why']['follow']['Y'][')']
     lit = p.js('return Array.from(document.querySelectorAll("#grammar .alt.why-lit"), a => Number(a.dataset.production))')
