@@ -153,19 +153,30 @@ void keepOnly(rules& r, const std::vector<bool>& keep) {
     r = std::move(out);
 }
 
-std::vector<bool> productive(const rules& r) {
+// The nonterminals with an alternative all of whose symbols qualify: a
+// terminal does when withTerminals, a nonterminal once found; to a fixpoint.
+std::vector<bool> grown(const rules& r, bool withTerminals) {
     std::vector<bool> yes(r.names.size(), false);
     for (bool grew = true; grew;) {
         grew = false;
         for (std::size_t n = 0; n < r.names.size(); ++n)
             if (!yes[n] &&
                 std::any_of(r.alts[n].begin(), r.alts[n].end(), [&](const alternative& a) {
-                    return std::all_of(a.begin(), a.end(),
-                                       [&](sym s) { return s < 0 || yes[at(s)]; });
+                    return std::all_of(a.begin(), a.end(), [&](sym s) {
+                        return s < 0 ? withTerminals : static_cast<bool>(yes[at(s)]);
+                    });
                 }))
                 grew = yes[n] = true;
     }
     return yes;
+}
+
+std::vector<bool> productive(const rules& r) {
+    return grown(r, true);
+}
+
+std::vector<bool> nullable(const rules& r) {
+    return grown(r, false);
 }
 
 std::vector<bool> reachable(const rules& r) {
@@ -181,21 +192,6 @@ std::vector<bool> reachable(const rules& r) {
                     yes[at(s)] = true;
                     work.push_back(at(s));
                 }
-    }
-    return yes;
-}
-
-std::vector<bool> nullable(const rules& r) {
-    std::vector<bool> yes(r.names.size(), false);
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (std::size_t n = 0; n < r.names.size(); ++n)
-            if (!yes[n] &&
-                std::any_of(r.alts[n].begin(), r.alts[n].end(), [&](const alternative& a) {
-                    return std::all_of(a.begin(), a.end(),
-                                       [&](sym s) { return s >= 0 && yes[at(s)]; });
-                }))
-                grew = yes[n] = true;
     }
     return yes;
 }
