@@ -215,10 +215,10 @@ void dropUseless(rules& r, std::vector<transformStep>& steps) {
         if (!makes[n])
             gone.push_back(n);
     if (!gone.empty())
-        steps.push_back({"unproductive", joinedNames(r, gone),
-                         "removed " + joinedNames(r, gone) + ", which derive" +
-                             (gone.size() == 1 ? "s" : "") +
-                             " no text, and every production that uses them"});
+        steps.push_back(
+            {"unproductive", joinedNames(r, gone),
+             "removed " + joinedNames(r, gone) + ", which derive" + (gone.size() == 1 ? "s" : "") +
+                 " no text, and every production that uses " + (gone.size() == 1 ? "it" : "them")});
     keepOnly(r, makes);
     const std::vector<bool> reached = reachable(r);
     gone.clear();
@@ -621,8 +621,11 @@ transformed transform(const grammar::grammar& g, transformation t) {
     // What the notation cannot hold is refused, never written.
     const grammar::readResult again = grammar::read(out.grammar);
     if (!again.ok()) {
-        out.refused = "the result passes a limit of the notation, at line" +
-                      grammar::errorLine(again.error, out.grammar);
+        // Its line and column are the result's, which nobody sees: the limit alone.
+        const std::string line = grammar::errorLine(again.error, out.grammar);
+        const std::size_t said = line.find(": ");
+        out.refused = "the result would pass a limit of the notation: " +
+                      (said == std::string::npos ? line : line.substr(said + 2));
         out.grammar.clear();
         out.steps.clear();
     }

@@ -103,10 +103,19 @@ TEST(transform, bringsTheTextbookExpressionsToLl1) {
     }
 }
 
+std::string ladder() {
+    std::string text;
+    for (int n = 0; n < 64; ++n)
+        text += "E" + std::to_string(n) + " -> E" + std::to_string(n) +
+                " \"+\" identifier | identifier\n";
+    return text;
+}
+
 TEST(transform, refusesInOneLineWhatCannotBeDone) {
+    const std::string tall = ladder();
     const struct {
         transformation how;
-        const char* grammar;
+        std::string grammar;
         const char* refused;
     } refusals[] = {
         {transformation::useless, "S -> S \"a\"", "the start symbol S derives no text"},
@@ -116,6 +125,10 @@ TEST(transform, refusesInOneLineWhatCannotBeDone) {
         {transformation::leftRecursion,
          "S -> N S N N N N N N N N N N N N N N | \"a\"\nN -> \"n\" | empty",
          "removing the empty productions would make more than"},
+        // 64 nonterminals, each left-recursive: 128 after
+        {transformation::leftRecursion, tall,
+         "the result would pass a limit of the notation: the grammar has more nonterminals than "
+         "the 64"},
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.grammar);
