@@ -1,5 +1,6 @@
 #include "exprtrace/jsonline.h"
 
+#include <array>
 #include <charconv>
 
 namespace exprtrace {
@@ -41,7 +42,7 @@ void jsonLine::beginValue() {
 jsonLine& jsonLine::open(char opening, char closing) {
     beginValue();
     text += opening;
-    closers[depth++] = closing;
+    closers.push_back(closing);
     first = true;
     return *this;
 }
@@ -55,7 +56,8 @@ jsonLine& jsonLine::array() {
 }
 
 jsonLine& jsonLine::close() {
-    text += closers[--depth];
+    text += closers.back();
+    closers.pop_back();
     first = false;
     return *this;
 }
@@ -109,7 +111,7 @@ jsonLine& jsonLine::value(const std::vector<std::string>& items) {
 }
 
 std::string jsonLine::done() {
-    while (depth > 0)
+    while (!closers.empty())
         close();
     return std::move(text);
 }

@@ -11,10 +11,10 @@
 // allocate while they are destroyed, so that an allocation refused half way
 // through a trace ends the page's module instead of reaching the entry
 // point that answers "no trace". This writer allocates only the line it
-// writes. The tests read every line back with that library.
+// writes, and the closers of what is open, as deep as a tree nests. The
+// tests read every line back with that library.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -53,11 +53,9 @@ class jsonLine {
     std::string done();
 
   private:
-    static constexpr std::size_t deepest = 8;
     std::string text;
-    std::array<char, deepest> closers{};
-    std::size_t depth = 0;
-    bool first = true;  // no item yet in the innermost object or array
+    std::string closers;  // of the objects and arrays open, the innermost last
+    bool first = true;    // no item yet in the innermost object or array
     bool afterKey = false;
 
     void beginValue();
