@@ -1,5 +1,6 @@
 #include "exprlab/report.h"
 
+#include "exprlab/counterreport.h"
 #include "exprlab/derive.h"
 #include "exprlab/loops.h"
 #include "exprlab/meets.h"
@@ -24,6 +25,7 @@ namespace {
 using exprtrace::jsonLine;
 using exprtrace::padded;
 using exprtrace::right;
+using grammar::actionText;
 using grammar::symbol;
 
 // The nonterminals a learner wrote, the augmented start left out.
@@ -280,26 +282,37 @@ void cellLines(const grammar::analysis& a, const char* name,
                const std::vector<grammar::cellConflict>& conflicts, bool lr1,
                std::vector<std::string>& out) {
     out.push_back("  " + padded(std::string(name) + ":", 9) + verdict(conflicts.size(), "cell"));
-    addLines(out, conflicts, [&](const grammar::cellConflict& c) {
-        return "    " + (lr1 ? lr1StateText(a, c.state) : "state " + std::to_string(c.state)) +
-               " on " + std::string(a.rules.shortNameOf(c.terminal)) + ": " +
-               listed(actionTexts(c.actions), "or") + "; example " +
-               exampleOf(a.rules, c.example, c.why);
-    });
+    for (const grammar::cellConflict& c : conflicts) {
+        out.push_back("    " +
+                      (lr1 ? lr1StateText(a, c.state) : "state " + std::to_string(c.state)) +
+                      " on " + std::string(a.rules.shortNameOf(c.terminal)) + ": " +
+                      listed(actionTexts(c.actions), "or") + "; example " +
+                      exampleOf(a.rules, c.example, c.why));
+        const std::vector<std::string> lines =
+            counterexampleLines(a.rules, c.counter, actionTexts(c.actions));
+        out.insert(out.end(), lines.begin(), lines.end());
+    }
+}
+
+std::vector<std::string> productionNames(const std::vector<std::size_t>& alternatives) {
+    return texts(alternatives, [](std::size_t p) { return "production " + std::to_string(p); });
 }
 
 void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
     out.emplace_back("");
     out.emplace_back("Parser classes");
     out.push_back("  LL(1):   " + verdict(a.ll1.size(), "cell"));
-    addLines(out, a.ll1, [&](const grammar::ll1Conflict& c) {
+    for (const grammar::ll1Conflict& c : a.ll1) {
         const std::vector<std::string> alternatives =
             texts(c.alternatives, [](std::size_t p) { return std::to_string(p); });
-        return "    " + std::string(a.rules.nameOf(c.nonterminal)) + " on " +
-               std::string(a.rules.shortNameOf(c.terminal)) + ": productions " +
-               listed(alternatives, "and") + "; example " +
-               exampleOf(a.rules, c.example, c.why, true);
-    });
+        out.push_back("    " + std::string(a.rules.nameOf(c.nonterminal)) + " on " +
+                      std::string(a.rules.shortNameOf(c.terminal)) + ": productions " +
+                      listed(alternatives, "and") + "; example " +
+                      exampleOf(a.rules, c.example, c.why, true));
+        const std::vector<std::string> lines =
+            counterexampleLines(a.rules, c.counter, productionNames(c.alternatives));
+        out.insert(out.end(), lines.begin(), lines.end());
+    }
     out.push_back("  LR(0):   " + verdict(a.lr0Conflicts.size(), "state"));
     addLines(out, a.lr0Conflicts, [&](const grammar::lr0Conflict& c) {
         return "    state " + std::to_string(c.state) + "; example " +
@@ -422,6 +435,10 @@ void cellsJson(jsonLine& j, const grammar::analysis& a,
             j.member("met", shiftRunMeets(a, *c.example, core, c.terminal));
         if (lr1)
             j.member("core", core);
+        counterexampleJson(j, a.rules, c.counter);
+        if (!c.counter.merged.empty())
+            j.member("merged",
+                     std::vector<std::int32_t>(c.counter.merged.begin(), c.counter.merged.end()));
         j.close();
     }
     j.close();
@@ -514,19 +531,6 @@ void slrCellsJson(jsonLine& j, const grammar::analysis& a) {
 
 }  // namespace
 
-std::string actionText(const grammar::action& a) {
-    switch (a.kind) {
-    case grammar::actionKind::shift:
-        return "shift " + std::to_string(a.target);
-    case grammar::actionKind::reduce:
-        return "reduce " + std::to_string(a.target);
-    case grammar::actionKind::accept:
-        return "accept";
-    default:
-        return "error";
-    }
-}
-
 std::vector<std::string> analysisText(const grammar::analysis& a) {
     std::vector<std::string> out;
     grammarLines(a, out);
@@ -575,6 +579,7 @@ std::string analysisJson(const grammar::analysis& a) {
         exampleJson(j, a.rules, c.example, c.why, true);
         if (c.example)
             j.member("met", ll1RunMeets(a, *c.example, c.nonterminal, c.terminal));
+        counterexampleJson(j, a.rules, c.counter);
         j.close();
     }
     j.close().close();

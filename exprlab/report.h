@@ -32,7 +32,4 @@ std::string lexerDot(const grammar::analysis& a);
 std::vector<std::string> runsText(const grammar::analysis& a, const labRuns& runs);
 std::string runsJson(const grammar::analysis& a, const labRuns& runs);
 
-// How an action of a table reads: shift 8, reduce 2, accept.
-std::string actionText(const grammar::action& a);
-
 }  // namespace exprlab

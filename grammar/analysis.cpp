@@ -21,7 +21,7 @@ std::vector<ll1Conflict> ll1ConflictsOf(const analysis& a) {
     descentExamples examples(a.rules, a.props, a.selections);
     for (symbol n = a.rules.augmented(); n < a.rules.symbolCnt(); ++n)
         for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
-            ll1Conflict c{n, t, {}, std::nullopt};
+            ll1Conflict c{n, t, {}, std::nullopt, missing::nothing, {}};
             for (const std::size_t p : a.rules.alternativesOf(n))
                 if (holds(a.selections[p], t))
                     c.alternatives.push_back(p);
@@ -143,7 +143,9 @@ std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& t
             cellConflict c{k,
                            t,
                            {cell.begin(), cell.end()},
-                           exampleInto(a, table, lr1Ways, cores, &ownWays, k, t, lr0States)};
+                           exampleInto(a, table, lr1Ways, cores, &ownWays, k, t, lr0States),
+                           missing::nothing,
+                           {}};
             if (!c.example)
                 c.why = missingFor(
                     ownWays.length[k] < 0 ? -1 : ownWays.length[k] + (t != lexer::termEnd ? 1 : 0));
@@ -236,6 +238,7 @@ void classify(analysis& a) {
     a.lalrConflicts = cellConflictsOf(a, a.lalr, lr1Ways, lr0Ways, true);
     if (a.lr1.complete)
         a.lr1Conflicts = cellConflictsOf(a, a.lr1Table, lr1Ways, lr1Ways, false);
+    explainConflicts(a);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // per production; the canonical LR(0) collection and its states in
 // conflict; the SLR(1), LALR(1) and canonical LR(1) tables and their cells
 // in conflict, each with the actions that meet there; and for every
-// conflict the shortest example found. What the derived techniques need to
+// conflict the shortest example found, and for those of LL(1), SLR(1),
+// LALR(1) and LR(1) whole sentences and their trees. What the derived techniques need to
 // run is a part of it, and alone costs little: the sets, what the
 // nonterminals can do, the LR(0) collection and the SLR(1) table. A grammar
 // whose LR(0) collection passes the lab's limit is refused with a sentence
@@ -11,6 +12,7 @@
 // answer, and that sentence for LR(1).
 #pragma once
 
+#include "grammar/counterexample.h"
 #include "grammar/examples.h"
 #include "grammar/grammar.h"
 #include "grammar/lexicon.h"
@@ -40,6 +42,7 @@ struct ll1Conflict {
     std::vector<std::size_t> alternatives;  // productions
     std::optional<terminals> example;
     missing why = missing::nothing;
+    counterexample counter;
 };
 
 struct lr0Conflict {
@@ -55,6 +58,7 @@ struct cellConflict {
     std::vector<action> actions;
     std::optional<terminals> example;
     missing why = missing::nothing;
+    counterexample counter;
 };
 
 // A cell whose shift/reduce conflict the declared precedences resolved, as

@@ -497,22 +497,28 @@ std::string freeSpelling(const grammar& g, int& n, const spellingT& spelling) {
 
 }  // namespace
 
-std::string exampleText(const grammar& g, const terminals& text) {
-    std::string out;
+std::vector<std::string> exampleWords(const grammar& g, const terminals& text) {
+    std::vector<std::string> out;
     int identifiers = 0;
     int numbers = 1;
     for (const symbol t : text) {
-        out += out.empty() ? "" : " ";
         if (g.kindOf(t) == terminalKind::identifier)
-            out += freeSpelling(g, identifiers, [](int n) {
+            out.push_back(freeSpelling(g, identifiers, [](int n) {
                 return std::string(static_cast<std::size_t>(n / 26 + 1),
                                    static_cast<char>('a' + n % 26));
-            });
+            }));
         else if (g.kindOf(t) == terminalKind::number)
-            out += freeSpelling(g, numbers, [](int n) { return std::to_string(n); });
+            out.push_back(freeSpelling(g, numbers, [](int n) { return std::to_string(n); }));
         else
-            out += g.wordOf(t);
+            out.emplace_back(g.wordOf(t));
     }
+    return out;
+}
+
+std::string exampleText(const grammar& g, const terminals& text) {
+    std::string out;
+    for (const std::string& word : exampleWords(g, text))
+        out += (out.empty() ? "" : " ") + word;
     return out;
 }
 

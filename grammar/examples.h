@@ -85,5 +85,7 @@ class descentExamples {
 // numbers 1, 2, 3 and on, each a spelling no word of the grammar takes, the
 // words as they are, a blank between lexemes.
 std::string exampleText(const grammar& g, const terminals& text);
+// The same, a lexeme apart.
+std::vector<std::string> exampleWords(const grammar& g, const terminals& text);
 
 }  // namespace grammar

@@ -135,12 +135,8 @@ table followLinks(const grammar& g, const grammarSets& s) {
     return by;
 }
 
-std::string term(const grammar& g, symbol t) {
-    return t == 0 ? "the end of the text" : std::string(g.notationOf(t));
-}
-
 std::string named(const grammar& g, symbol s) {
-    return g.isTerminal(s) ? term(g, s) : std::string(g.nameOf(s));
+    return g.isTerminal(s) ? termText(g, s) : std::string(g.nameOf(s));
 }
 
 // The symbols of production p before position i, which vanish.
@@ -207,13 +203,13 @@ std::string nullableWhy(const grammar& g, const reasons& r, symbol n) {
 }
 
 std::string firstWhy(const grammar& g, const reasons& r, symbol n, symbol t) {
-    return term(g, t) + " is in FIRST(" + std::string(g.nameOf(n)) +
+    return termText(g, t) + " is in FIRST(" + std::string(g.nameOf(n)) +
            "): " + firstChainText(g, r.first[at(n)][at(t)]);
 }
 
 std::string followWhy(const grammar& g, const reasons& r, symbol n, symbol t) {
     const chain& c = r.follow[at(n)][at(t)];
-    std::string out = term(g, t) + " is in FOLLOW(" + std::string(g.nameOf(n)) + "): ";
+    std::string out = termText(g, t) + " is in FOLLOW(" + std::string(g.nameOf(n)) + "): ";
     symbol now = n;
     for (std::size_t k = 0; k < c.size(); ++k) {
         const place& p = c[k];
@@ -230,9 +226,9 @@ std::string followWhy(const grammar& g, const reasons& r, symbol n, symbol t) {
         } else if (p.first == 0) {
             add(out, {name, " is the start symbol, and the end of the text follows it"});
         } else if (prod(g, p.first).rhs[static_cast<std::size_t>(p.second) + 1] == t) {
-            add(out, {term(g, t), " follows ", name, " in ", rule});
+            add(out, {termText(g, t), " follows ", name, " in ", rule});
         } else {
-            add(out, {term(g, t), " begins what follows ", name, ", ", rest, ", in ", rule});
+            add(out, {termText(g, t), " begins what follows ", name, ", ", rest, ", in ", rule});
         }
         now = prod(g, p.first).lhs;
     }
@@ -242,7 +238,7 @@ std::string followWhy(const grammar& g, const reasons& r, symbol n, symbol t) {
 std::string ll1Why(const grammar& g, const grammarSets& s, const reasons& r, std::size_t p,
                    symbol t) {
     const production& x = g.productions[p];
-    const std::string cell = "[" + std::string(g.nameOf(x.lhs)) + ", " + term(g, t) + "]";
+    const std::string cell = "[" + std::string(g.nameOf(x.lhs)) + ", " + termText(g, t) + "]";
     termSet begins = 0;
     const bool vanishes = firstOfRest(s, x.rhs, 0, begins);
     const std::string head = "production " + std::to_string(p) + " is in " + cell + ": ";
@@ -252,7 +248,7 @@ std::string ll1Why(const grammar& g, const grammarSets& s, const reasons& r, std
             if (y == t || (!g.isTerminal(y) && !r.first[at(y)][at(t)].empty())) {
                 const std::string vanish =
                     before(g, {static_cast<std::int32_t>(p), static_cast<std::int32_t>(i)});
-                return head + term(g, t) + " begins " + notationText(g, p) +
+                return head + termText(g, t) + " begins " + notationText(g, p) +
                        (vanish.empty() ? "" : ", after " + vanish + ", which can vanish") +
                        (y == t ? "" : "; " + firstWhy(g, r, y, t));
             }
@@ -265,13 +261,13 @@ std::string ll1Why(const grammar& g, const grammarSets& s, const reasons& r, std
 std::string actionWhy(const grammar& g, const lr0Collection& states, const reasons& r,
                       std::size_t k, symbol t, const action& a) {
     const itemIndex index(g);
-    const std::string where = " in state " + std::to_string(k) + " on " + term(g, t) + ": ";
+    const std::string where = " in state " + std::to_string(k) + " on " + termText(g, t) + ": ";
     for (const item i : states.states[k].items) {
         const std::size_t p = index.productionOf(i);
         const symbol next = index.after(i);
         if (a.kind == actionKind::shift && next == t)
             return "shift " + std::to_string(a.target) + where + "the item " +
-                   itemText(g, index, i) + " moves over " + term(g, t) + " to state " +
+                   itemText(g, index, i) + " moves over " + termText(g, t) + " to state " +
                    std::to_string(a.target);
         if (a.kind == actionKind::accept && p == 0 && next == noSymbol)
             return "accept" + where + "the item " + itemText(g, index, i) +

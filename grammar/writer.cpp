@@ -27,6 +27,23 @@ std::string notationText(const grammar& g, std::size_t p) {
     return std::string(g.nameOf(by.lhs)) + " -> " + (rhs.empty() ? "empty" : rhs);
 }
 
+std::string termText(const grammar& g, symbol t) {
+    return t == lexer::termEnd ? "the end of the text" : std::string(g.notationOf(t));
+}
+
+std::string actionText(const action& a) {
+    switch (a.kind) {
+    case actionKind::shift:
+        return "shift " + std::to_string(a.target);
+    case actionKind::reduce:
+        return "reduce " + std::to_string(a.target);
+    case actionKind::accept:
+        return "accept";
+    default:
+        return "error";
+    }
+}
+
 std::string itemText(const grammar& g, const itemIndex& at, item i) {
     const production& p = g.productions[at.productionOf(i)];
     const auto dot = static_cast<std::size_t>(at.dotOf(i));

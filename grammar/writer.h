@@ -6,6 +6,7 @@
 
 #include "grammar/grammar.h"
 #include "grammar/lr0.h"
+#include "grammar/tables.h"
 
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ std::string notationText(const grammar& g, std::size_t p);
 // "R -> ( . S )", the terminals by their short names, as the pictures
 // name them.
 std::string itemText(const grammar& g, const itemIndex& at, item i);
+
+// How a sentence names a terminal: "=", identifier, the end of the text.
+std::string termText(const grammar& g, symbol t);
+
+// How an action of a table reads: shift 8, reduce 2, accept.
+std::string actionText(const action& a);
 
 // One rule a nonterminal, in the grammar's order, the augmented start
 // left out: "Y → "+" S | "-" S | ε" with arrow "→" and the empty

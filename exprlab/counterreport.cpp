@@ -1,0 +1,118 @@
+#include "exprlab/counterreport.h"
+
+#include "grammar/examples.h"
+#include "grammar/writer.h"
+
+namespace exprlab {
+
+namespace {
+
+constexpr const char* indent = "      ";
+
+std::size_t at(std::int32_t i) {
+    return static_cast<std::size_t>(i);
+}
+
+// A node a line, each child two blanks further in; a terminal with the
+// spelling the sentence gives it where that is not its name.
+void outline(const grammar::grammar& g, const grammar::parseTree& t,
+             const std::vector<std::string>& words, std::vector<std::string>& out) {
+    std::size_t read = 0;
+    std::vector<std::pair<std::int32_t, std::size_t>> todo{{0, 0}};
+    while (!todo.empty() && !t.nodes.empty()) {
+        const auto [k, depth] = todo.back();
+        todo.pop_back();
+        const grammar::parseTree::node& n = t.nodes[at(k)];
+        std::string line = std::string(indent) + "  " + std::string(2 * depth, ' ') +
+                           std::string(g.shortNameOf(n.name));
+        if (g.isTerminal(n.name) && read < words.size()) {
+            if (words[read] != g.shortNameOf(n.name))
+                line += " " + words[read];
+            ++read;
+        }
+        out.push_back(line);
+        for (auto child = n.children.rbegin(); child != n.children.rend(); ++child)
+            todo.emplace_back(*child, depth + 1);
+    }
+}
+
+// Where a sentence meets its conflict, as the trace counts lexemes.
+std::string meeting(const grammar::grammar& g, const grammar::sentence& s) {
+    if (s.at >= s.text.size())
+        return "at the end of the text";
+    return "at lexeme " + std::to_string(s.at + 1) + ", " + grammar::termText(g, s.text[s.at]);
+}
+
+// Without recursion: a tree nests as deep as its sentence is long.
+void treeJson(exprtrace::jsonLine& j, const grammar::grammar& g, const grammar::parseTree& t) {
+    std::vector<std::pair<std::int32_t, std::size_t>> open;  // a node, its next child
+    const auto enter = [&](std::int32_t k) {
+        const grammar::parseTree::node& n = t.nodes[at(k)];
+        if (g.isTerminal(n.name)) {
+            j.value(g.shortNameOf(n.name));
+            return;
+        }
+        j.array().value(g.shortNameOf(n.name));
+        open.emplace_back(k, 0);
+    };
+    enter(0);
+    while (!open.empty()) {
+        auto& [k, next] = open.back();
+        const std::vector<std::int32_t>& children = t.nodes[at(k)].children;
+        if (next == children.size()) {
+            j.close();
+            open.pop_back();
+            continue;
+        }
+        enter(children[next++]);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> counterexampleLines(const grammar::grammar& g,
+                                             const grammar::counterexample& c,
+                                             const std::vector<std::string>& ways) {
+    std::vector<std::string> out;
+    if (c.ambiguous)
+        out.push_back(std::string(indent) + "ambiguous: " + c.why);
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        const std::optional<grammar::sentence>& s = c.sentences[i];
+        if (!s) {
+            out.push_back(std::string(indent) + ways[i] + ": no sentence needs it");
+            continue;
+        }
+        out.push_back(std::string(indent) + ways[i] + " needs \"" +
+                      grammar::exampleText(g, s->text) + "\", meeting the conflict " +
+                      meeting(g, *s) + ":");
+        outline(g, s->tree, grammar::exampleWords(g, s->text), out);
+    }
+    if (!c.ambiguous)
+        out.push_back(std::string(indent) + "why: " + c.why);
+    return out;
+}
+
+void counterexampleJson(exprtrace::jsonLine& j, const grammar::grammar& g,
+                        const grammar::counterexample& c) {
+    j.key("counterexample").object().key("texts").array();
+    for (const auto& s : c.sentences)
+        if (s)
+            j.value(grammar::exampleText(g, s->text));
+        else
+            j.null();
+    j.close().key("at").array();
+    for (const auto& s : c.sentences)
+        if (s)
+            j.value(s->at);
+        else
+            j.null();
+    j.close().member("ambiguous", c.ambiguous).key("trees").array();
+    for (const auto& s : c.sentences)
+        if (s && !s->tree.nodes.empty())
+            treeJson(j, g, s->tree);
+        else
+            j.null();
+    j.close().member("why", c.why).close();
+}
+
+}  // namespace exprlab

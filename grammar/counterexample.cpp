@@ -1,0 +1,395 @@
+#include "grammar/counterexample.h"
+
+#include "grammar/analysis.h"
+#include "grammar/examples.h"
+#include "grammar/limits.h"
+#include "grammar/why.h"
+#include "grammar/writer.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace grammar {
+
+namespace {
+
+std::string quoted(const grammar& g, const terminals& text) {
+    return "\"" + exampleText(g, text) + "\"";
+}
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts)
+        out += (out.empty() ? "" : "; ") + p;
+    return out;
+}
+
+// A symbol as a sentence names it: a terminal as the notation writes it.
+std::string named(const grammar& g, symbol s) {
+    return g.isTerminal(s) ? termText(g, s) : std::string(g.nameOf(s));
+}
+
+// The action an LR(1) state's cell holds, as the LALR(1) table, whose
+// states are the LR(1) states' cores, holds it.
+action onCores(const lr1Collection& c, const action& a) {
+    if (a.kind != actionKind::shift)
+        return a;
+    return {a.kind, static_cast<std::int32_t>(c.states[static_cast<std::size_t>(a.target)].core)};
+}
+
+class explainer {
+  public:
+    explicit explainer(const analysis& a) : a(a), g(a.rules), la(g, a.sets) {}
+
+    counterexample of(const ll1Conflict& c) {
+        const conflictParse parse =
+            conflictParse::ll1(g, a.props, a.selections, c.nonterminal, c.terminal);
+        std::vector<std::string> ways;
+        for (const std::size_t p : c.alternatives)
+            ways.push_back("production " + std::to_string(p));
+        proven = !mayBeAmbiguous();
+        counterexample out = sentencesFor(parse, std::vector<bool>(ways.size(), true), ways);
+        std::vector<std::string> parts = wayParts(out, ways);
+        if (parts.empty())
+            parts.push_back(ll1Generic(c));
+        out.why = joined(parts);
+        return out;
+    }
+
+    counterexample of(conflictTable kind, const cellConflict& c) {
+        const parseTable& table = kind == conflictTable::slr1    ? a.slr
+                                  : kind == conflictTable::lalr1 ? a.lalr
+                                                                 : a.lr1Table;
+        const conflictParse parse = conflictParse::lr(g, table, c.state, c.terminal);
+        std::vector<std::string> ways;
+        std::vector<bool> searched;
+        std::vector<std::string> slrOnly;
+        for (const action& x : c.actions) {
+            ways.push_back(actionText(x));
+            const bool only = kind == conflictTable::slr1 && slrAlone(c.state, c.terminal, x);
+            searched.push_back(!only);
+            if (only)
+                slrOnly.push_back(followPart(c.state, c.terminal, x));
+        }
+        proven = !mayBeAmbiguous() || (kind != conflictTable::lr1 && lr1Lacks(c.state, c.terminal));
+        counterexample out = sentencesFor(parse, searched, ways);
+        std::vector<std::string> parts = slrOnly;
+        const std::vector<std::string> more = wayParts(out, ways, searched);
+        parts.insert(parts.end(), more.begin(), more.end());
+        if (kind == conflictTable::lalr1)
+            mergedPart(c, out, parts);
+        if (parts.empty())
+            parts.push_back(lrGeneric(kind));
+        out.why = joined(parts);
+        return out;
+    }
+
+  private:
+    const analysis& a;
+    const grammar& g;
+    lookaheads la;
+    std::size_t budget = explainBudget;
+    std::optional<reasons> reasonsMade;
+    std::optional<paths> lr0Ways;
+    // Of the conflict at hand: whether no sentence can be parsed both ways,
+    // the search for one, and its longest.
+    bool proven = false;
+    bool bothSought = false;
+    std::int32_t bothLongest = 0;
+
+    // A sentence parsed both ways takes two ways at one cell of the LR(1)
+    // table too: without conflicts there, before the declared precedences
+    // resolve any, the grammar is unambiguous.
+    bool mayBeAmbiguous() const {
+        return !a.lr1.complete || !a.lr1Conflicts.empty() || !a.lr1Precedence.empty();
+    }
+
+    // Whether no LR(1) state with the items of LR(0) state k takes two
+    // ways on t, nor took them before the precedences chose: then no
+    // sentence is parsed two ways there.
+    bool lr1Lacks(std::size_t k, symbol t) const {
+        if (!a.lr1.complete)
+            return false;
+        const auto here = [&](std::size_t m) { return a.lr1.states[m].core == k; };
+        for (std::size_t m = 0; m < a.lr1.states.size(); ++m)
+            if (here(m) && a.lr1Table.conflicts(m, t))
+                return false;
+        return std::none_of(
+            a.lr1Precedence.begin(), a.lr1Precedence.end(),
+            [&](const precedenceChoice& p) { return here(p.state) && p.terminal == t; });
+    }
+
+    // Each way's shortest sentence; then one sentence parsed two ways, the
+    // shortest of those found, else one sought where there can be one.
+    counterexample sentencesFor(const conflictParse& parse, const std::vector<bool>& searched,
+                                const std::vector<std::string>& ways) {
+        counterexample out;
+        bothSought = false;
+        out.sentences.resize(ways.size());
+        if (budget == 0)
+            return out;
+        out.sentences = parse.needing(searched, budget).sentences;
+        std::vector<std::size_t> order(ways.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            const auto length = [&](std::size_t i) {
+                return out.sentences[i] ? out.sentences[i]->text.size() : maxTextBytes;
+            };
+            return length(x) < length(y);
+        });
+        for (const std::size_t i : order)
+            if (out.sentences[i] && shared(parse, searched, *out.sentences[i], out))
+                return out;
+        if (proven || budget == 0)
+            return out;
+        std::size_t longest = 0;
+        for (const auto& s : out.sentences)
+            longest = std::max(longest, s ? s->text.size() : 0);
+        bothSought = true;
+        bothLongest = static_cast<std::int32_t>(
+            std::min<std::size_t>(2 * longest + 4, static_cast<std::size_t>(maxExampleLexemes)));
+        for (std::size_t i = 0; i < ways.size(); ++i)
+            for (std::size_t j = i + 1; j < ways.size(); ++j) {
+                if (!searched[i] || !searched[j])
+                    continue;
+                const std::optional<sentence> both = parse.bothWays(i, j, bothLongest, budget);
+                if (both && shared(parse, searched, *both, out))
+                    return out;
+            }
+        return out;
+    }
+
+    // Whether a sentence is parsed by more ways than one at its meeting;
+    // where it is, it stands for each of them.
+    bool shared(const conflictParse& parse, const std::vector<bool>& searched, const sentence& s,
+                counterexample& out) {
+        std::vector<std::optional<parseTree>> trees(searched.size());
+        std::size_t parsing = 0;
+        for (std::size_t j = 0; j < searched.size(); ++j)
+            if (searched[j] && (trees[j] = parse.parsed(s.text, s.at, j, budget)))
+                ++parsing;
+        if (parsing < 2)
+            return false;
+        out.ambiguous = true;
+        for (std::size_t j = 0; j < searched.size(); ++j)
+            if (trees[j])
+                out.sentences[j] = sentence{s.text, s.at, std::move(*trees[j])};
+        return true;
+    }
+
+    // What is said of the ways: the one sentence parsed several ways, and
+    // each way searched for that has none.
+    std::vector<std::string> wayParts(const counterexample& out,
+                                      const std::vector<std::string>& ways,
+                                      const std::vector<bool>& searched = {}) const {
+        std::vector<std::string> parts;
+        if (out.ambiguous) {
+            std::vector<std::string> by;
+            const sentence* one = nullptr;
+            for (std::size_t i = 0; i < ways.size(); ++i)
+                if (out.sentences[i] && (one == nullptr || out.sentences[i]->text == one->text)) {
+                    one = &*out.sentences[i];
+                    by.push_back(ways[i]);
+                }
+            for (std::string& b : by)
+                b = "by " + b;
+            parts.push_back(quoted(g, one->text) + " is parsed both " + listed(by) +
+                            ": the grammar is ambiguous, and no lookahead can settle this "
+                            "conflict");
+        }
+        for (std::size_t i = 0; i < ways.size(); ++i) {
+            if (out.sentences[i] || (!searched.empty() && !searched[i]))
+                continue;
+            parts.push_back(budget == 0
+                                ? "no sentence was sought for " + ways[i] +
+                                      ": the searches for this grammar's conflicts had used up "
+                                      "their bound of " +
+                                      std::to_string(explainBudget) + " configurations"
+                                : "no sentence found needs " + ways[i] + " (a search of up to " +
+                                      std::to_string(sentenceBudget) +
+                                      " configurations): each parse found that takes it here "
+                                      "fails, or needs a symbol that derives no text");
+        }
+        return parts;
+    }
+
+    std::string notParsedBothWays() const {
+        if (!mayBeAmbiguous())
+            return "no sentence is parsed both ways, as the grammar is LR(1)";
+        if (proven)
+            return "no sentence is parsed both ways, as LR(1) has no conflict here";
+        if (bothSought)
+            return "none of up to " + std::to_string(bothLongest) +
+                   " lexemes was found that is parsed both ways";
+        return "no sentence parsed both ways was sought";
+    }
+
+    std::string ll1Generic(const ll1Conflict& c) const {
+        std::string out = "each alternative has a sentence of its own, and " + notParsedBothWays() +
+                          ": choosing on " + termText(g, c.terminal) +
+                          " alone, the descent cannot tell which";
+        std::vector<std::string> recursive;
+        std::vector<std::string> sharing;
+        for (const std::size_t p : c.alternatives) {
+            const seq<symbol>& rhs = g.productions[p].rhs;
+            if (!rhs.empty() && rhs[0] == c.nonterminal)
+                recursive.push_back(std::to_string(p));
+            if (!rhs.empty() && rhs[0] == c.terminal)
+                sharing.push_back(std::to_string(p));
+        }
+        const bool one = recursive.size() == 1;
+        if (!recursive.empty())
+            out += std::string(one ? "; production " : "; productions ") + listed(recursive) +
+                   (one ? " is" : " are") + " left-recursive, so whatever begins " +
+                   std::string(g.nameOf(c.nonterminal)) + " begins " + (one ? "it" : "them") +
+                   " too";
+        if (sharing.size() > 1)
+            out += "; productions " + listed(sharing) + " begin with " + termText(g, c.terminal) +
+                   ": left-factored, the descent would choose after it";
+        return out;
+    }
+
+    std::string lrGeneric(conflictTable kind) const {
+        if (kind != conflictTable::lr1 && proven)
+            return "each action has a sentence of its own, and " + notParsedBothWays() +
+                   ": LR(1)'s states, which keep apart the ways into this one, tell them apart";
+        return "each action has a sentence of its own, and " + notParsedBothWays() +
+               ": the parse may need to see more than one lexeme ahead here";
+    }
+
+    // --- SLR(1)'s own reductions -----------------------------------------
+
+    // The LALR(1) lookaheads of state k's items.
+    std::vector<termSet> lalrItems(std::size_t k) const {
+        return la.of(a.lr0.states[k], a.lalrKernels[k]);
+    }
+
+    // The complete item of production p in state k.
+    std::size_t completeItem(std::size_t k, std::int32_t p) const {
+        const itemIndex at(g);
+        const seq<item>& items = a.lr0.states[k].items;
+        for (std::size_t j = 0; j < items.size(); ++j)
+            if (at.after(items[j]) == noSymbol &&
+                at.productionOf(items[j]) == static_cast<std::size_t>(p))
+                return j;
+        return items.size();
+    }
+
+    // A reduction SLR(1) makes on t and LALR(1) does not: FOLLOW of the
+    // production's left side holds t, its LALR(1) lookahead here does not.
+    bool slrAlone(std::size_t k, symbol t, const action& x) const {
+        if (x.kind != actionKind::reduce)
+            return false;
+        const std::size_t j = completeItem(k, x.target);
+        return j < a.lr0.states[k].items.size() && !holds(lalrItems(k)[j], t);
+    }
+
+    std::string followPart(std::size_t k, symbol t, const action& x) {
+        if (!reasonsMade)
+            reasonsMade = reasonsOf(g, a.sets);
+        if (!lr0Ways)
+            lr0Ways = pathsOf(g, a.props, a.lr0.states.size(),
+                              [&](std::size_t s, symbol y) { return a.lr0.go(s, y); });
+        const production& by = g.productions[static_cast<std::size_t>(x.target)];
+        const std::string lhs(g.nameOf(by.lhs));
+        const chain& c =
+            reasonsMade->follow[static_cast<std::size_t>(by.lhs)][static_cast<std::size_t>(t)];
+        const bool fromStart = c.empty() || c.back().first == 0;
+        std::string out =
+            "no sentence needs " + actionText(x) + ": FOLLOW(" + lhs + ") holds " + termText(g, t) +
+            (fromStart ? ", as " + lhs + " can end a sentence"
+                       : " from " + notationText(g, static_cast<std::size_t>(c.back().first)));
+        std::vector<std::string> path;
+        for (const symbol s : pathSymbols(*lr0Ways, k))
+            path.push_back(named(g, s));
+        std::string joinedPath;
+        for (const std::string& s : path)
+            joinedPath += (joinedPath.empty() ? "" : " ") + s;
+        out += ", but in state " + std::to_string(k) +
+               (path.empty() ? ", at the start of the text,"
+                             : ", reached by " + joinedPath + " from the start,") +
+               " " + lhs + " is never followed by " + termText(g, t) + "; ";
+        const termSet ahead = lalrItems(k)[completeItem(k, x.target)];
+        std::vector<std::string> names;
+        for (symbol y = 0; y < g.terminalCount(); ++y)
+            if (holds(ahead, y))
+                names.push_back(termText(g, y));
+        return out + (names.empty() ? "LALR(1) gives it no lookahead here"
+                                    : "LALR(1)'s lookahead here is only " + listed(names));
+    }
+
+    // --- LALR(1)'s merged states -----------------------------------------
+
+    void mergedPart(const cellConflict& c, counterexample& out, std::vector<std::string>& parts) {
+        if (!a.lr1.complete)
+            return;
+        std::vector<std::size_t> states;
+        for (std::size_t m = 0; m < a.lr1.states.size(); ++m) {
+            if (a.lr1.states[m].core != c.state)
+                continue;
+            if (a.lr1Table.conflicts(m, c.terminal))
+                return;
+            states.push_back(m);
+        }
+        std::vector<std::string> each;
+        for (const std::size_t m : states) {
+            std::vector<std::string> brings;
+            for (const action& x : a.lr1Table.at(m, c.terminal)) {
+                const action same = onCores(a.lr1, x);
+                if (std::find(c.actions.begin(), c.actions.end(), same) != c.actions.end())
+                    brings.push_back(actionText(same));
+            }
+            if (brings.empty())
+                continue;
+            out.merged.push_back(m);
+            out.reaching.push_back(reaching(m, c.terminal));
+            const std::optional<terminals>& way = out.reaching.back();
+            each.push_back((way ? quoted(g, *way) + " reaches state " : "state ") +
+                           std::to_string(m) + (way ? ", which brings " : " brings ") +
+                           listed(brings) + (each.empty() ? " on " + termText(g, c.terminal) : ""));
+        }
+        std::vector<std::string> numbers;
+        for (const std::size_t m : out.merged)
+            numbers.push_back(std::to_string(m));
+        parts.push_back("LALR(1) merges LR(1) states " + listed(numbers) +
+                        ", which LR(1) keeps apart: " + listed(each) +
+                        (numbers.size() == 2 ? "; alone, neither is in conflict"
+                                             : "; alone, none of them is in conflict"));
+    }
+
+    // The shortest sentence found that the LR(1) parse accepts through
+    // state m with t next.
+    std::optional<terminals> reaching(std::size_t m, symbol t) {
+        const conflictParse parse = conflictParse::lr(g, a.lr1Table, m, t);
+        const conflictParse::found f = parse.needing(std::vector<bool>(parse.ways(), true), budget);
+        std::optional<terminals> best;
+        for (const auto& s : f.sentences)
+            if (s && (!best || s->text.size() < best->size()))
+                best = s->text;
+        return best;
+    }
+};
+
+}  // namespace
+
+void explainConflicts(analysis& a) {
+    explainer e(a);
+    for (ll1Conflict& c : a.ll1)
+        c.counter = e.of(c);
+    for (cellConflict& c : a.slrConflicts)
+        c.counter = e.of(conflictTable::slr1, c);
+    for (cellConflict& c : a.lalrConflicts)
+        c.counter = e.of(conflictTable::lalr1, c);
+    for (cellConflict& c : a.lr1Conflicts)
+        c.counter = e.of(conflictTable::lr1, c);
+}
+
+}  // namespace grammar

@@ -1,0 +1,46 @@
+// Each conflict explained by whole sentences: for each way out of its cell
+// (an action, an alternative) the shortest sentence found that needs it,
+// with its tree, or, where one sentence is parsed both ways, that one for
+// each, the grammar ambiguous; and why, in a sentence a learner reads: the
+// ambiguity; the member of FOLLOW that alone put an SLR(1) reduction in
+// the cell, where LALR(1)'s lookahead lacks it; the LR(1) states LALR(1)
+// merged into a cell where none of them is in conflict, with a sentence
+// that reaches each; or why a way has no sentence.
+#pragma once
+
+#include "grammar/sentences.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grammar {
+
+struct analysis;
+struct ll1Conflict;
+struct cellConflict;
+
+struct counterexample {
+    std::vector<std::optional<sentence>> sentences;  // per action, or alternative
+    bool ambiguous = false;
+    std::string why;
+    // LALR(1), where LR(1) has no conflict in a state with these items:
+    // the LR(1) states merged into the cell that bring its actions, each
+    // with the shortest sentence found that reaches it there.
+    std::vector<std::size_t> merged;
+    std::vector<std::optional<terminals>> reaching;
+};
+
+// The tables whose conflicts get counterexamples.
+enum class conflictTable : std::uint8_t { ll1, slr1, lalr1, lr1 };
+
+// Every conflict of an analysis given its counterexample, its tables and
+// their conflicts made; the searches share one bound between them, so that
+// a grammar of many conflicts costs no more than a few searches that meet
+// theirs.
+void explainConflicts(analysis& a);
+
+// The bound the searches of one analysis share: configurations explored.
+inline constexpr std::size_t explainBudget = 1500000;
+
+}  // namespace grammar

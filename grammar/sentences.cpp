@@ -1,0 +1,604 @@
+#include "grammar/sentences.h"
+
+#include "grammar/limits.h"
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+namespace grammar {
+
+namespace {
+
+std::size_t at(std::int32_t i) {
+    return static_cast<std::size_t>(i);
+}
+
+// A stack deeper than this holds no shortest sentence of a grammar within
+// the lab's limits: only empty reductions repeated could build it.
+constexpr std::int32_t deepestStack = 256;
+
+// Stacks as chains that share their older parts, each part made once, so
+// that a configuration costs a few numbers however deep its stack.
+class stackPool {
+  public:
+    struct part {
+        std::int32_t top;
+        std::int32_t below;
+        std::int32_t size;
+        std::int32_t owed;  // lexemes its symbols still derive, at least
+    };
+
+    std::int32_t pushed(std::int32_t below, std::int32_t top, std::int32_t owes) {
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(below) << 32U | static_cast<std::uint32_t>(top);
+        if (const auto known = made.find(key); known != made.end())
+            return known->second;
+        const part& under = parts[at(below)];
+        parts.push_back({top, below, under.size + 1, lexemesPlus(under.owed, owes)});
+        const auto id = static_cast<std::int32_t>(parts.size() - 1);
+        made.emplace(key, id);
+        return id;
+    }
+    std::int32_t popped(std::int32_t id, std::size_t n) const {
+        for (; n > 0; --n)
+            id = parts[at(id)].below;
+        return id;
+    }
+    const part& operator[](std::int32_t id) const { return parts[at(id)]; }
+
+  private:
+    std::vector<part> parts{{noSymbol, 0, 0, 0}};
+    std::unordered_map<std::uint64_t, std::int32_t> made;
+};
+
+// A way a parse moves on from a stack with a lexeme committed to: it
+// reads the lexeme, rewrites its stack by a production (a reduction, an
+// expansion) without reading, or accepts.
+enum class moveKind : std::uint8_t { reads, rewrites, accepts };
+
+struct move {
+    moveKind kind;
+    std::int32_t production;  // of a rewrite
+    std::int32_t stack;       // the stack after it
+};
+
+// A configuration of the parse: its stack, and once it has taken two ways
+// at the meeting the other way's stack; the lexeme it has committed to
+// read next; whether it has met the cell yet (0) or took way phase - 1 at
+// the meeting; in a search for both ways, whose turn it is to rewrite and
+// whether a way must read next, having taken a shift; and how it came from
+// the configuration before.
+struct config {
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    symbol next = noSymbol;
+    std::uint8_t phase = 0;
+    std::uint8_t turn = 0;  // 0 the first rewrites, 1 the second, 2 both read
+    std::uint8_t held = 0;  // bit 0 the first, bit 1 the second: reads next
+    std::int32_t read = 0;
+    std::int32_t metAt = -1;
+    std::int32_t parent = -1;
+    std::int32_t step = -1;  // a production rewritten by the first, -2 - t a terminal read
+};
+
+struct configKey {
+    std::uint64_t stacks;
+    std::uint64_t rest;
+    friend bool operator==(const configKey& a, const configKey& b) {
+        return a.stacks == b.stacks && a.rest == b.rest;
+    }
+};
+
+struct keyHash {
+    std::size_t operator()(const configKey& k) const {
+        return static_cast<std::size_t>((k.stacks * 0x9E3779B97F4A7C15ULL) ^ k.rest);
+    }
+};
+
+}  // namespace
+
+// One search over the configurations of a conflict's parse.
+class sentenceSearch {
+  public:
+    // What is searched for: the sentences of some ways each alone, or one
+    // sentence both of two ways accept; over any text or one text alone,
+    // meeting the cell at one lexeme.
+    struct goal {
+        std::vector<bool> wanted;
+        bool bothWays = false;
+        const terminals* text = nullptr;
+        std::int32_t meetAt = -1;
+        std::int32_t longest = maxExampleLexemes;
+        std::size_t budget = sentenceBudget;
+    };
+
+    sentenceSearch(const conflictParse& c, goal aim)
+        : c(c), g(*c.g), aim(std::move(aim)),
+          alternatives(static_cast<std::size_t>(g.nonterminalCnt())) {
+        reached.assign(this->aim.bothWays ? 1 : c.ways(), -1);
+        for (std::size_t p = 0; p < g.productions.size(); ++p)
+            alternatives[g.nonterminalIndex(g.productions[p].lhs)].push_back(p);
+    }
+
+    // Until it has its answers, or has explored as many configurations as
+    // the budget holds, which it takes them from; whether the bound
+    // stopped it first.
+    bool run(std::size_t& budget) {
+        start();
+        std::size_t left = std::min(aim.budget, budget);
+        const std::size_t had = left;
+        const auto spent = [&] { budget -= had - left; };
+        while (!todo.empty() && !done()) {
+            if (left == 0) {
+                spent();
+                return true;
+            }
+            const auto [f, depth, k] = todo.top();
+            (void)depth;
+            todo.pop();
+            if (f > best[keyOf(configs[at(k)])])
+                continue;
+            --left;
+            expand(k);
+        }
+        spent();
+        return false;
+    }
+    std::int32_t reachedBy(std::size_t way) const { return reached[way]; }
+    const config& configAt(std::int32_t k) const { return configs[at(k)]; }
+
+    // The terminals read on the way to a configuration, and the steps the
+    // first way took.
+    terminals textOf(std::int32_t k) const {
+        terminals out;
+        for (std::int32_t i = k; i >= 0; i = configs[at(i)].parent)
+            if (configs[at(i)].step <= -2)
+                out.push_back(-2 - configs[at(i)].step);
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+    std::vector<std::int32_t> stepsOf(std::int32_t k) const {
+        std::vector<std::int32_t> out;
+        for (std::int32_t i = k; i >= 0; i = configs[at(i)].parent)
+            if (configs[at(i)].step != -1)
+                out.push_back(configs[at(i)].step);
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+  private:
+    const conflictParse& c;
+    const grammar& g;
+    goal aim;
+    stackPool pool;
+    std::vector<config> configs;
+    std::unordered_map<configKey, std::int32_t, keyHash> best;  // the fewest lexemes owed pushed
+    using queued = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
+    std::priority_queue<queued, std::vector<queued>, std::greater<>> todo;
+    std::vector<std::int32_t> reached;
+    std::vector<std::vector<std::size_t>> alternatives;  // per nonterminal
+    std::vector<move> moves;
+
+    const std::vector<std::size_t>& alternativesOf(symbol n) const {
+        return alternatives[g.nonterminalIndex(n)];
+    }
+
+    bool done() const {
+        for (std::size_t i = 0; i < reached.size(); ++i)
+            if (reached[i] < 0 && (aim.bothWays || aim.wanted[i]))
+                return false;
+        return true;
+    }
+
+    std::int32_t owes(symbol x) const {
+        if (!c.topDown)
+            return 0;
+        const std::int32_t n = c.props->shortest[at(x)];
+        return n < 0 ? maxExampleLexemes + 1 : n;
+    }
+
+    void start() {
+        std::int32_t stack = 0;
+        if (c.topDown) {
+            stack = pool.pushed(stack, lexer::termEnd, 0);
+            stack = pool.pushed(stack, g.start(), owes(g.start()));
+        } else {
+            stack = pool.pushed(stack, 0, 0);
+        }
+        config first;
+        first.first = stack;
+        add(first);
+    }
+
+    configKey keyOf(const config& k) const {
+        const std::uint64_t read = aim.text != nullptr ? static_cast<std::uint64_t>(k.read) : 0;
+        return {static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.first)) << 32U |
+                    static_cast<std::uint32_t>(k.second),
+                read << 32U | static_cast<std::uint64_t>(k.next + 1) << 24U |
+                    static_cast<std::uint64_t>(k.phase) << 16U |
+                    static_cast<std::uint64_t>(k.turn) << 8U | k.held};
+    }
+
+    std::int32_t owedBy(const config& k) const {
+        return std::max(pool[k.first].owed, k.second != 0 ? pool[k.second].owed : 0);
+    }
+
+    void add(const config& k) {
+        const std::int32_t f = lexemesPlus(k.read, owedBy(k));
+        if (f > aim.longest || pool[k.first].size > deepestStack ||
+            pool[k.second].size > deepestStack)
+            return;
+        const configKey key = keyOf(k);
+        if (const auto known = best.find(key); known != best.end() && known->second <= f)
+            return;
+        best[key] = f;
+        configs.push_back(k);
+        const auto id = static_cast<std::int32_t>(configs.size() - 1);
+        todo.emplace(f, pool[k.first].size + pool[k.second].size, id);
+    }
+
+    config child(std::int32_t parent) const {
+        config k = configs[at(parent)];
+        k.parent = parent;
+        k.step = -1;
+        return k;
+    }
+
+    symbol topOf(std::int32_t stack) const { return pool[stack].top; }
+
+    // --- the moves of the two kinds of parse ---------------------------
+
+    void lrMove(std::int32_t stack, symbol t, const action& a) {
+        if (a.kind == actionKind::shift && t != lexer::termEnd) {
+            moves.push_back({moveKind::reads, -1, pool.pushed(stack, a.target, 0)});
+        } else if (a.kind == actionKind::accept) {
+            moves.push_back({moveKind::accepts, -1, stack});
+        } else if (a.kind == actionKind::reduce) {
+            const production& by = g.productions[at(a.target)];
+            if (static_cast<std::int32_t>(by.rhs.size()) >= pool[stack].size)
+                return;
+            const std::int32_t below = pool.popped(stack, by.rhs.size());
+            const std::int32_t to = c.table->go(at(topOf(below)), g.nonterminalIndex(by.lhs));
+            if (to >= 0)
+                moves.push_back({moveKind::rewrites, a.target, pool.pushed(below, to, 0)});
+        }
+    }
+
+    void llExpand(std::int32_t stack, std::size_t p) {
+        const seq<symbol>& rhs = g.productions[p].rhs;
+        std::int32_t now = pool.popped(stack, 1);
+        for (std::size_t i = rhs.size(); i > 0; --i)
+            now = pool.pushed(now, rhs[i - 1], owes(rhs[i - 1]));
+        moves.push_back({moveKind::rewrites, static_cast<std::int32_t>(p), now});
+    }
+
+    // Every move of a stack with t committed to.
+    void movesOf(std::int32_t stack, symbol t) {
+        moves.clear();
+        const symbol top = topOf(stack);
+        if (!c.topDown) {
+            for (const action& a : c.table->at(at(top), t))
+                lrMove(stack, t, a);
+        } else if (g.isTerminal(top)) {
+            if (top == t)
+                moves.push_back({t == lexer::termEnd ? moveKind::accepts : moveKind::reads, -1,
+                                 pool.popped(stack, 1)});
+        } else {
+            for (const std::size_t p : alternativesOf(top))
+                if (holds((*c.selections)[p], t))
+                    llExpand(stack, p);
+        }
+    }
+
+    // The move of way i out of the cell.
+    void wayMove(std::int32_t stack, std::size_t i) {
+        moves.clear();
+        if (!c.topDown)
+            lrMove(stack, c.terminal, c.actions[i]);
+        else
+            llExpand(stack, c.alternatives[i]);
+    }
+
+    bool meets(std::int32_t stack, symbol t) const {
+        return t == c.terminal && topOf(stack) == c.where;
+    }
+
+    // Whether a stack can move on t at all: the lexemes worth committing to.
+    bool movesOn(std::int32_t stack, symbol t) const {
+        const symbol top = topOf(stack);
+        if (!c.topDown)
+            return !c.table->at(at(top), t).empty();
+        if (g.isTerminal(top))
+            return top == t;
+        const std::vector<std::size_t>& list = alternativesOf(top);
+        return std::any_of(list.begin(), list.end(),
+                           [&](std::size_t p) { return holds((*c.selections)[p], t); });
+    }
+
+    // --- the search ------------------------------------------------------
+
+    void expand(std::int32_t k) {
+        const config now = configs[at(k)];
+        if (now.next == noSymbol)
+            return commit(k, now);
+        if (now.phase == 0 && meets(now.first, now.next))
+            return meet(k, now);
+        if (!aim.bothWays || now.phase == 0)
+            return oneWay(k, now);
+        bothTurns(k, now);
+    }
+
+    void commit(std::int32_t k, const config& now) {
+        const auto commitTo = [&](symbol t) {
+            config next = child(k);
+            next.next = t;
+            add(next);
+        };
+        if (aim.text != nullptr) {
+            const auto read = at(now.read);
+            commitTo(read < aim.text->size() ? (*aim.text)[read] : lexer::termEnd);
+            return;
+        }
+        for (symbol t = 0; t < g.terminalCount(); ++t)
+            if (movesOn(now.first, t) && (now.second == 0 || movesOn(now.second, t)))
+                commitTo(t);
+    }
+
+    // The first meeting: the ways asked for, each its own phase; or, for
+    // both ways, the first way and the second from the same stack.
+    void meet(std::int32_t k, const config& now) {
+        if (aim.meetAt >= 0 && now.read != aim.meetAt)
+            return;
+        if (aim.bothWays) {
+            const auto pair = std::find(aim.wanted.begin(), aim.wanted.end(), true);
+            const auto i = static_cast<std::size_t>(pair - aim.wanted.begin());
+            const auto j = static_cast<std::size_t>(std::find(pair + 1, aim.wanted.end(), true) -
+                                                    aim.wanted.begin());
+            config next = child(k);
+            next.phase = 1;
+            next.metAt = now.read;
+            next.first = wayTaken(now.first, i, next, 1U);
+            next.second = wayTaken(now.first, j, next, 2U);
+            if (next.first >= 0 && next.second >= 0)
+                add(next);
+            return;
+        }
+        for (std::size_t i = 0; i < c.ways(); ++i) {
+            if (!aim.wanted[i] || reached[i] >= 0)
+                continue;
+            wayMove(now.first, i);
+            for (const move& m : moves)
+                follow(k, m, static_cast<std::uint8_t>(i + 1), now.read);
+        }
+    }
+
+    // The stack after way i in a search for both ways, or -1: a shift or
+    // an accept holds the stack as it is until both read.
+    std::int32_t wayTaken(std::int32_t stack, std::size_t i, config& next, unsigned bit) {
+        wayMove(stack, i);
+        if (moves.empty())
+            return -1;
+        if (moves[0].kind != moveKind::rewrites) {
+            next.held = static_cast<std::uint8_t>(next.held | bit);
+            return stack;
+        }
+        if (bit == 1U)
+            next.step = moves[0].production;
+        return moves[0].stack;
+    }
+
+    void oneWay(std::int32_t k, const config& now) {
+        movesOf(now.first, now.next);
+        const std::vector<move> here = moves;
+        for (const move& m : here)
+            follow(k, m, now.phase, now.metAt);
+    }
+
+    void follow(std::int32_t k, const move& m, std::uint8_t phase, std::int32_t metAt) {
+        config next = child(k);
+        next.phase = phase;
+        next.metAt = metAt;
+        next.first = m.stack;
+        if (m.kind == moveKind::accepts) {
+            if (phase > 0 && reached[phase - 1U] < 0) {
+                configs.push_back(next);
+                reached[phase - 1U] = static_cast<std::int32_t>(configs.size() - 1);
+            }
+            return;
+        }
+        if (m.kind == moveKind::reads) {
+            next.step = -2 - configs[at(k)].next;
+            next.next = noSymbol;
+            ++next.read;
+        } else {
+            next.step = m.production;
+        }
+        add(next);
+    }
+
+    // After the meeting, in a search for both ways: the first way rewrites
+    // as it may, then the second, then both read the lexeme or accept.
+    void bothTurns(std::int32_t k, const config& now) {
+        const unsigned bit = now.turn == 0 ? 1U : 2U;
+        if (now.turn < 2) {
+            const std::int32_t stack = now.turn == 0 ? now.first : now.second;
+            config ready = child(k);
+            ready.turn = static_cast<std::uint8_t>(now.turn + 1);
+            movesOf(stack, now.next);
+            bool canRead = false;
+            for (const move& m : moves) {
+                canRead = canRead || m.kind != moveKind::rewrites;
+                if (m.kind != moveKind::rewrites || (now.held & bit) != 0)
+                    continue;
+                config next = child(k);
+                (now.turn == 0 ? next.first : next.second) = m.stack;
+                if (now.turn == 0)
+                    next.step = m.production;
+                add(next);
+            }
+            if (canRead)
+                add(ready);
+            return;
+        }
+        movesOf(now.first, now.next);
+        const std::vector<move> firsts = moves;
+        movesOf(now.second, now.next);
+        const auto reading = [](const std::vector<move>& list) {
+            return std::find_if(list.begin(), list.end(),
+                                [](const move& m) { return m.kind != moveKind::rewrites; });
+        };
+        const auto a = reading(firsts);
+        const auto b = reading(moves);
+        if (a == firsts.end() || b == moves.end())
+            return;
+        config next = child(k);
+        if (a->kind == moveKind::accepts) {
+            configs.push_back(next);
+            reached[0] = static_cast<std::int32_t>(configs.size() - 1);
+            return;
+        }
+        next.first = a->stack;
+        next.second = b->stack;
+        next.turn = 0;
+        next.held = 0;
+        next.step = -2 - now.next;
+        next.next = noSymbol;
+        ++next.read;
+        add(next);
+    }
+};
+
+namespace {
+
+// The tree of a parse from its steps: bottom up for an LR parse, each
+// reduction joining what it pops; top down for the LL(1) parse, each
+// expansion giving the nonterminal on top its children.
+parseTree treeOf(const grammar& g, bool topDown, const std::vector<std::int32_t>& steps) {
+    parseTree out;
+    const auto node = [&](symbol name) {
+        out.nodes.push_back({name, {}});
+        return static_cast<std::int32_t>(out.nodes.size() - 1);
+    };
+    std::vector<std::int32_t> stack;
+    if (topDown) {
+        stack.push_back(node(g.start()));
+        for (const std::int32_t s : steps) {
+            const std::int32_t top = stack.back();
+            stack.pop_back();
+            if (s <= -2)
+                continue;
+            const seq<symbol>& rhs = g.productions[at(s)].rhs;
+            std::vector<std::int32_t> children;
+            for (const symbol x : rhs)
+                children.push_back(node(x));
+            out.nodes[at(top)].children = children;
+            stack.insert(stack.end(), children.rbegin(), children.rend());
+        }
+        return out;
+    }
+    for (const std::int32_t s : steps) {
+        if (s <= -2) {
+            stack.push_back(node(-2 - s));
+            continue;
+        }
+        const std::size_t n = g.productions[at(s)].rhs.size();
+        const std::int32_t made = node(g.productions[at(s)].lhs);
+        out.nodes[at(made)].children.assign(stack.end() - static_cast<std::ptrdiff_t>(n),
+                                            stack.end());
+        stack.resize(stack.size() - n);
+        stack.push_back(made);
+    }
+    // The root first: the nodes renumbered from the last, the start symbol.
+    parseTree ordered;
+    std::vector<std::int32_t> number(out.nodes.size(), -1);
+    std::vector<std::int32_t> todo{stack.empty() ? -1 : stack.back()};
+    if (todo[0] < 0)
+        return ordered;
+    while (!todo.empty()) {
+        const std::int32_t k = todo.back();
+        todo.pop_back();
+        number[at(k)] = static_cast<std::int32_t>(ordered.nodes.size());
+        ordered.nodes.push_back(out.nodes[at(k)]);
+        for (auto child = out.nodes[at(k)].children.rbegin();
+             child != out.nodes[at(k)].children.rend(); ++child)
+            todo.push_back(*child);
+    }
+    for (parseTree::node& n : ordered.nodes)
+        for (std::int32_t& child : n.children)
+            child = number[at(child)];
+    return ordered;
+}
+
+}  // namespace
+
+conflictParse conflictParse::lr(const grammar& g, const parseTable& table, std::size_t state,
+                                symbol t) {
+    conflictParse c(g, false);
+    c.table = &table;
+    c.where = static_cast<std::int32_t>(state);
+    c.terminal = t;
+    c.actions.assign(table.at(state, t).begin(), table.at(state, t).end());
+    c.wayCnt = c.actions.size();
+    return c;
+}
+
+conflictParse conflictParse::ll1(const grammar& g, const properties& p,
+                                 const std::vector<termSet>& selections, symbol n, symbol t) {
+    conflictParse c(g, true);
+    c.props = &p;
+    c.selections = &selections;
+    c.where = n;
+    c.terminal = t;
+    for (const std::size_t q : g.alternativesOf(n))
+        if (holds(selections[q], t))
+            c.alternatives.push_back(q);
+    c.wayCnt = c.alternatives.size();
+    return c;
+}
+
+conflictParse::found conflictParse::needing(const std::vector<bool>& wanted,
+                                            std::size_t& budget) const {
+    sentenceSearch search(*this, {wanted, false, nullptr, -1, maxExampleLexemes, sentenceBudget});
+    found out;
+    out.bounded = search.run(budget);
+    out.sentences.resize(wayCnt);
+    for (std::size_t i = 0; i < wayCnt; ++i) {
+        const std::int32_t k = search.reachedBy(i);
+        if (k < 0)
+            continue;
+        out.sentences[i] = sentence{search.textOf(k), at(search.configAt(k).metAt),
+                                    treeOf(*g, topDown, search.stepsOf(k))};
+    }
+    return out;
+}
+
+std::optional<sentence> conflictParse::bothWays(std::size_t i, std::size_t j, std::int32_t longest,
+                                                std::size_t& budget) const {
+    std::vector<bool> pair(wayCnt, false);
+    pair[i] = pair[j] = true;
+    sentenceSearch search(*this, {pair, true, nullptr, -1, longest, bothWaysBudget});
+    (void)search.run(budget);
+    const std::int32_t k = search.reachedBy(0);
+    if (k < 0)
+        return std::nullopt;
+    return sentence{search.textOf(k), at(search.configAt(k).metAt), {}};
+}
+
+std::optional<parseTree> conflictParse::parsed(const terminals& text, std::size_t meetAt,
+                                               std::size_t i, std::size_t& budget) const {
+    std::vector<bool> one(wayCnt, false);
+    one[i] = true;
+    sentenceSearch search(*this, {one, false, &text, static_cast<std::int32_t>(meetAt),
+                                  static_cast<std::int32_t>(text.size()), sentenceBudget});
+    (void)search.run(budget);
+    const std::int32_t k = search.reachedBy(i);
+    if (k < 0)
+        return std::nullopt;
+    return treeOf(*g, topDown, search.stepsOf(k));
+}
+
+}  // namespace grammar

@@ -1,0 +1,104 @@
+// Whole sentences that meet a conflict: for each way out of a cell in
+// conflict (an action of an LR table's cell, an alternative of an LL(1)
+// cell), the shortest sentence of the grammar found that the table's parse
+// can only accept by taking that way where it first meets the cell; a
+// sentence that it accepts both ways, which makes the grammar ambiguous;
+// and the tree of a sentence parsed with a way taken. The parse is the
+// table's own, taking every action of every other cell in conflict, so
+// that a sentence stands whatever they do.
+//
+// Each search is over the configurations of that parse (its stack and the
+// lexeme it has committed to next), the lexemes of a sentence made up as it
+// goes: fewest lexemes first, and for the LL(1) table fewest lexemes still
+// owed by the symbols on its stack, so that left recursion, which only
+// grows the stack, cannot keep the search from the way out. A search ends
+// when it has its answers or after a bound of configurations, and says
+// which.
+#pragma once
+
+#include "grammar/grammar.h"
+#include "grammar/properties.h"
+#include "grammar/tables.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace grammar {
+
+using terminals = std::vector<symbol>;
+
+// A parse tree: a nonterminal's children are the symbols of the
+// production it was derived by, in order; a terminal has none.
+struct parseTree {
+    struct node {
+        symbol name = noSymbol;
+        std::vector<std::int32_t> children;
+    };
+    std::vector<node> nodes;  // the root, the start symbol, first
+};
+
+// A sentence that meets a conflict: its terminals, the lexeme it meets it
+// at (its length: at the end of the text), and its tree parsed the way it
+// needs there.
+struct sentence {
+    terminals text;
+    std::size_t at = 0;
+    parseTree tree;
+};
+
+// How far each search goes: configurations explored. Far beyond what the
+// shortest sentences of the shipped grammars and textbook ones need. Each
+// search also takes what it explores from a budget its caller keeps, and
+// goes no further than that.
+inline constexpr std::size_t sentenceBudget = 60000;
+inline constexpr std::size_t bothWaysBudget = 20000;
+
+// The parse of one table and one cell of it in conflict, and its ways out.
+class conflictParse {
+  public:
+    // An LR table's cell (state, t), its ways out the cell's actions.
+    static conflictParse lr(const grammar& g, const parseTable& table, std::size_t state, symbol t);
+    // The LL(1) cell [n, t], its ways out the alternatives that t selects.
+    static conflictParse ll1(const grammar& g, const properties& p,
+                             const std::vector<termSet>& selections, symbol n, symbol t);
+
+    std::size_t ways() const { return wayCnt; }
+
+    struct found {
+        std::vector<std::optional<sentence>> sentences;  // per way out of those asked
+        bool bounded = false;  // the search met its bound before it had them all
+    };
+    // For each way asked (wanted[i]), the shortest sentence found that
+    // the parse accepts taking way i where it first meets the cell; its
+    // tree as parsed so.
+    found needing(const std::vector<bool>& wanted, std::size_t& budget) const;
+
+    // The shortest sentence found, of at most longest lexemes, that the
+    // parse accepts both taking way i and taking way j at the same
+    // meeting; no tree.
+    std::optional<sentence> bothWays(std::size_t i, std::size_t j, std::int32_t longest,
+                                     std::size_t& budget) const;
+
+    // The tree of a text, where the parse first meets the cell at lexeme
+    // at and takes way i there, and accepts.
+    std::optional<parseTree> parsed(const terminals& text, std::size_t at, std::size_t i,
+                                    std::size_t& budget) const;
+
+  private:
+    conflictParse(const grammar& g, bool topDown) : g(&g), topDown(topDown) {}
+    friend class sentenceSearch;
+
+    const grammar* g;
+    bool topDown;
+    const parseTable* table = nullptr;
+    const properties* props = nullptr;
+    const std::vector<termSet>* selections = nullptr;
+    std::int32_t where = 0;  // the state, or the nonterminal
+    symbol terminal = noSymbol;
+    std::vector<action> actions;            // of an LR cell
+    std::vector<std::size_t> alternatives;  // of an LL(1) cell
+    std::size_t wayCnt = 0;
+};
+
+}  // namespace grammar

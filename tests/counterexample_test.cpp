@@ -1,0 +1,298 @@
+// Every conflict's counterexample, held by a parse of this file's own: each
+// sentence is run through its table with its way out of the cell forced at
+// its first meeting, and must be accepted so, and, unless it is marked
+// ambiguous, refused with every other way forced there; its tree is a
+// derivation by the grammar's productions that spells the sentence. Then
+// the three textbook cases: the dangling else, one ambiguous sentence whose
+// trees hang its else on different ifs; L = R, a sentence for the shift and
+// FOLLOW's reason for the reduction that none needs; and the grammar that
+// is LR(1) but not LALR(1), two sentences that reach the two LR(1) states
+// LALR(1) merged.
+#include "grammar/analysis.h"
+#include "grammar/reader.h"
+#include "grammar/samples.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using grammarRules = grammar::grammar;
+using namespace grammar;
+
+analysis analysed(std::string_view name) {
+    const auto* found = std::find_if(samples.begin(), samples.end(),
+                                     [&](const sample& s) { return s.name == name; });
+    EXPECT_NE(found, samples.end()) << name;
+    grammar::analysed a = analyse(grammar::read(found->text).read);
+    EXPECT_TRUE(a.done) << name;
+    return std::move(*a.done);
+}
+
+constexpr std::size_t checkBudget = 200000;
+
+// An LR table's parse of a text, taking every action of every cell but at
+// its first meeting with (state, t), where it takes forced alone, and
+// which must come at lexeme at: whether some run accepts.
+bool lrAccepts(const grammarRules& g, const parseTable& table, const terminals& text,
+               std::size_t state, symbol t, const action& forced, std::size_t at) {
+    using config = std::tuple<std::vector<std::int32_t>, std::size_t, bool>;
+    std::vector<config> todo{{{0}, 0, false}};
+    std::set<config> seen;
+    for (std::size_t budget = checkBudget; !todo.empty() && budget > 0; --budget) {
+        auto [stack, pos, met] = todo.back();
+        todo.pop_back();
+        if (stack.size() > 300 || !seen.insert({stack, pos, met}).second)
+            continue;
+        const symbol look = pos < text.size() ? text[pos] : lexer::termEnd;
+        std::vector<action> actions(table.at(static_cast<std::size_t>(stack.back()), look).begin(),
+                                    table.at(static_cast<std::size_t>(stack.back()), look).end());
+        if (!met && static_cast<std::size_t>(stack.back()) == state && look == t) {
+            if (pos != at)
+                continue;
+            actions = {forced};
+            met = true;
+        }
+        for (const action& a : actions) {
+            if (a.kind == actionKind::accept && met)
+                return true;
+            if (a.kind == actionKind::shift && pos < text.size()) {
+                auto next = stack;
+                next.push_back(a.target);
+                todo.emplace_back(next, pos + 1, met);
+            } else if (a.kind == actionKind::reduce) {
+                const production& by = g.productions[static_cast<std::size_t>(a.target)];
+                if (by.rhs.size() >= stack.size())
+                    continue;
+                std::vector<std::int32_t> next(
+                    stack.begin(), stack.end() - static_cast<std::ptrdiff_t>(by.rhs.size()));
+                const std::int32_t to =
+                    table.go(static_cast<std::size_t>(next.back()), g.nonterminalIndex(by.lhs));
+                if (to < 0)
+                    continue;
+                next.push_back(to);
+                todo.emplace_back(next, pos, met);
+            }
+        }
+    }
+    return false;
+}
+
+// The LL(1) table's parse likewise, expanding n by production forced at its
+// first meeting with [n, t]; a stack whose symbols owe more lexemes than
+// are left is given up, which bounds left recursion.
+bool ll1Accepts(const analysis& a, const terminals& text, symbol n, symbol t, std::size_t forced,
+                std::size_t at) {
+    const grammarRules& g = a.rules;
+    using config = std::tuple<std::vector<symbol>, std::size_t, bool>;
+    std::vector<config> todo{{{lexer::termEnd, g.start()}, 0, false}};
+    std::set<config> seen;
+    for (std::size_t budget = checkBudget; !todo.empty() && budget > 0; --budget) {
+        auto [stack, pos, met] = todo.back();
+        todo.pop_back();
+        std::int32_t owed = 0;
+        for (const symbol s : stack)
+            owed += std::max(a.props.shortest[static_cast<std::size_t>(s)], 0);
+        if (pos + static_cast<std::size_t>(owed) > text.size() ||
+            !seen.insert({stack, pos, met}).second)
+            continue;
+        const symbol look = pos < text.size() ? text[pos] : lexer::termEnd;
+        const symbol top = stack.back();
+        stack.pop_back();
+        if (g.isTerminal(top)) {
+            if (top == look && top == lexer::termEnd && met)
+                return true;
+            if (top == look && top != lexer::termEnd)
+                todo.emplace_back(stack, pos + 1, met);
+            continue;
+        }
+        std::vector<std::size_t> choices;
+        for (const std::size_t p : g.alternativesOf(top))
+            if (holds(a.selections[p], look))
+                choices.push_back(p);
+        if (!met && top == n && look == t) {
+            if (pos != at)
+                continue;
+            choices = {forced};
+            met = true;
+        }
+        for (const std::size_t p : choices) {
+            auto next = stack;
+            const seq<symbol>& rhs = g.productions[p].rhs;
+            for (std::size_t k = rhs.size(); k > 0; --k)
+                next.push_back(rhs[k - 1]);
+            todo.emplace_back(next, pos, met);
+        }
+    }
+    return false;
+}
+
+// Whether a tree derives its sentence: each nonterminal's children the
+// right side of one of its productions, the leaves the sentence's
+// terminals in order.
+bool derives(const grammarRules& g, const parseTree& tree, const terminals& text) {
+    terminals leaves;
+    std::vector<std::int32_t> todo{0};
+    while (!todo.empty()) {
+        const parseTree::node& n = tree.nodes[static_cast<std::size_t>(todo.back())];
+        todo.pop_back();
+        if (g.isTerminal(n.name)) {
+            leaves.push_back(n.name);
+            continue;
+        }
+        std::vector<symbol> children;
+        for (const std::int32_t c : n.children)
+            children.push_back(tree.nodes[static_cast<std::size_t>(c)].name);
+        const auto alternatives = g.alternativesOf(n.name);
+        if (std::none_of(alternatives.begin(), alternatives.end(), [&](std::size_t p) {
+                return std::equal(g.productions[p].rhs.begin(), g.productions[p].rhs.end(),
+                                  children.begin(), children.end());
+            }))
+            return false;
+        todo.insert(todo.end(), n.children.rbegin(), n.children.rend());
+    }
+    return !tree.nodes.empty() && tree.nodes[0].name == g.start() && leaves == text;
+}
+
+// One conflict's counterexample against its table: what each sentence
+// needs, and that only that (or, ambiguous, that more ways than one parse
+// it); at least one sentence, unless the why says no sentence needs a way.
+void check(const analysis& a, const counterexample& c, const std::string& where, std::size_t ways,
+           symbol t, const auto& accepts) {
+    ASSERT_EQ(c.sentences.size(), ways) << where;
+    EXPECT_FALSE(c.why.empty()) << where;
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < ways; ++i) {
+        const auto& s = c.sentences[i];
+        if (!s)
+            continue;
+        ++found;
+        const std::string text =
+            where + " way " + std::to_string(i) + " \"" + exampleText(a.rules, s->text) + "\"";
+        ASSERT_LE(s->at, s->text.size()) << text;
+        EXPECT_EQ(s->at < s->text.size() ? s->text[s->at] : lexer::termEnd, t) << text;
+        EXPECT_TRUE(accepts(s->text, s->at, i)) << text << ": not accepted with its way forced";
+        EXPECT_TRUE(derives(a.rules, s->tree, s->text))
+            << text << ": its tree derives another text";
+        std::size_t others = 0;
+        for (std::size_t j = 0; j < ways; ++j)
+            others += j != i && accepts(s->text, s->at, j) ? 1 : 0;
+        if (!c.ambiguous) {
+            EXPECT_EQ(others, 0U) << text
+                                  << ": another way parses it too, yet it is not marked ambiguous";
+        }
+    }
+    EXPECT_GT(found, 0U) << where << ": " << c.why;
+    if (c.ambiguous) {
+        const bool shared = std::any_of(c.sentences.begin(), c.sentences.end(), [&](const auto& s) {
+            return s && std::count_if(c.sentences.begin(), c.sentences.end(),
+                                      [&](const auto& r) { return r && r->text == s->text; }) > 1;
+        });
+        EXPECT_TRUE(shared) << where << ": ambiguous, but no sentence stands for two ways";
+    }
+}
+
+void cellsHold(const analysis& a, const std::string& name, const char* kind,
+               const parseTable& table, const std::vector<cellConflict>& conflicts) {
+    for (const cellConflict& c : conflicts)
+        check(a, c.counter,
+              name + " " + kind + " state " + std::to_string(c.state) + " on " +
+                  std::string(a.rules.shortNameOf(c.terminal)),
+              c.actions.size(), c.terminal,
+              [&](const terminals& text, std::size_t at, std::size_t i) {
+                  return lrAccepts(a.rules, table, text, c.state, c.terminal, c.actions[i], at);
+              });
+}
+
+TEST(counterexamples, ofEveryShippedGrammarHoldWhenRunWithTheirWayForced) {
+    for (const sample& s : samples) {
+        const analysis a = analysed(s.name);
+        const std::string name(s.name);
+        for (const ll1Conflict& c : a.ll1)
+            check(a, c.counter, name + " LL(1) " + std::string(a.rules.nameOf(c.nonterminal)),
+                  c.alternatives.size(), c.terminal,
+                  [&](const terminals& text, std::size_t at, std::size_t i) {
+                      return ll1Accepts(a, text, c.nonterminal, c.terminal, c.alternatives[i], at);
+                  });
+        cellsHold(a, name, "SLR(1)", a.slr, a.slrConflicts);
+        cellsHold(a, name, "LALR(1)", a.lalr, a.lalrConflicts);
+        cellsHold(a, name, "LR(1)", a.lr1Table, a.lr1Conflicts);
+    }
+}
+
+// The depth of the node that holds else among its children.
+std::size_t elseDepth(const grammarRules& g, const parseTree& tree) {
+    std::vector<std::pair<std::int32_t, std::size_t>> todo{{0, 0}};
+    const symbol word = g.terminalOf(terminalKind::word, "else");
+    while (!todo.empty()) {
+        const auto [k, depth] = todo.back();
+        todo.pop_back();
+        for (const std::int32_t c : tree.nodes[static_cast<std::size_t>(k)].children) {
+            if (tree.nodes[static_cast<std::size_t>(c)].name == word)
+                return depth;
+            todo.emplace_back(c, depth + 1);
+        }
+    }
+    return 0;
+}
+
+TEST(counterexamples, ofTheDanglingElseAreOneSentenceWhoseElseHangsOnEitherIf) {
+    const analysis a = analysed("dangling-else");
+    std::vector<const counterexample*> all{&a.ll1.at(0).counter};
+    for (const auto* list : {&a.slrConflicts, &a.lalrConflicts, &a.lr1Conflicts})
+        all.push_back(&list->at(0).counter);
+    for (const counterexample* c : all) {
+        EXPECT_TRUE(c->ambiguous) << c->why;
+        ASSERT_EQ(c->sentences.size(), 2U);
+        ASSERT_TRUE(c->sentences[0] && c->sentences[1]);
+        EXPECT_EQ(c->sentences[0]->text, c->sentences[1]->text);
+        EXPECT_EQ(exampleText(a.rules, c->sentences[0]->text),
+                  "if a then if b then c := d else e := f");
+        const std::size_t depths[] = {elseDepth(a.rules, c->sentences[0]->tree),
+                                      elseDepth(a.rules, c->sentences[1]->tree)};
+        EXPECT_NE(depths[0], depths[1]) << "both trees hang else on the same if";
+        EXPECT_NE(c->why.find("is parsed both"), std::string::npos) << c->why;
+    }
+}
+
+TEST(counterexamples, ofLEqualsRNeedTheShiftAloneAndSayWhyFollowHoldsTheReduction) {
+    const analysis a = analysed("assignment");
+    ASSERT_EQ(a.slrConflicts.size(), 1U);
+    const cellConflict& c = a.slrConflicts[0];
+    ASSERT_EQ(c.actions.size(), 2U);
+    EXPECT_EQ(c.actions[0].kind, actionKind::shift);
+    ASSERT_TRUE(c.counter.sentences[0]);
+    EXPECT_EQ(exampleText(a.rules, c.counter.sentences[0]->text), "a = b");
+    EXPECT_FALSE(c.counter.sentences[1]);
+    EXPECT_FALSE(c.counter.ambiguous);
+    EXPECT_EQ(c.counter.why,
+              "no sentence needs reduce 5: FOLLOW(R) holds \"=\" from S -> L \"=\" R, but in "
+              "state 4, reached by L from the start, R is never followed by \"=\"; LALR(1)'s "
+              "lookahead here is only the end of the text");
+}
+
+TEST(counterexamples, ofLr1NotLalrReachTheTwoLr1StatesLalrMerged) {
+    const analysis a = analysed("lr1-not-lalr");
+    ASSERT_FALSE(a.lalrConflicts.empty());
+    EXPECT_TRUE(a.lr1Conflicts.empty());
+    for (const cellConflict& c : a.lalrConflicts) {
+        ASSERT_EQ(c.counter.merged.size(), 2U);
+        EXPECT_NE(c.counter.why.find("LALR(1) merges LR(1) states"), std::string::npos);
+        std::set<std::size_t> reached;
+        for (const auto& s : c.counter.sentences) {
+            ASSERT_TRUE(s);
+            for (const std::size_t m : c.counter.merged)
+                if (lrAccepts(a.rules, a.lr1Table, s->text, m, c.terminal,
+                              a.lr1Table.at(m, c.terminal)[0], s->at))
+                    reached.insert(m);
+        }
+        EXPECT_EQ(reached.size(), 2U) << "the sentences do not reach both merged states";
+    }
+}
+
+}  // namespace
