@@ -54,7 +54,8 @@ template <tablecheck::walkWatcher watcher> class walkParser {
             // An LL(1) conflict: a later choice of the diagram holds the
             // terminal too.
             for (std::uint32_t later = state + 1;
-                 hitNow && p.g.isChoice(later) && p.g.diagrams[later] == p.g.diagrams[state]; ++later)
+                 hitNow && p.g.isChoice(later) && p.g.diagrams[later] == p.g.diagrams[state];
+                 ++later)
                 resolved = resolved || grammar::holds(p.g.choices[later], term);
             return hitNow;
         }

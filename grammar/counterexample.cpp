@@ -56,7 +56,8 @@ class explainer {
         for (const std::size_t p : c.alternatives)
             ways.push_back("production " + std::to_string(p));
         proven = !mayBeAmbiguous();
-        counterexample out = sentencesFor(parse, std::vector<bool>(ways.size(), true), ways);
+        counterexample out =
+            sentencesFor(parse, std::vector<bool>(ways.size(), true), ways, c.example, c.terminal);
         std::vector<std::string> parts = wayParts(out, ways);
         if (parts.empty())
             parts.push_back(ll1Generic(c));
@@ -80,7 +81,7 @@ class explainer {
                 slrOnly.push_back(followPart(c.state, c.terminal, x));
         }
         proven = !mayBeAmbiguous() || (kind != conflictTable::lr1 && lr1Lacks(c.state, c.terminal));
-        counterexample out = sentencesFor(parse, searched, ways);
+        counterexample out = sentencesFor(parse, searched, ways, c.example, c.terminal);
         std::vector<std::string> parts = slrOnly;
         const std::vector<std::string> more = wayParts(out, ways, searched);
         parts.insert(parts.end(), more.begin(), more.end());
@@ -93,6 +94,9 @@ class explainer {
     }
 
   private:
+    // How the search for a way's sentence ended.
+    enum class outcome : std::uint8_t { found, none, bounded, unsought };
+
     const analysis& a;
     const grammar& g;
     lookaheads la;
@@ -104,6 +108,8 @@ class explainer {
     bool proven = false;
     bool bothSought = false;
     std::int32_t bothLongest = 0;
+    std::vector<outcome> ended;             // per way of the conflict at hand
+    std::vector<terminals> ambiguousTexts;  // found parsed two ways, at any conflict
 
     // A sentence parsed both ways takes two ways at one cell of the LR(1)
     // table too: without conflicts there, before the declared precedences
@@ -127,80 +133,135 @@ class explainer {
             [&](const precedenceChoice& p) { return here(p.state) && p.terminal == t; });
     }
 
-    // Each way's shortest sentence; then one sentence parsed two ways, the
-    // shortest of those found, else one sought where there can be one.
+    // Each way's shortest sentence, else one that begins with the
+    // conflict's example, which leads into its cell; then one sentence
+    // parsed two ways: the shortest of those found, one found parsed two
+    // ways at another conflict, else one sought where there can be one.
     counterexample sentencesFor(const conflictParse& parse, const std::vector<bool>& searched,
-                                const std::vector<std::string>& ways) {
+                                const std::vector<std::string>& ways,
+                                const std::optional<terminals>& example, symbol t) {
         counterexample out;
         bothSought = false;
+        ended.assign(ways.size(), outcome::unsought);
         out.sentences.resize(ways.size());
         if (budget == 0)
             return out;
-        out.sentences = parse.needing(searched, budget).sentences;
-        std::vector<std::size_t> order(ways.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-            const auto length = [&](std::size_t i) {
-                return out.sentences[i] ? out.sentences[i]->text.size() : maxTextBytes;
-            };
-            return length(x) < length(y);
-        });
-        for (const std::size_t i : order)
-            if (out.sentences[i] && shared(parse, searched, *out.sentences[i], out))
-                return out;
-        if (proven || budget == 0)
-            return out;
-        std::size_t longest = 0;
-        for (const auto& s : out.sentences)
-            longest = std::max(longest, s ? s->text.size() : 0);
-        bothSought = true;
-        bothLongest = static_cast<std::int32_t>(
-            std::min<std::size_t>(2 * longest + 4, static_cast<std::size_t>(maxExampleLexemes)));
-        for (std::size_t i = 0; i < ways.size(); ++i)
-            for (std::size_t j = i + 1; j < ways.size(); ++j) {
-                if (!searched[i] || !searched[j])
-                    continue;
-                const std::optional<sentence> both = parse.bothWays(i, j, bothLongest, budget);
-                if (both && shared(parse, searched, *both, out))
-                    return out;
-            }
+        const conflictParse::found first = parse.needing(searched, budget);
+        std::vector<bool> missing(ways.size(), false);
+        for (std::size_t i = 0; i < ways.size(); ++i) {
+            out.sentences[i] = first.sentences[i];
+            ended[i] = out.sentences[i] ? outcome::found
+                       : first.bounded  ? outcome::bounded
+                                        : outcome::none;
+            missing[i] = searched[i] && ended[i] == outcome::bounded;
+        }
+        if (example && budget > 0 &&
+            std::find(missing.begin(), missing.end(), true) != missing.end()) {
+            terminals prefix = *example;
+            if (t != lexer::termEnd && !prefix.empty())
+                prefix.pop_back();
+            const conflictParse::found more = parse.needing(missing, budget, &prefix);
+            for (std::size_t i = 0; i < ways.size(); ++i)
+                if (missing[i] && more.sentences[i]) {
+                    out.sentences[i] = more.sentences[i];
+                    ended[i] = outcome::found;
+                }
+        }
+        if (anyShared(parse, searched, out))
+            remember(sharedText(out)->text);
         return out;
     }
 
-    // Whether a sentence is parsed by more ways than one at its meeting;
-    // where it is, it stands for each of them.
-    bool shared(const conflictParse& parse, const std::vector<bool>& searched, const sentence& s,
-                counterexample& out) {
-        std::vector<std::optional<parseTree>> trees(searched.size());
+    // The few shortest sentences found parsed two ways, for the conflicts
+    // after to try.
+    void remember(const terminals& text) {
+        constexpr std::size_t kept = 6;
+        if (std::find(ambiguousTexts.begin(), ambiguousTexts.end(), text) != ambiguousTexts.end())
+            return;
+        ambiguousTexts.push_back(text);
+        std::stable_sort(
+            ambiguousTexts.begin(), ambiguousTexts.end(),
+            [](const terminals& x, const terminals& y) { return x.size() < y.size(); });
+        if (ambiguousTexts.size() > kept)
+            ambiguousTexts.pop_back();
+    }
+
+    bool anyShared(const conflictParse& parse, const std::vector<bool>& searched,
+                   counterexample& out) {
+        std::vector<sentence> found;
+        for (const auto& s : out.sentences)
+            if (s)
+                found.push_back(*s);
+        std::stable_sort(found.begin(), found.end(), [](const sentence& x, const sentence& y) {
+            return x.text.size() < y.text.size();
+        });
+        for (const sentence& s : found)
+            if (shared(parse, searched, s.text, s.at, out))
+                return true;
+        for (const terminals& text : ambiguousTexts)
+            if (shared(parse, searched, text, conflictParse::anywhere, out))
+                return true;
+        if (proven || budget == 0)
+            return false;
+        std::size_t longest = 0;
+        for (const sentence& s : found)
+            longest = std::max(longest, s.text.size());
+        bothSought = true;
+        bothLongest =
+            std::min(static_cast<std::int32_t>(longest) + bothWaysLonger, maxExampleLexemes);
+        std::size_t pairs = std::min(budget, bothWaysBudget);
+        const std::size_t had = pairs;
+        bool any = false;
+        for (std::size_t i = 0; i < searched.size() && !any; ++i)
+            for (std::size_t j = i + 1; j < searched.size() && !any; ++j)
+                if (searched[i] && searched[j])
+                    if (const std::optional<sentence> both =
+                            parse.bothWays(i, j, bothLongest, pairs))
+                        any = shared(parse, searched, both->text, both->at, out);
+        budget -= had - pairs;
+        return any;
+    }
+
+    // Whether a text is parsed by more ways than one; where it is, it
+    // stands for each of them.
+    bool shared(const conflictParse& parse, const std::vector<bool>& searched,
+                const terminals& text, std::size_t meeting, counterexample& out) {
+        std::vector<std::optional<sentence>> parsed(searched.size());
         std::size_t parsing = 0;
         for (std::size_t j = 0; j < searched.size(); ++j)
-            if (searched[j] && (trees[j] = parse.parsed(s.text, s.at, j, budget)))
+            if (searched[j] && (parsed[j] = parse.parsed(text, meeting, j, budget)))
                 ++parsing;
         if (parsing < 2)
             return false;
         out.ambiguous = true;
         for (std::size_t j = 0; j < searched.size(); ++j)
-            if (trees[j])
-                out.sentences[j] = sentence{s.text, s.at, std::move(*trees[j])};
+            if (parsed[j]) {
+                out.sentences[j] = std::move(parsed[j]);
+                ended[j] = outcome::found;
+            }
         return true;
     }
 
+    // The sentence that more ways than one share.
+    static const sentence* sharedText(const counterexample& out) {
+        for (const auto& s : out.sentences)
+            if (s && std::count_if(out.sentences.begin(), out.sentences.end(),
+                                   [&](const auto& r) { return r && r->text == s->text; }) > 1)
+                return &*s;
+        return nullptr;
+    }
+
     // What is said of the ways: the one sentence parsed several ways, and
-    // each way searched for that has none.
+    // each way searched for that has none, with how its search ended.
     std::vector<std::string> wayParts(const counterexample& out,
                                       const std::vector<std::string>& ways,
                                       const std::vector<bool>& searched = {}) const {
         std::vector<std::string> parts;
-        if (out.ambiguous) {
+        if (const sentence* one = out.ambiguous ? sharedText(out) : nullptr) {
             std::vector<std::string> by;
-            const sentence* one = nullptr;
             for (std::size_t i = 0; i < ways.size(); ++i)
-                if (out.sentences[i] && (one == nullptr || out.sentences[i]->text == one->text)) {
-                    one = &*out.sentences[i];
-                    by.push_back(ways[i]);
-                }
-            for (std::string& b : by)
-                b = "by " + b;
+                if (out.sentences[i] && out.sentences[i]->text == one->text)
+                    by.push_back("by " + ways[i]);
             parts.push_back(quoted(g, one->text) + " is parsed both " + listed(by) +
                             ": the grammar is ambiguous, and no lookahead can settle this "
                             "conflict");
@@ -208,15 +269,22 @@ class explainer {
         for (std::size_t i = 0; i < ways.size(); ++i) {
             if (out.sentences[i] || (!searched.empty() && !searched[i]))
                 continue;
-            parts.push_back(budget == 0
-                                ? "no sentence was sought for " + ways[i] +
-                                      ": the searches for this grammar's conflicts had used up "
-                                      "their bound of " +
-                                      std::to_string(explainBudget) + " configurations"
-                                : "no sentence found needs " + ways[i] + " (a search of up to " +
-                                      std::to_string(sentenceBudget) +
-                                      " configurations): each parse found that takes it here "
-                                      "fails, or needs a symbol that derives no text");
+            switch (ended[i]) {
+            case outcome::none:
+                parts.push_back("no sentence needs " + ways[i] +
+                                ": every parse that takes it where it first meets the cell fails");
+                break;
+            case outcome::bounded:
+                parts.push_back("no sentence that needs " + ways[i] +
+                                " was found within the search's bound of " +
+                                std::to_string(sentenceBudget) + " configurations");
+                break;
+            default:
+                parts.push_back("no sentence was sought for " + ways[i] +
+                                ": the searches for this grammar's conflicts had used up their "
+                                "bound of " +
+                                std::to_string(explainBudget) + " configurations");
+            }
         }
         return parts;
     }
@@ -380,16 +448,18 @@ class explainer {
 
 }  // namespace
 
+// LR(1) first: its ambiguous sentences, found in its own states, serve the
+// other tables' conflicts too.
 void explainConflicts(analysis& a) {
     explainer e(a);
-    for (ll1Conflict& c : a.ll1)
-        c.counter = e.of(c);
-    for (cellConflict& c : a.slrConflicts)
-        c.counter = e.of(conflictTable::slr1, c);
-    for (cellConflict& c : a.lalrConflicts)
-        c.counter = e.of(conflictTable::lalr1, c);
     for (cellConflict& c : a.lr1Conflicts)
         c.counter = e.of(conflictTable::lr1, c);
+    for (cellConflict& c : a.lalrConflicts)
+        c.counter = e.of(conflictTable::lalr1, c);
+    for (cellConflict& c : a.slrConflicts)
+        c.counter = e.of(conflictTable::slr1, c);
+    for (ll1Conflict& c : a.ll1)
+        c.counter = e.of(c);
 }
 
 }  // namespace grammar

@@ -3,6 +3,7 @@
 #include "grammar/limits.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <queue>
 #include <tuple>
@@ -20,6 +21,9 @@ std::size_t at(std::int32_t i) {
 // A stack deeper than this holds no shortest sentence of a grammar within
 // the lab's limits: only empty reductions repeated could build it.
 constexpr std::int32_t deepestStack = 256;
+// How many symbols an LL(1) stack may grow by between reads for each
+// lexeme its growth owes, and once more: symbols that can vanish.
+constexpr std::int32_t vanishingGrowth = 16;
 
 // Stacks as chains that share their older parts, each part made once, so
 // that a configuration costs a few numbers however deep its stack.
@@ -83,6 +87,10 @@ struct config {
     std::int32_t metAt = -1;
     std::int32_t parent = -1;
     std::int32_t step = -1;  // a production rewritten by the first, -2 - t a terminal read
+    // Per stack, since the last lexeme read: the lowest height it stood at,
+    // and the lexemes it owed then.
+    std::array<std::int32_t, 2> floor{};
+    std::array<std::int32_t, 2> owedThen{};
 };
 
 struct configKey {
@@ -111,6 +119,7 @@ class sentenceSearch {
         std::vector<bool> wanted;
         bool bothWays = false;
         const terminals* text = nullptr;
+        bool wholeText = true;  // else the text is a prefix, and any lexemes follow it
         std::int32_t meetAt = -1;
         std::int32_t longest = maxExampleLexemes;
         std::size_t budget = sentenceBudget;
@@ -215,7 +224,11 @@ class sentenceSearch {
     }
 
     configKey keyOf(const config& k) const {
-        const std::uint64_t read = aim.text != nullptr ? static_cast<std::uint64_t>(k.read) : 0;
+        // Where a text fixes the lexemes, where the parse stands in it counts.
+        const std::size_t fixed = aim.text == nullptr ? 0
+                                  : aim.wholeText     ? at(k.read)
+                                                      : std::min(at(k.read), aim.text->size() + 1);
+        const auto read = static_cast<std::uint64_t>(fixed);
         return {static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.first)) << 32U |
                     static_cast<std::uint32_t>(k.second),
                 read << 32U | static_cast<std::uint64_t>(k.next + 1) << 24U |
@@ -227,10 +240,45 @@ class sentenceSearch {
         return std::max(pool[k.first].owed, k.second != 0 ? pool[k.second].owed : 0);
     }
 
-    void add(const config& k) {
+    // Between two reads a parse only rewrites its stack, and a rewrite that
+    // adds nothing to read can repeat for ever: an LR stack that pushes a
+    // state it holds already, above where it stood at the last read, has
+    // gone round a loop of empty reductions; an LL(1) stack has grown by
+    // symbols that can vanish. Neither is needed for a shortest sentence,
+    // and they would drown the search, so they are given up.
+    bool endless(config& k) const {
+        if (k.parent < 0)
+            return false;
+        const config& before = configs[at(k.parent)];
+        const std::array<std::int32_t, 2> stacks{k.first, k.second};
+        const std::array<std::int32_t, 2> was{before.first, before.second};
+        for (std::size_t s = 0; s < 2; ++s) {
+            if (stacks[s] == was[s] || stacks[s] == 0)
+                continue;
+            const stackPool::part& top = pool[stacks[s]];
+            if (k.read > before.read || k.phase != before.phase || was[s] == 0) {
+                k.floor[s] = top.size;
+                k.owedThen[s] = top.owed;
+                continue;
+            }
+            if (c.topDown) {
+                if (top.size - k.floor[s] > vanishingGrowth * (1 + top.owed - k.owedThen[s]))
+                    return true;
+                continue;
+            }
+            k.floor[s] = std::min(k.floor[s], top.size - 1);
+            for (std::int32_t below = top.below; pool[below].size > k.floor[s];
+                 below = pool[below].below)
+                if (pool[below].top == top.top)
+                    return true;
+        }
+        return false;
+    }
+
+    void add(config k) {
         const std::int32_t f = lexemesPlus(k.read, owedBy(k));
         if (f > aim.longest || pool[k.first].size > deepestStack ||
-            pool[k.second].size > deepestStack)
+            pool[k.second].size > deepestStack || endless(k))
             return;
         const configKey key = keyOf(k);
         if (const auto known = best.find(key); known != best.end() && known->second <= f)
@@ -338,8 +386,8 @@ class sentenceSearch {
             next.next = t;
             add(next);
         };
-        if (aim.text != nullptr) {
-            const auto read = at(now.read);
+        const auto read = at(now.read);
+        if (aim.text != nullptr && (aim.wholeText || read < aim.text->size())) {
             commitTo(read < aim.text->size() ? (*aim.text)[read] : lexer::termEnd);
             return;
         }
@@ -560,9 +608,12 @@ conflictParse conflictParse::ll1(const grammar& g, const properties& p,
     return c;
 }
 
-conflictParse::found conflictParse::needing(const std::vector<bool>& wanted,
-                                            std::size_t& budget) const {
-    sentenceSearch search(*this, {wanted, false, nullptr, -1, maxExampleLexemes, sentenceBudget});
+conflictParse::found conflictParse::needing(const std::vector<bool>& wanted, std::size_t& budget,
+                                            const terminals* prefix) const {
+    sentenceSearch search(*this,
+                          {wanted, false, prefix, prefix == nullptr,
+                           prefix == nullptr ? -1 : static_cast<std::int32_t>(prefix->size()),
+                           maxExampleLexemes, sentenceBudget});
     found out;
     out.bounded = search.run(budget);
     out.sentences.resize(wayCnt);
@@ -580,7 +631,7 @@ std::optional<sentence> conflictParse::bothWays(std::size_t i, std::size_t j, st
                                                 std::size_t& budget) const {
     std::vector<bool> pair(wayCnt, false);
     pair[i] = pair[j] = true;
-    sentenceSearch search(*this, {pair, true, nullptr, -1, longest, bothWaysBudget});
+    sentenceSearch search(*this, {pair, true, nullptr, true, -1, longest, bothWaysBudget});
     (void)search.run(budget);
     const std::int32_t k = search.reachedBy(0);
     if (k < 0)
@@ -588,17 +639,18 @@ std::optional<sentence> conflictParse::bothWays(std::size_t i, std::size_t j, st
     return sentence{search.textOf(k), at(search.configAt(k).metAt), {}};
 }
 
-std::optional<parseTree> conflictParse::parsed(const terminals& text, std::size_t meetAt,
-                                               std::size_t i, std::size_t& budget) const {
+std::optional<sentence> conflictParse::parsed(const terminals& text, std::size_t meetAt,
+                                              std::size_t i, std::size_t& budget) const {
     std::vector<bool> one(wayCnt, false);
     one[i] = true;
-    sentenceSearch search(*this, {one, false, &text, static_cast<std::int32_t>(meetAt),
+    const std::int32_t meeting = meetAt == anywhere ? -1 : static_cast<std::int32_t>(meetAt);
+    sentenceSearch search(*this, {one, false, &text, true, meeting,
                                   static_cast<std::int32_t>(text.size()), sentenceBudget});
     (void)search.run(budget);
     const std::int32_t k = search.reachedBy(i);
     if (k < 0)
         return std::nullopt;
-    return treeOf(*g, topDown, search.stepsOf(k));
+    return sentence{text, at(search.configAt(k).metAt), treeOf(*g, topDown, search.stepsOf(k))};
 }
 
 }  // namespace grammar

@@ -51,8 +51,11 @@ struct sentence {
 // shortest sentences of the shipped grammars and textbook ones need. Each
 // search also takes what it explores from a budget its caller keeps, and
 // goes no further than that.
-inline constexpr std::size_t sentenceBudget = 60000;
-inline constexpr std::size_t bothWaysBudget = 20000;
+inline constexpr std::size_t sentenceBudget = 25000;
+inline constexpr std::size_t bothWaysBudget = 10000;  // a conflict's, all its pairs of ways
+// A sentence parsed two ways is sought no longer than this many lexemes
+// more than the longest sentence of one way.
+inline constexpr std::int32_t bothWaysLonger = 4;
 
 // The parse of one table and one cell of it in conflict, and its ways out.
 class conflictParse {
@@ -71,8 +74,10 @@ class conflictParse {
     };
     // For each way asked (wanted[i]), the shortest sentence found that
     // the parse accepts taking way i where it first meets the cell; its
-    // tree as parsed so.
-    found needing(const std::vector<bool>& wanted, std::size_t& budget) const;
+    // tree as parsed so. With a prefix, the sentences begin with it and
+    // meet the cell right after it.
+    found needing(const std::vector<bool>& wanted, std::size_t& budget,
+                  const terminals* prefix = nullptr) const;
 
     // The shortest sentence found, of at most longest lexemes, that the
     // parse accepts both taking way i and taking way j at the same
@@ -80,10 +85,12 @@ class conflictParse {
     std::optional<sentence> bothWays(std::size_t i, std::size_t j, std::int32_t longest,
                                      std::size_t& budget) const;
 
-    // The tree of a text, where the parse first meets the cell at lexeme
-    // at and takes way i there, and accepts.
-    std::optional<parseTree> parsed(const terminals& text, std::size_t at, std::size_t i,
-                                    std::size_t& budget) const;
+    // The text as a sentence that needs way i: where the parse first
+    // meets the cell (at lexeme at, or anywhere) and takes way
+    // i there, and accepts, its meeting and tree.
+    static constexpr std::size_t anywhere = ~std::size_t{0};
+    std::optional<sentence> parsed(const terminals& text, std::size_t at, std::size_t i,
+                                   std::size_t& budget) const;
 
   private:
     conflictParse(const grammar& g, bool topDown) : g(&g), topDown(topDown) {}
