@@ -75,7 +75,7 @@ tablecheck::graphData walkGraphOf(const grammar::grammar& g,
     return d;
 }
 
-exprtrace::vocabulary labVocabulary(const grammar::analysis& a) {
+exprtrace::vocabulary labVocabulary(const grammar::analysis& a, grammar::lrClass table) {
     exprtrace::vocabulary v{a.rules,
                             walkGraphOf(a.rules, a.selections),
                             {},
@@ -85,15 +85,20 @@ exprtrace::vocabulary labVocabulary(const grammar::analysis& a) {
                             "derived shift-reduce parse",
                             "derived LL(1) parse",
                             a.derivedLexer};
+    if (table != grammar::lrClass::slr1)
+        v.shiftRunner += std::string(" on the ") + grammar::nameOf(table) + " table";
     for (std::size_t p = 1; p < a.rules.productions.size(); ++p)
         v.sets.push_back(
             {"select(" + grammar::productionText(a.rules, p) + ")",
              static_cast<std::uint32_t>(a.rules.nonterminalIndex(a.rules.productions[p].lhs)),
              a.selections[p]});
-    for (std::size_t k = 0; k < a.slr.states; ++k) {
+    const grammar::parseTable* shifts = grammar::tableFor(a, table);
+    if (shifts == nullptr)
+        shifts = &a.slr;
+    for (std::size_t k = 0; k < shifts->states; ++k) {
         grammar::termSet row = 0;
         for (symbol t = 0; t < a.rules.terminalCount(); ++t)
-            row |= a.slr.at(k, t).empty() ? 0 : grammar::only(t);
+            row |= shifts->at(k, t).empty() ? 0 : grammar::only(t);
         v.shiftRows.push_back(row);
     }
     return v;

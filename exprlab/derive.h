@@ -24,7 +24,9 @@ tablecheck::graphData walkGraphOf(const grammar::grammar& g,
                                   const std::vector<grammar::termSet>& selections);
 
 // The sets the descent tests are the selection sets, set k that of
-// production k + 1; the shift-reduce parse has the SLR(1) table's actions.
-exprtrace::vocabulary labVocabulary(const grammar::analysis& a);
+// production k + 1; the shift-reduce parse has the actions of the table it
+// runs on, the SLR(1) table's unless another was made and chosen.
+exprtrace::vocabulary labVocabulary(const grammar::analysis& a,
+                                    grammar::lrClass table = grammar::lrClass::slr1);
 
 }  // namespace exprlab

@@ -198,11 +198,14 @@ std::vector<shiftLoop> shiftLoopsOf(const grammar::analysis& a) {
     return out;
 }
 
-std::string loopSentence(const grammar::analysis& a, std::size_t state, symbol terminal,
-                         std::size_t production) {
+std::string loopSentence(const grammar::analysis& a, std::size_t shown, symbol terminal,
+                         std::size_t production, grammar::lrClass table) {
     const std::string before = terminal == lexer::termEnd
                                    ? "at the end of the text"
                                    : "before " + std::string(a.rules.notationOf(terminal));
+    const std::size_t state = table == grammar::lrClass::lr1 && shown < a.lr1.states.size()
+                                  ? a.lr1.states[shown].core
+                                  : shown;
     const std::vector<std::size_t> round = roundOf(a, state, terminal);
     const std::optional<std::string> why =
         std::accumulate(round.begin(), round.end(), leftRecursionIn(a, state),
@@ -210,7 +213,7 @@ std::string loopSentence(const grammar::analysis& a, std::size_t state, symbol t
                             return found ? found : leftRecursionIn(a, other);
                         });
     return "reduces " + grammar::productionText(a.rules, production) + " for ever in state " +
-           std::to_string(state) + " " + before + ": " +
+           std::to_string(shown) + " " + before + ": " +
            why.value_or("the same reductions come round again without a lexeme read");
 }
 

@@ -22,9 +22,11 @@
 #include "grammar/limits.h"
 #include "grammar/warnings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -39,19 +41,22 @@ constexpr int usageStatus = 2;
 const char* const usageText =
     "usage: exprlab [--grammar FILE|-] [--json] [--tables] [--why] [--lexemes] [--walk] "
     "[--descent]\n"
-    "               [--ll1] [--shift] [--dot walk|shift|lexer] [--] [TEXT]\n"
+    "               [--ll1] [--shift] [--table slr1|lalr1|lr1]\n"
+    "               [--dot walk|shift|lalr1|lr1|lexer] [--] [TEXT]\n"
     "       exprlab [--grammar FILE|-] [--json] --transform left-recursion|left-factor|useless\n"
     "       exprlab -h | --help | --version\n"
     "Reads a grammar (the built-in one without --grammar; - reads standard input)\n"
-    "and shows its sets, its LL(1) table, its LR(0) item sets, its SLR(1) table and\n"
-    "each parser class's verdict, with an example text for every conflict; with\n"
-    "TEXT, also the four techniques derived from the grammar at work on it.\n"
+    "and shows its sets, its LL(1) table, its LR(0) item sets, its SLR(1), LALR(1)\n"
+    "and LR(1) tables and each parser class's verdict, with an example text and\n"
+    "whole sentences with their trees for every conflict; with TEXT, also the four\n"
+    "techniques derived from the grammar at work on it.\n"
     "--tables, --lexemes, --walk, --descent, --ll1 and --shift choose what is shown\n"
     "(--calls and --shifts are other names of --descent and --shift); --json writes\n"
     "JSON Lines; --why adds why each member of the sets and each entry of the LL(1)\n"
-    "and SLR(1) tables is there; --dot writes the derived syntax graph, the LR(0) automaton or "
-    "the\n"
-    "lexer derived from the grammar's terminals for Graphviz; --transform writes the\n"
+    "and SLR(1) tables is there; --table chooses the table the shift-reduce parse\n"
+    "runs on (SLR(1) unless told); --dot writes the derived syntax graph, the LR(0),\n"
+    "LALR(1) or LR(1) automaton or the lexer derived from the grammar's terminals\n"
+    "for Graphviz; --transform writes the\n"
     "grammar with its left recursion removed, left-factored, or without its useless\n"
     "symbols, in the same notation.\n"
     "A TEXT that begins with - follows --.\n";
@@ -67,12 +72,17 @@ struct commandLine {
     bool why = false;
     exprtrace::options shown;
     std::string dot;
+    grammar::lrClass table = grammar::lrClass::slr1;
     std::optional<exprlab::transformation> transform;
     std::string error;
     const char* answer = nullptr;  // what --help or --version prints instead
 };
 
-// An option that takes the next argument: --grammar FILE, --dot walk|shift|lexer.
+constexpr grammar::lrClass lrClasses[] = {grammar::lrClass::slr1, grammar::lrClass::lalr1,
+                                          grammar::lrClass::lr1};
+
+// An option that takes the next argument: --grammar FILE, --dot walk|shift|lexer,
+// --table slr1|lalr1|lr1.
 bool valueOption(std::string_view arg, const char* value, commandLine& c) {
     if (arg == "--grammar") {
         c.grammarFile = value;
@@ -82,8 +92,18 @@ bool valueOption(std::string_view arg, const char* value, commandLine& c) {
             c.error = "--transform takes left-recursion, left-factor or useless";
     } else if (arg == "--dot") {
         c.dot = value != nullptr ? value : "";
-        if (c.dot != "walk" && c.dot != "shift" && c.dot != "lexer")
-            c.error = "--dot takes walk, shift or lexer";
+        if (c.dot != "walk" && c.dot != "shift" && c.dot != "lalr1" && c.dot != "lr1" &&
+            c.dot != "lexer")
+            c.error = "--dot takes walk, shift, lalr1, lr1 or lexer";
+    } else if (arg == "--table") {
+        const std::string_view named = value != nullptr ? value : "";
+        const auto* found =
+            std::find_if(std::begin(lrClasses), std::end(lrClasses),
+                         [&](grammar::lrClass k) { return named == grammar::keyOf(k); });
+        if (found == std::end(lrClasses))
+            c.error = "--table takes slr1, lalr1 or lr1";
+        else
+            c.table = *found;
     } else {
         return false;
     }
@@ -223,9 +243,13 @@ int run(const commandLine& c) {
                            grammar::warningLine(read.read, r).c_str());
     if (c.transform)
         return transformed(c, source, read.read);
-    // The runs and the pictures need the sets and the SLR(1) table alone.
+    // The runs and the pictures need the sets and the SLR(1) table alone,
+    // unless the run or the picture is of another table.
+    const bool lookaheads = c.table != grammar::lrClass::slr1 || c.dot == "lalr1" || c.dot == "lr1";
     const grammar::analysed analysed =
-        grammar::analyse(read.read, c.tables ? grammar::depth::everything : grammar::depth::runs);
+        grammar::analyse(read.read, c.tables     ? grammar::depth::everything
+                                    : lookaheads ? grammar::depth::tables
+                                                 : grammar::depth::runs);
     if (!analysed.done) {
         (void)std::fprintf(stderr, "%s: %s: %s\n", program, source.c_str(),
                            analysed.refused.c_str());
@@ -234,9 +258,16 @@ int run(const commandLine& c) {
     const grammar::analysis& a = *analysed.done;
     // A trace nobody can read is not worth finishing.
     exprtrace::output out(stdout, exprtrace::output::onFailure::stop);
+    if (c.dot == "lr1" && !a.lr1.complete) {
+        (void)std::fprintf(stderr, "%s: %s: no LR(1) automaton: %s\n", program, source.c_str(),
+                           a.lr1Refused.c_str());
+        return usageStatus;
+    }
     if (!c.dot.empty()) {
         const std::string dot = c.dot == "walk"    ? exprlab::walkDot(a)
                                 : c.dot == "shift" ? exprlab::shiftDot(a)
+                                : c.dot == "lalr1" ? exprlab::lalrDot(a)
+                                : c.dot == "lr1"   ? exprlab::lr1Dot(a)
                                                    : exprlab::lexerDot(a);
         out.line(std::string_view(dot).substr(0, dot.size() - 1));
         return finishWriting(out);
@@ -256,8 +287,8 @@ int run(const commandLine& c) {
         }
     }
     if (c.text != nullptr && c.shown.shown.any()) {
-        const exprtrace::vocabulary words = exprlab::labVocabulary(a);
-        const exprlab::labRuns runs = exprlab::runText(a, words, c.text, c.shown, out);
+        const exprtrace::vocabulary words = exprlab::labVocabulary(a, c.table);
+        const exprlab::labRuns runs = exprlab::runText(a, words, c.text, c.shown, out, c.table);
         if (c.shown.json)
             out.line(exprlab::runsJson(a, runs));
         else {

@@ -244,21 +244,22 @@ std::string cellText(const grammar::seq<grammar::action>& cell) {
     return out;
 }
 
-void slrLines(const grammar::analysis& a, std::vector<std::string>& out) {
+// A table's lines: a row a state, its ACTION cells, then its GOTO cells.
+void tableLines(const grammar::analysis& a, const std::string& title,
+                const grammar::parseTable& table, std::vector<std::string>& out) {
     out.emplace_back("");
-    out.emplace_back("SLR(1) table (ACTION: s shifts to a state, r reduces by a production, "
-                     "acc accepts; GOTO after each nonterminal)");
+    out.push_back(title);
     std::vector<std::vector<std::string>> rows{terminalColumns(a.rules, {""})};
     rows[0].emplace_back("|");
     for (const symbol n : nonterminals(a.rules))
         rows[0].emplace_back(a.rules.nameOf(n));
-    for (std::size_t k = 0; k < a.slr.states; ++k) {
+    for (std::size_t k = 0; k < table.states; ++k) {
         std::vector<std::string> row{right(std::to_string(k), 7)};
         for (symbol t = 0; t < a.rules.terminalCount(); ++t)
-            row.push_back(cellText(a.slr.at(k, t)));
+            row.push_back(cellText(table.at(k, t)));
         row.emplace_back("|");
         for (const symbol n : nonterminals(a.rules)) {
-            const std::int32_t to = a.slr.go(k, a.rules.nonterminalIndex(n));
+            const std::int32_t to = table.go(k, a.rules.nonterminalIndex(n));
             row.push_back(to < 0 ? "" : std::to_string(to));
         }
         rows.push_back(row);
@@ -269,6 +270,60 @@ void slrLines(const grammar::analysis& a, std::vector<std::string>& out) {
     widths.resize(rows[0].size(), 6);
     const std::vector<std::string> grid = gridLines(rows, widths);
     out.insert(out.end(), grid.begin(), grid.end());
+}
+
+void slrLines(const grammar::analysis& a, std::vector<std::string>& out) {
+    tableLines(a,
+               "SLR(1) table (ACTION: s shifts to a state, r reduces by a production, "
+               "acc accepts; GOTO after each nonterminal)",
+               a.slr, out);
+}
+
+// Item sets with the terminals each item may be followed by, a state's
+// kernel first.
+void aheadLines(const grammar::analysis& a, std::size_t states,
+                const std::function<std::vector<grammar::itemAhead>(std::size_t)>& itemsOf,
+                const std::function<std::string(std::size_t)>& stateName,
+                std::vector<std::string>& out) {
+    const grammar::itemIndex at(a.rules);
+    for (std::size_t k = 0; k < states; ++k) {
+        out.push_back("  " + stateName(k));
+        std::vector<std::vector<std::string>> rows;
+        for (const grammar::itemAhead& i : itemsOf(k))
+            rows.push_back({"", grammar::itemText(a.rules, at, i.at),
+                            "{ " + joined(termNames(a.rules, i.ahead)) + " }"});
+        const std::vector<std::string> grid = gridLines(rows, {4, 0, 0});
+        out.insert(out.end(), grid.begin(), grid.end());
+    }
+}
+
+void lalrLines(const grammar::analysis& a, std::vector<std::string>& out) {
+    const grammar::lookaheads la(a.rules, a.sets);
+    out.emplace_back("");
+    out.emplace_back("LALR(1) item sets (the LR(0) states, each item with the terminals that "
+                     "may follow it)");
+    aheadLines(
+        a, a.lr0.states.size(),
+        [&](std::size_t k) { return grammar::lalrItemsOf(la, a.lr0, a.lalrKernels, k); },
+        [](std::size_t k) { return "state " + std::to_string(k); }, out);
+    tableLines(a, "LALR(1) table (the LR(0) states; a complete item reduces on its lookaheads)",
+               a.lalr, out);
+}
+
+void lr1Lines(const grammar::analysis& a, std::vector<std::string>& out) {
+    out.emplace_back("");
+    if (!a.lr1.complete) {
+        out.push_back("LR(1) item sets: too large: " + a.lr1Refused);
+        return;
+    }
+    const grammar::lookaheads la(a.rules, a.sets);
+    out.push_back("LR(1) item sets (" + std::to_string(a.lr1.states.size()) +
+                  " states, each kernel first, each item with the terminals that may follow it)");
+    aheadLines(
+        a, a.lr1.states.size(),
+        [&](std::size_t k) { return grammar::lr1ItemsOf(la, a.lr0, a.lr1, k); },
+        [&](std::size_t k) { return lr1StateText(a, k); }, out);
+    tableLines(a, "LR(1) table (its states as numbered above)", a.lr1Table, out);
 }
 
 std::string verdict(std::size_t conflicts, const char* what) {
@@ -506,26 +561,79 @@ void statesJson(jsonLine& j, const grammar::analysis& a) {
     j.close();
 }
 
-void slrCellsJson(jsonLine& j, const grammar::analysis& a) {
+// A table's filled cells: ACTION, then GOTO.
+void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::parseTable& table) {
     j.key("action").array();
-    for (std::size_t k = 0; k < a.slr.states; ++k)
+    for (std::size_t k = 0; k < table.states; ++k)
         for (symbol t = 0; t < a.rules.terminalCount(); ++t)
-            if (!a.slr.at(k, t).empty())
+            if (!table.at(k, t).empty())
                 j.object()
                     .member("state", k)
                     .member("terminal", a.rules.shortNameOf(t))
                     .member("actions", actionTexts(std::vector<grammar::action>(
-                                           a.slr.at(k, t).begin(), a.slr.at(k, t).end())))
+                                           table.at(k, t).begin(), table.at(k, t).end())))
                     .close();
     j.close().key("goto").array();
-    for (std::size_t k = 0; k < a.slr.states; ++k)
+    for (std::size_t k = 0; k < table.states; ++k)
         for (const symbol n : nonterminals(a.rules))
-            if (const std::int32_t to = a.slr.go(k, a.rules.nonterminalIndex(n)); to >= 0)
+            if (const std::int32_t to = table.go(k, a.rules.nonterminalIndex(n)); to >= 0)
                 j.object()
                     .member("state", k)
                     .member("nonterminal", a.rules.nameOf(n))
                     .member("to", to)
                     .close();
+    j.close();
+}
+
+// Item sets with their lookaheads: each state's items, its kernel first,
+// and the terminals each may be followed by.
+void aheadStatesJson(jsonLine& j, const grammar::analysis& a, std::size_t states,
+                     const std::function<std::vector<grammar::itemAhead>(std::size_t)>& itemsOf,
+                     const std::function<void(std::size_t)>& more) {
+    const grammar::itemIndex at(a.rules);
+    j.key("states").array();
+    for (std::size_t k = 0; k < states; ++k) {
+        const std::vector<grammar::itemAhead> items = itemsOf(k);
+        j.object();
+        more(k);
+        j.member("items", texts(items, [&](const grammar::itemAhead& i) {
+                     return grammar::itemText(a.rules, at, i.at);
+                 }));
+        j.key("lookaheads").array();
+        for (const grammar::itemAhead& i : items)
+            j.value(termNames(a.rules, i.ahead));
+        j.close().close();
+    }
+    j.close();
+}
+
+// The LALR(1) and LR(1) tables, where the analysis made them.
+void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a) {
+    if (a.lalr.states == 0)
+        return;
+    const grammar::lookaheads la(a.rules, a.sets);
+    j.key("lalr1").object();
+    aheadStatesJson(
+        j, a, a.lr0.states.size(),
+        [&](std::size_t k) { return grammar::lalrItemsOf(la, a.lr0, a.lalrKernels, k); },
+        [&](std::size_t k) { j.member("kernel", a.lr0.states[k].kernel.size()); });
+    cellsJson(j, a, a.lalr);
+    j.close().key("lr1").object();
+    if (!a.lr1.complete) {
+        j.member("refused", a.lr1Refused).close();
+        return;
+    }
+    aheadStatesJson(
+        j, a, a.lr1.states.size(),
+        [&](std::size_t k) { return grammar::lr1ItemsOf(la, a.lr0, a.lr1, k); },
+        [&](std::size_t k) {
+            j.member("core", a.lr1.states[k].core);
+            const std::vector<grammar::termSet>& kernel = a.lr1.states[k].kernel;
+            j.member("kernel", static_cast<std::size_t>(std::count_if(
+                                   kernel.begin(), kernel.end(),
+                                   [](grammar::termSet ahead) { return ahead != 0; })));
+        });
+    cellsJson(j, a, a.lr1Table);
     j.close();
 }
 
@@ -538,6 +646,8 @@ std::vector<std::string> analysisText(const grammar::analysis& a) {
     ll1Lines(a, out);
     itemLines(a, out);
     slrLines(a, out);
+    lalrLines(a, out);
+    lr1Lines(a, out);
     classLines(a, out);
     precedenceLines(a, out);
     loopLines(a, shiftLoopsOf(a), out);
@@ -626,11 +736,12 @@ std::string tablesJson(const grammar::analysis& a) {
     productionsJson(j, a.rules);
     ll1CellsJson(j, a);
     statesJson(j, a);
-    slrCellsJson(j, a);
+    cellsJson(j, a, a.slr);
     j.key("lr1Cores").array();
     for (const grammar::lr1State& s : a.lr1.states)
         j.value(s.core);
     j.close();
+    lookaheadTablesJson(j, a);
     return j.done();
 }
 
@@ -663,6 +774,39 @@ std::string shiftDot(const grammar::analysis& a) {
     return pictures::shiftDot(a.rules, a.lr0, "// The grammar's LR(0) automaton, its item sets.\n");
 }
 
+// The items of each state, with their lookaheads.
+std::string aheadDot(const grammar::analysis& a, std::size_t states,
+                     const std::function<std::vector<grammar::itemAhead>(std::size_t)>& itemsOf,
+                     const pictures::automatonGo& go, std::string_view heading) {
+    const grammar::itemIndex at(a.rules);
+    return pictures::automatonDot(
+        a.rules, states,
+        [&](std::size_t k) {
+            return texts(itemsOf(k), [&](const grammar::itemAhead& i) {
+                return grammar::itemText(a.rules, at, i.at, i.ahead);
+            });
+        },
+        go, heading);
+}
+
+std::string lalrDot(const grammar::analysis& a) {
+    const grammar::lookaheads la(a.rules, a.sets);
+    return aheadDot(
+        a, a.lr0.states.size(),
+        [&](std::size_t k) { return grammar::lalrItemsOf(la, a.lr0, a.lalrKernels, k); },
+        [&](std::size_t k, symbol x) { return a.lr0.go(k, x); },
+        "// The grammar's LALR(1) automaton: the LR(0) states, each item with its lookaheads.\n");
+}
+
+std::string lr1Dot(const grammar::analysis& a) {
+    const grammar::lookaheads la(a.rules, a.sets);
+    return aheadDot(
+        a, a.lr1.states.size(),
+        [&](std::size_t k) { return grammar::lr1ItemsOf(la, a.lr0, a.lr1, k); },
+        [&](std::size_t k, symbol x) { return a.lr1.go(k, x); },
+        "// The grammar's canonical LR(1) automaton, each item with its lookaheads.\n");
+}
+
 std::vector<std::string> runsText(const grammar::analysis& a, const labRuns& runs) {
     std::vector<std::string> out{"", "Runs"};
     const auto line = [&](const char* who, const outcome& o, const std::string& more) {
@@ -678,7 +822,11 @@ std::vector<std::string> runsText(const grammar::analysis& a, const labRuns& run
     line("derived walk", runs.walk, "");
     line("derived descent", runs.descent, "");
     line("derived LL(1) parse", runs.ll1, "");
-    line("derived shift-reduce parse", runs.shift,
+    const std::string table =
+        runs.table == grammar::lrClass::slr1
+            ? ""
+            : std::string(" on the ") + grammar::nameOf(runs.table) + " table";
+    line(("derived shift-reduce parse" + table).c_str(), runs.shift,
          resolved.empty() ? "" : "; conflicts resolved at " + resolved);
     return out;
 }
@@ -728,6 +876,7 @@ std::string runsJson(const grammar::analysis& a, const labRuns& runs) {
                 .close();
         j.close();
     }
+    j.close().member("table", grammar::keyOf(runs.table));
     return j.done();
 }
 

@@ -27,6 +27,10 @@ std::string tablesJson(const grammar::analysis& a);
 // The derived syntax graph or the LR(0) automaton, for Graphviz.
 std::string walkDot(const grammar::analysis& a);
 std::string shiftDot(const grammar::analysis& a);
+// The LALR(1) and canonical LR(1) automata, each item with its lookaheads;
+// the analysis must have made them (LR(1) within its limit).
+std::string lalrDot(const grammar::analysis& a);
+std::string lr1Dot(const grammar::analysis& a);
 std::string lexerDot(const grammar::analysis& a);
 
 std::vector<std::string> runsText(const grammar::analysis& a, const labRuns& runs);

@@ -84,14 +84,18 @@ outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::r
 
 outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
                  exprtrace::writer& forms, const exprtrace::options& shown,
-                 std::vector<cell>& resolved) {
+                 std::vector<cell>& resolved, grammar::lrClass chosen) {
     if (a.props.selfCycle)
         return refusal(grammar::selfCycleSentence(a.rules, *a.props.selfCycle));
+    const grammar::parseTable* table = grammar::tableFor(a, chosen);
+    if (table == nullptr)
+        return refusal(std::string("it has no ") + grammar::nameOf(chosen) +
+                       " table: " + (a.lr1Refused.empty() ? "not made" : a.lr1Refused));
     std::int32_t moves = 0;
     std::optional<endlessLoop> loops;
     const int result =
         exprtrace::runSection(section::shift, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            shiftParser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, a.slr, rec);
+            shiftParser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, *table, rec);
             const int r = parser.parse(&l);
             moves = parser.moves();
             resolved = parser.resolved();
@@ -101,7 +105,7 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
     outcome o;
     if (loops)
         o.stops = loopSentence(a, static_cast<std::size_t>(loops->state), loops->terminal,
-                               static_cast<std::size_t>(loops->production));
+                               static_cast<std::size_t>(loops->production), chosen);
     else
         o.output = shiftcheck::printed(result, moves);
     o.loops = loops;
@@ -113,7 +117,8 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
 }  // namespace
 
 labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
-                const std::string& text, const exprtrace::options& shown, exprtrace::output& out) {
+                const std::string& text, const exprtrace::options& shown, exprtrace::output& out,
+                grammar::lrClass table) {
     exprtrace::writer forms(text, words, shown.json, out);
     exprtrace::recorder rec(text, words, shown, forms);
     if (shown.json)
@@ -121,6 +126,7 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
     if (shown.shows(section::lexemes))
         exprtrace::lexemesSection(text, rec, forms, shown);
     labRuns runs;
+    runs.table = table;
     // A refused run left the recorder with the failure of the one before.
     const auto watched = [&rec](outcome o) {
         if (o.refused.empty())
@@ -130,7 +136,7 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
     runs.walk = watched(walkRun(a, words, text, rec, forms, shown));
     runs.descent = watched(descentRun(a, text, rec, forms, shown));
     runs.ll1 = watched(ll1Run(a, text, rec, forms, shown));
-    runs.shift = watched(shiftRun(a, text, rec, forms, shown, runs.resolved));
+    runs.shift = watched(shiftRun(a, text, rec, forms, shown, runs.resolved, table));
     return runs;
 }
 

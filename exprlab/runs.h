@@ -36,10 +36,14 @@ struct labRuns {
     outcome walk;
     outcome shift;
     std::vector<cell> resolved;  // the conflicts the shift-reduce parse resolved
+    grammar::lrClass table = grammar::lrClass::slr1;  // the one it ran on
 };
 
-// Writes the sections shown, with the vocabulary first in JSON.
+// Writes the sections shown, with the vocabulary first in JSON; the
+// shift-reduce parse runs on the table chosen, which the analysis must
+// have made (it says why not where it could not).
 labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
-                const std::string& text, const exprtrace::options& shown, exprtrace::output& out);
+                const std::string& text, const exprtrace::options& shown, exprtrace::output& out,
+                grammar::lrClass table = grammar::lrClass::slr1);
 
 }  // namespace exprlab

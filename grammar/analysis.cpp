@@ -213,13 +213,10 @@ paths waysOf(const analysis& a, std::size_t states,
     return pathsOf(a.rules, a.props, states, go);
 }
 
-// Everything beyond what the runs need: the classes, their tables and the
-// examples of their conflicts.
-void classify(analysis& a) {
+// The LALR(1) and canonical LR(1) tables, their conflicts resolved as the
+// SLR(1) table's are.
+void lookaheadTables(analysis& a) {
     const grammar& g = a.rules;
-    a.ll1 = ll1ConflictsOf(a);
-    const paths lr0Ways =
-        waysOf(a, a.lr0.states.size(), [&](std::size_t k, symbol x) { return a.lr0.go(k, x); });
     const lookaheads la(g, a.sets);
     a.lalrKernels = lalrKernelsOf(g, la, a.lr0);
     a.lalr = lalrTableOf(g, la, a.lr0, a.lalrKernels);
@@ -231,6 +228,14 @@ void classify(analysis& a) {
     } else
         a.lr1Refused = "its canonical collection has more than " + std::to_string(maxLr1States) +
                        " states, the most the lab builds";
+}
+
+// Everything beyond what the runs need: the classes' conflicts, their
+// examples and counterexamples.
+void classify(analysis& a) {
+    a.ll1 = ll1ConflictsOf(a);
+    const paths lr0Ways =
+        waysOf(a, a.lr0.states.size(), [&](std::size_t k, symbol x) { return a.lr0.go(k, x); });
     const paths lr1Ways =
         waysOf(a, a.lr1.states.size(), [&](std::size_t k, symbol x) { return a.lr1.go(k, x); });
     a.lr0Conflicts = lr0ConflictsOf(a, lr1Ways, lr0Ways);
@@ -297,9 +302,30 @@ analysed analyse(const grammar& g, depth made) {
                                   " states, the most the lab builds"};
     a.slr = slrTableOf(g, a.lr0, a.sets);
     a.slrPrecedence = resolveByPrecedence(g, a.slr);
+    if (made != depth::runs)
+        lookaheadTables(a);
     if (made == depth::everything)
         classify(a);
     return {std::move(a), ""};
+}
+
+const parseTable* tableFor(const analysis& a, lrClass c) {
+    switch (c) {
+    case lrClass::slr1:
+        return &a.slr;
+    case lrClass::lalr1:
+        return a.lalr.states > 0 ? &a.lalr : nullptr;
+    default:
+        return a.lr1.complete && a.lr1Table.states > 0 ? &a.lr1Table : nullptr;
+    }
+}
+
+const char* keyOf(lrClass c) {
+    return c == lrClass::slr1 ? "slr1" : c == lrClass::lalr1 ? "lalr1" : "lr1";
+}
+
+const char* nameOf(lrClass c) {
+    return c == lrClass::slr1 ? "SLR(1)" : c == lrClass::lalr1 ? "LALR(1)" : "LR(1)";
 }
 
 }  // namespace grammar

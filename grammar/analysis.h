@@ -80,8 +80,12 @@ struct precedenceChoice {
 // cell an error. The cells left with one action or none are the choices.
 std::vector<precedenceChoice> resolveByPrecedence(const grammar& g, parseTable& table);
 
-// How much of the analysis to make: what the runs need, or everything.
-enum class depth : std::uint8_t { runs, everything };
+// How much of the analysis to make: what the runs need; that and the
+// LALR(1) and LR(1) tables, for a run on one of them; or everything.
+enum class depth : std::uint8_t { runs, tables, everything };
+
+// The LR tables a shift-reduce parse can run on.
+enum class lrClass : std::uint8_t { slr1, lalr1, lr1 };
 
 struct analysis {
     grammar rules;
@@ -113,5 +117,13 @@ struct analysed {
 };
 
 analysed analyse(const grammar& g, depth made = depth::everything);
+
+// The table of a class, its conflicts resolved by the declared precedences;
+// none where it was not made (LR(1) past its limit, or not asked for).
+const parseTable* tableFor(const analysis& a, lrClass c);
+// "slr1", "lalr1", "lr1", as JSON and the command line name them; and
+// "SLR(1)", "LALR(1)", "LR(1)".
+const char* keyOf(lrClass c);
+const char* nameOf(lrClass c);
 
 }  // namespace grammar

@@ -223,4 +223,30 @@ parseTable lalrTableOf(const grammar& g, const lookaheads& la, const lr0Collecti
         [&](std::size_t k, symbol x) { return lr0.go(k, x); });
 }
 
+namespace {
+
+std::vector<itemAhead> kernelFirst(const lr0State& s, const std::vector<termSet>& ahead,
+                                   bool present) {
+    std::vector<itemAhead> out;
+    for (const bool kernel : {true, false})
+        for (std::size_t j = 0; j < s.items.size(); ++j)
+            if (s.kernel.contains(s.items[j]) == kernel && (!present || ahead[j] != 0))
+                out.push_back({s.items[j], ahead[j]});
+    return out;
+}
+
+}  // namespace
+
+std::vector<itemAhead> lalrItemsOf(const lookaheads& la, const lr0Collection& lr0,
+                                   const std::vector<std::vector<termSet>>& kernels,
+                                   std::size_t k) {
+    return kernelFirst(lr0.states[k], la.of(lr0.states[k], kernels[k]), false);
+}
+
+std::vector<itemAhead> lr1ItemsOf(const lookaheads& la, const lr0Collection& lr0,
+                                  const lr1Collection& c, std::size_t k) {
+    const lr0State& core = lr0.states[c.states[k].core];
+    return kernelFirst(core, la.of(core, c.states[k].kernel), true);
+}
+
 }  // namespace grammar

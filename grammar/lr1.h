@@ -72,4 +72,17 @@ std::vector<std::vector<termSet>> lalrKernelsOf(const grammar& g, const lookahea
 parseTable lalrTableOf(const grammar& g, const lookaheads& la, const lr0Collection& lr0,
                        const std::vector<std::vector<termSet>>& kernels);
 
+// A state's items with the terminals each may be followed by, its kernel
+// first, as the tables and pictures show them: an LALR(1) state's are its
+// LR(0) state's items; an LR(1) state's those of its core that have
+// lookaheads.
+struct itemAhead {
+    item at;
+    termSet ahead;
+};
+std::vector<itemAhead> lalrItemsOf(const lookaheads& la, const lr0Collection& lr0,
+                                   const std::vector<std::vector<termSet>>& kernels, std::size_t k);
+std::vector<itemAhead> lr1ItemsOf(const lookaheads& la, const lr0Collection& lr0,
+                                  const lr1Collection& c, std::size_t k);
+
 }  // namespace grammar

@@ -27,6 +27,14 @@ std::string notationText(const grammar& g, std::size_t p) {
     return std::string(g.nameOf(by.lhs)) + " -> " + (rhs.empty() ? "empty" : rhs);
 }
 
+std::string itemText(const grammar& g, const itemIndex& at, item i, termSet ahead) {
+    std::string out = itemText(g, at, i) + "  {";
+    for (symbol t = 0; t < g.terminalCount(); ++t)
+        if (holds(ahead, t))
+            out += " " + std::string(g.shortNameOf(t));
+    return out + " }";
+}
+
 std::string termText(const grammar& g, symbol t) {
     return t == lexer::termEnd ? "the end of the text" : std::string(g.notationOf(t));
 }

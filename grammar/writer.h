@@ -23,6 +23,10 @@ std::string notationText(const grammar& g, std::size_t p);
 // name them.
 std::string itemText(const grammar& g, const itemIndex& at, item i);
 
+// An item with the terminals that may follow it, as the LALR(1) and LR(1)
+// item sets show it: "S -> if E then S .  { end else }".
+std::string itemText(const grammar& g, const itemIndex& at, item i, termSet ahead);
+
 // How a sentence names a terminal: "=", identifier, the end of the text.
 std::string termText(const grammar& g, symbol t);
 

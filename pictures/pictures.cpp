@@ -240,27 +240,21 @@ const char* const legend = R"dot(  subgraph cluster_legend {
   }
 )dot";
 
-// A state's items, its kernel first (the items the shift or goto into it
-// moved on), then those its closure brought in.
-std::string shiftState(const grammar::grammar& rules, const grammar::itemIndex& at,
-                       const grammar::lr0State& state, std::size_t k) {
+// A state: its number, then a line each of its label.
+std::string shiftState(const std::vector<std::string>& lines, std::size_t k) {
     std::string label = num(static_cast<std::uint32_t>(k)) + "\\l";
-    for (const grammar::item i : state.kernel)
-        label += escaped(grammar::itemText(rules, at, i)) + "\\l";
-    for (const grammar::item i : state.items)
-        if (!state.kernel.contains(i))
-            label += escaped(grammar::itemText(rules, at, i)) + "\\l";
+    for (const std::string& line : lines)
+        label += escaped(line) + "\\l";
     return "  s" + num(static_cast<std::uint32_t>(k)) + " [id=\"shift_state_" +
            num(static_cast<std::uint32_t>(k)) + "\", label=\"" + label + "\"];\n";
 }
 
 // The arcs of state k: a terminal's is a shift, a nonterminal's the goto
 // after a reduction to it.
-std::string shiftArcs(const grammar::grammar& rules, const grammar::lr0Collection& c,
-                      std::size_t k) {
+std::string shiftArcs(const grammar::grammar& rules, const automatonGo& go, std::size_t k) {
     std::string arcs;
     for (grammar::symbol x = 0; x < rules.symbolCnt(); ++x) {
-        const std::int32_t to = c.go(k, x);
+        const std::int32_t to = go(k, x);
         if (to < 0)
             continue;
         const std::string from = num(static_cast<std::uint32_t>(k));
@@ -302,17 +296,37 @@ std::string syntaxDot(const graphData& graph, const grammar::grammar& rules,
     return out + "}\n";
 }
 
-std::string shiftDot(const grammar::grammar& rules, const grammar::lr0Collection& states,
-                     std::string_view heading) {
-    const grammar::itemIndex at(rules);
+std::string automatonDot(const grammar::grammar& rules, std::size_t states,
+                         const automatonLabel& label, const automatonGo& go,
+                         std::string_view heading) {
     std::string out = std::string(heading) +
                       "digraph shift {\n  rankdir=LR;\n  node [fontname=\"sans\", fontsize=10, "
                       "shape=box];\n  edge [fontname=\"sans\", fontsize=9];\n";
-    for (std::size_t k = 0; k < states.states.size(); ++k)
-        out += shiftState(rules, at, states.states[k], k);
-    for (std::size_t k = 0; k < states.states.size(); ++k)
-        out += shiftArcs(rules, states, k);
+    for (std::size_t k = 0; k < states; ++k)
+        out += shiftState(label(k), k);
+    for (std::size_t k = 0; k < states; ++k)
+        out += shiftArcs(rules, go, k);
     return out + "}\n";
+}
+
+// The items of an LR(0) state, its kernel first (the items the shift or
+// goto into it moved on), then those its closure brought in.
+std::string shiftDot(const grammar::grammar& rules, const grammar::lr0Collection& states,
+                     std::string_view heading) {
+    const grammar::itemIndex at(rules);
+    return automatonDot(
+        rules, states.states.size(),
+        [&](std::size_t k) {
+            const grammar::lr0State& state = states.states[k];
+            std::vector<std::string> lines;
+            for (const grammar::item i : state.kernel)
+                lines.push_back(grammar::itemText(rules, at, i));
+            for (const grammar::item i : state.items)
+                if (!state.kernel.contains(i))
+                    lines.push_back(grammar::itemText(rules, at, i));
+            return lines;
+        },
+        [&](std::size_t k, grammar::symbol x) { return states.go(k, x); }, heading);
 }
 
 std::string lexerDot() {

@@ -12,8 +12,10 @@
 
 #include "lexer/lexanalyzer.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pictures {
 
@@ -30,9 +32,16 @@ std::string lexerDot(const lexer::lexerGraph& graph, std::string_view heading,
 std::string syntaxDot(const tablecheck::graphData& graph, const grammar::grammar& rules,
                       std::string_view heading);
 
-// Each state with its items, the kernel first, and where it goes on each
-// symbol: solid on a terminal (a shift), dashed on a nonterminal (the goto
-// after a reduction).
+// An LR automaton: each state with its label's lines (its items), and where
+// it goes on each symbol (go answers -1 nowhere): solid on a terminal (a
+// shift), dashed on a nonterminal (the goto after a reduction).
+using automatonLabel = std::function<std::vector<std::string>(std::size_t)>;
+using automatonGo = std::function<std::int32_t(std::size_t, grammar::symbol)>;
+std::string automatonDot(const grammar::grammar& rules, std::size_t states,
+                         const automatonLabel& label, const automatonGo& go,
+                         std::string_view heading);
+
+// The LR(0) automaton, each state's items its kernel first.
 std::string shiftDot(const grammar::grammar& rules, const grammar::lr0Collection& states,
                      std::string_view heading);
 

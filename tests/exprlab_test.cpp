@@ -5,6 +5,7 @@
 #include "tests/programcheck.h"
 
 #include "testsupport/checkcases.h"
+#include "testsupport/grammars.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -267,14 +268,51 @@ TEST(exprlab, keepsAGapBetweenColumnsWhateverTheNames) {
         << r.out;
 }
 
-TEST(exprlab, drawsTheDerivedGraphAndTheAutomaton) {
-    for (const char* which : {"walk", "shift"}) {
-        const processResult r = runProgram(exprlabPath, {"--dot", which});
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out.rfind("// ", 0), 0U);
-        EXPECT_NE(r.out.find(std::string("digraph ") + (which[0] == 'w' ? "syntax" : "shift")),
-                  std::string::npos);
+TEST(exprlab, drawsTheDerivedGraphAndTheAutomata) {
+    struct row {
+        const char* which;
+        const char* shows;
+    };
+    for (const row& r :
+         {row{"walk", "digraph syntax"}, row{"shift", "digraph shift"},
+          row{"lalr1", "E -> E + T .  { end ) + - }"}, row{"lr1", "E -> E + T .  { end + - }"}}) {
+        SCOPED_TRACE(r.which);
+        const processResult out = runProgram(
+            exprlabPath, {"--grammar", samples + "/left-recursive.grammar", "--dot", r.which});
+        EXPECT_EQ(out.status, 0) << out.err;
+        EXPECT_EQ(out.out.rfind("// ", 0), 0U);
+        EXPECT_NE(out.out.find(r.shows), std::string::npos) << out.out;
     }
+}
+
+// The shift-reduce parse runs on the table chosen: on LR(1)-not-LALR(1),
+// LALR(1) resolves a conflict LR(1) does not have, the two print alike;
+// a grammar past the LR(1) limit says why the LR(1) parse cannot run, and
+// has no LR(1) picture.
+TEST(exprlab, runsTheShiftReduceParseOnTheTableChosen) {
+    const std::string file = samples + "/lr1-not-lalr.grammar";
+    std::vector<nlohmann::json> runs;
+    for (const char* table : {"slr1", "lalr1", "lr1"}) {
+        const processResult r = runProgram(
+            exprlabPath, {"--json", "--grammar", file, "--table", table, "--shift", "(a)"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        runs.push_back(jsonLines(r.out).back()["runs"]);
+        EXPECT_EQ(runs.back()["table"], table);
+        EXPECT_EQ(runs.back()["shift"]["output"], "\nAll right.\n5");
+    }
+    EXPECT_EQ(runs[1]["shift"]["resolved"].size(), 1U);
+    EXPECT_EQ(runs[2]["shift"]["resolved"].size(), 0U);
+    const std::string wide = grammarFile("wide.grammar", lr1PastItsLimit());
+    const processResult lr1 =
+        runProgram(exprlabPath, {"--json", "--grammar", wide, "--table", "lr1", "--shift", "a"});
+    ASSERT_EQ(lr1.status, 0) << lr1.err;
+    EXPECT_NE(jsonLines(lr1.out).back()["runs"]["shift"]["refused"].get<std::string>().find(
+                  "no LR(1) table: its canonical collection has more than 4000 states"),
+              std::string::npos);
+    const processResult dot = runProgram(exprlabPath, {"--grammar", wide, "--dot", "lr1"});
+    EXPECT_EQ(dot.status, 2);
+    EXPECT_EQ(dot.out, "");
+    EXPECT_NE(dot.err.find("no LR(1) automaton"), std::string::npos) << dot.err;
 }
 
 // A learner's words stand in the pictures as in the tables: the walk's
@@ -303,6 +341,8 @@ TEST(exprlab, answersHelpVersionAndABadCommandLine) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"},
                                                  {"a", "b"},
                                                  {"--dot", "tree"},
+                                                 {"--table", "lr0", "a"},
+                                                 {"--table"},
                                                  {"--grammar"},
                                                  {"--verdict", "a"},
                                                  // a technique shown needs a text to show
@@ -364,6 +404,27 @@ TEST(exprlab, keepsTheJsonKeysOthersRead) {
     const nlohmann::json& states = lines[1]["tables"]["states"];
     EXPECT_EQ(states[0]["kernel"], 1);
     EXPECT_EQ(states[0]["items"].size(), 6U);
+    const nlohmann::json& lalr = lines[1]["tables"]["lalr1"];
+    EXPECT_EQ(lalr["states"].size(), 10U);
+    EXPECT_EQ(lalr["states"][4]["items"], nlohmann::json::parse(R"(["S -> L . + R", "R -> L ."])"));
+    EXPECT_EQ(lalr["states"][4]["lookaheads"], nlohmann::json::parse(R"([["end"], ["end"]])"));
+    EXPECT_EQ(lines[1]["tables"]["lr1"]["states"].size(), 14U);
+    EXPECT_EQ(lines[1]["tables"]["lr1"]["action"].size() > 0, true);
+    const nlohmann::json& conflict = a["slr1"]["conflicts"][0]["counterexample"];
+    EXPECT_EQ(conflict["texts"], nlohmann::json::parse(R"(["a + b", null])"));
+    EXPECT_EQ(conflict["at"], nlohmann::json::parse("[1, null]"));
+    EXPECT_EQ(conflict["ambiguous"], false);
+    EXPECT_EQ(conflict["trees"][0],
+              nlohmann::json::parse(R"(["S", ["L", "ident"], "+", ["R", ["L", "ident"]]])"));
+    EXPECT_EQ(conflict["trees"][1], nullptr);
+    EXPECT_NE(conflict["why"].get<std::string>().find("FOLLOW(R) holds \"+\""), std::string::npos);
+    const processResult merged =
+        runProgram(exprlabPath, {"--json", "--grammar", samples + "/lr1-not-lalr.grammar"});
+    const nlohmann::json lalrConflict =
+        jsonLines(merged.out)[0]["analysis"]["lalr1"]["conflicts"][0];
+    EXPECT_EQ(lalrConflict["merged"], nlohmann::json::parse("[4, 7]"));
+    EXPECT_EQ(lalrConflict["counterexample"]["texts"],
+              nlohmann::json::parse(R"js(["( a )", "+ a )"])js"));
     const processResult empty =
         runProgram(exprlabPath, {"--json", "--grammar", samples + "/unary-minus.grammar"});
     EXPECT_EQ(jsonLines(empty.out)[0]["analysis"]["nullable"], nlohmann::json::array({"Y", "Z"}));

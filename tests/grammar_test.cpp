@@ -7,6 +7,8 @@
 #include "grammar/errors.h"
 #include "grammar/writer.h"
 
+#include "testsupport/grammars.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,14 +246,13 @@ struct classCase {
 // The classic grammars' textbook verdicts, a conflict count a class.
 TEST(analysis, givesTheClassicGrammarsTheirTextbookVerdicts) {
     const classCase cases[] = {
-        {"expressions", 0, 2, 0, 0, 0, {}},  {"left-recursive", 6, 3, 0, 0, 0, {"E", "T"}},
-        {"ambiguous", 2, 2, 4, 4, 8, {"E"}}, {"unary-minus", 0, 2, 0, 0, 0, {}},
-        {"first-first", 1, 1, 0, 0, 0, {}},  {"lalr-not-slr", 2, 1, 1, 0, 0, {}},
-        {"lr1-not-lalr", 2, 1, 2, 2, 0, {}}, {"precedence", 2, 3, 0, 0, 0, {"E"}},
-        {"dangling-else", 1, 1, 1, 1, 1, {}},
-        {"assignment", 2, 1, 1, 0, 0, {}},   {"statements", 0, 5, 0, 0, 0, {}},
-        {"anbn", 0, 2, 0, 0, 0, {}},         {"relations", 2, 2, 0, 0, 0, {}},
-        {"binary", 2, 0, 0, 0, 0, {"N"}},
+        {"expressions", 0, 2, 0, 0, 0, {}},   {"left-recursive", 6, 3, 0, 0, 0, {"E", "T"}},
+        {"ambiguous", 2, 2, 4, 4, 8, {"E"}},  {"unary-minus", 0, 2, 0, 0, 0, {}},
+        {"first-first", 1, 1, 0, 0, 0, {}},   {"lalr-not-slr", 2, 1, 1, 0, 0, {}},
+        {"lr1-not-lalr", 2, 1, 2, 2, 0, {}},  {"precedence", 2, 3, 0, 0, 0, {"E"}},
+        {"dangling-else", 1, 1, 1, 1, 1, {}}, {"assignment", 2, 1, 1, 0, 0, {}},
+        {"statements", 0, 5, 0, 0, 0, {}},    {"anbn", 0, 2, 0, 0, 0, {}},
+        {"relations", 2, 2, 0, 0, 0, {}},     {"binary", 2, 0, 0, 0, 0, {"N"}},
     };
     for (const classCase& c : cases) {
         SCOPED_TRACE(c.sample);
@@ -433,25 +434,9 @@ TEST(analysis, buildsEachCollectionUpToItsLimitAndNoFurther) {
 }
 
 // A grammar whose canonical LR(1) collection passes the limit still gets
-// every other class's answer: 237 contexts of one long rule, each with
-// lookaheads of its own.
+// every other class's answer.
 TEST(analysis, answersEveryOtherClassWhereLr1IsTooLarge) {
-    const char* const words[] = {"identifier", "number", "\"(\"", "\")\"",
-                                 "\"*\"",      "\"+\"",  "\"-\"", "\"/\""};
-    std::string text = "S -> ";
-    for (int context = 1; context <= 237; ++context) {
-        text += context == 1 ? "" : " | ";
-        for (int k = 0; k < 3; ++k)
-            text += std::string(words[(context >> (3 * k)) & 7]) + " ";
-        text += "A";
-        for (int t = 0; t < 8; ++t)
-            text += (context & (1 << t)) != 0 ? " T" + std::to_string(t) : "";
-    }
-    text += "\nA -> \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" \"(\" "
-            "\"(\" \"(\" | identifier";
-    for (int t = 0; t < 8; ++t)
-        text += "\nT" + std::to_string(t) + " -> " + words[t] + " | empty";
-    const analysed r = analyse(readOk(text));
+    const analysed r = analyse(readOk(testing_support::lr1PastItsLimit()));
     ASSERT_TRUE(r.done) << r.refused;
     EXPECT_FALSE(r.done->lr1.complete);
     EXPECT_EQ(r.done->lr1Refused, "its canonical collection has more than " +
