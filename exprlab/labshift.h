@@ -57,11 +57,20 @@ struct endlessLoop {
 // 2: the parse stopped, reducing for ever.
 inline constexpr int reducesForEver = 2;
 
+// A way out of one conflict the parse meets taken instead of the one it
+// would resolve it by: at the meeting-th cell in conflict it acts by
+// (counted from 0), the cell's action-th action in its order.
+struct forcedChoice {
+    std::int32_t meeting = 0;
+    std::size_t action = 0;
+};
+
 template <shiftcheck::shiftWatcher watcher> class shiftParser {
   public:
     shiftParser(const grammar::grammar& g, const grammar::lexicon& words,
-                const grammar::parseTable& table, watcher w)
-        : g(g), words(words), table(table), watch(w) {}
+                const grammar::parseTable& table, watcher w,
+                std::optional<forcedChoice> forced = std::nullopt)
+        : g(g), words(words), table(table), watch(w), forced(forced) {}
 
     // 0 when the whole text is one start symbol, 1 when it is not, or
     // reducesForEver.
@@ -84,6 +93,8 @@ template <shiftcheck::shiftWatcher watcher> class shiftParser {
     std::int32_t moveCnt = 0;
     std::vector<cell> used;
     std::optional<endlessLoop> endless;
+    std::optional<forcedChoice> forced;
+    std::int32_t meetings = 0;  // cells in conflict acted by so far
 
     grammar::action actionAt(std::size_t state, std::int32_t term, bool& conflict) {
         conflict = false;
@@ -91,8 +102,12 @@ template <shiftcheck::shiftWatcher watcher> class shiftParser {
             return {};
         const grammar::seq<grammar::action>& actions = table.at(state, term);
         conflict = actions.size() > 1;
-        if (conflict && std::find(used.begin(), used.end(), cell{state, term}) == used.end())
+        if (!conflict)
+            return actions[0];
+        if (std::find(used.begin(), used.end(), cell{state, term}) == used.end())
             used.emplace_back(state, term);
+        if (forced && forced->meeting == meetings++ && forced->action < actions.size())
+            return actions[forced->action];
         return resolve(actions);
     }
 };

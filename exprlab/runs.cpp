@@ -84,7 +84,8 @@ outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::r
 
 outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
                  exprtrace::writer& forms, const exprtrace::options& shown,
-                 std::vector<cell>& resolved, grammar::lrClass chosen) {
+                 std::vector<cell>& resolved, grammar::lrClass chosen,
+                 std::optional<forcedChoice> forced) {
     if (a.props.selfCycle)
         return refusal(grammar::selfCycleSentence(a.rules, *a.props.selfCycle));
     const grammar::parseTable* table = grammar::tableFor(a, chosen);
@@ -95,7 +96,7 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
     std::optional<endlessLoop> loops;
     const int result =
         exprtrace::runSection(section::shift, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            shiftParser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, *table, rec);
+            shiftParser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, *table, rec, forced);
             const int r = parser.parse(&l);
             moves = parser.moves();
             resolved = parser.resolved();
@@ -118,7 +119,7 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
 
 labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, const exprtrace::options& shown, exprtrace::output& out,
-                grammar::lrClass table) {
+                grammar::lrClass table, std::optional<forcedChoice> forced) {
     exprtrace::writer forms(text, words, shown.json, out);
     exprtrace::recorder rec(text, words, shown, forms);
     if (shown.json)
@@ -136,7 +137,7 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
     runs.walk = watched(walkRun(a, words, text, rec, forms, shown));
     runs.descent = watched(descentRun(a, text, rec, forms, shown));
     runs.ll1 = watched(ll1Run(a, text, rec, forms, shown));
-    runs.shift = watched(shiftRun(a, text, rec, forms, shown, runs.resolved, table));
+    runs.shift = watched(shiftRun(a, text, rec, forms, shown, runs.resolved, table, forced));
     return runs;
 }
 

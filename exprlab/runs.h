@@ -42,8 +42,11 @@ struct labRuns {
 // Writes the sections shown, with the vocabulary first in JSON; the
 // shift-reduce parse runs on the table chosen, which the analysis must
 // have made (it says why not where it could not).
+// forced, where given, takes one conflict the shift-reduce parse meets
+// another way.
 labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, const exprtrace::options& shown, exprtrace::output& out,
-                grammar::lrClass table = grammar::lrClass::slr1);
+                grammar::lrClass table = grammar::lrClass::slr1,
+                std::optional<forcedChoice> forced = std::nullopt);
 
 }  // namespace exprlab

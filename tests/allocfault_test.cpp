@@ -29,7 +29,10 @@
 // (web/labapi.cpp).
 extern "C" char* traceText(const char* text, int shown);
 extern "C" char* labAnalyse(const char* text, int length);
-extern "C" char* labTrace(const char* grammarText, int length, const char* text, int shown);
+extern "C" char* labTrace(const char* grammarText, int length, const char* text, int shown,
+                          int table);
+extern "C" char* labFork(const char* grammarText, int length, const char* text, int shown,
+                         int table, int meeting, int action);
 
 namespace {
 
@@ -220,7 +223,11 @@ TEST(labAnalyse, handsOutNoAnalysisThatAFaultCutShort) {
     const std::string_view g = "S -> identifier \"+\" S | identifier\n";
     cutShortIsNone([&] { return labAnalyse(g.data(), static_cast<int>(g.size())); });
     cutShortIsNone([&] {
-        return labTrace(g.data(), static_cast<int>(g.size()), "a+b", lexemes | walk | calls);
+        return labTrace(g.data(), static_cast<int>(g.size()), "a+b", lexemes | walk | calls, 1);
+    });
+    cutShortIsNone([&] {
+        return labFork(g.data(), static_cast<int>(g.size()), "a+b", lexemes | walk | calls, 2, 0,
+                       1);
     });
 }
 

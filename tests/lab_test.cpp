@@ -217,11 +217,12 @@ struct shifted {
     std::optional<exprlab::endlessLoop> loops;
 };
 
-shifted shiftMoves(const grammar::analysis& a, const std::string& text) {
+shifted shiftMoves(const grammar::analysis& a, const std::string& text,
+                   std::optional<exprlab::forcedChoice> forced = std::nullopt) {
     shifted out{};
     out.result = lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
                      exprlab::shiftParser<moveLog> p(a.rules, a.derivedLexer, a.slr,
-                                                     moveLog{{}, &out.moves});
+                                                     moveLog{{}, &out.moves}, forced);
                      const int r = p.parse(&l);
                      out.resolved = p.resolved();
                      out.loops = p.loops();
@@ -335,6 +336,38 @@ TEST(derivedRuns, resolveConflictsByShiftingAndByTheFirstProduction) {
     EXPECT_EQ(
         grammar::productionText(twice.rules, static_cast<std::size_t>(a.moves[1].taken.target)),
         "A -> identifier");
+}
+
+// A fork at the dangling else: the sentence both ways parse, taken with
+// each action of the cell where the parse first meets it, hangs its else
+// on the inner if by the shift and on the outer by the reduction; both
+// accept. Only that meeting goes the other way: at the outer if's, met
+// right after, the reduction's run shifts as the parse does.
+TEST(derivedRuns, forkAtAConflictWithEitherAction) {
+    const grammar::analysis a = analysed(sampleText("dangling-else"));
+    const std::string text = "if a then if b then c:=1 else d:=2";
+    const auto reductions = [&](const shifted& s) {
+        std::vector<std::string> out;
+        for (const shiftcheck::shiftStep& m : s.moves)
+            if (m.taken.kind == grammar::actionKind::reduce && m.taken.target <= 2)
+                out.push_back(
+                    grammar::productionText(a.rules, static_cast<std::size_t>(m.taken.target)));
+        return out;
+    };
+    const shifted byDefault = shiftMoves(a, text);
+    const shifted shifting = shiftMoves(a, text, exprlab::forcedChoice{0, 0});
+    const shifted reducing = shiftMoves(a, text, exprlab::forcedChoice{0, 1});
+    EXPECT_EQ(byDefault.result, 0);
+    EXPECT_EQ(shifting.result, 0);
+    EXPECT_EQ(reducing.result, 0);
+    EXPECT_EQ(reductions(shifting), reductions(byDefault));
+    EXPECT_EQ(reductions(shifting),
+              (std::vector<std::string>{"S -> if E then S else S", "S -> if E then S"}));
+    EXPECT_EQ(reductions(reducing),
+              (std::vector<std::string>{"S -> if E then S", "S -> if E then S else S"}));
+    EXPECT_EQ(std::count_if(reducing.moves.begin(), reducing.moves.end(),
+                            [](const shiftcheck::shiftStep& m) { return m.resolved; }),
+              2);
 }
 
 struct groupingCase {

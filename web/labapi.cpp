@@ -2,8 +2,9 @@
 // grammars once; labAnalyse reads a learner's grammar and answers what
 // exprlab --json --tables writes of it, then the graphs to draw, or the
 // error that stops it, at its line and column; labTrace runs a text
-// through the three techniques derived from the grammar and answers the
-// events exprlab --json writes. Every answer is JSON Lines in memory the
+// through the four techniques derived from the grammar and answers the
+// events exprlab --json writes, the shift-reduce parse on the table chosen;
+// labFork runs it so with one conflict taken another way. Every answer is JSON Lines in memory the
 // caller releases with free(), nullptr without memory.
 #include "exprlab/derive.h"
 #include "exprlab/report.h"
@@ -103,7 +104,9 @@ extern "C" char* labAnalyse(const char* text, int length) {
         exprtrace::jsonLine j;
         j.object().key("dot").object();
         j.member("walk", exprlab::walkDot(*r.done)).member("shift", exprlab::shiftDot(*r.done));
-        j.member("lexer", exprlab::lexerDot(*r.done));
+        j.member("lexer", exprlab::lexerDot(*r.done)).member("lalr1", exprlab::lalrDot(*r.done));
+        if (r.done->lr1.complete)
+            j.member("lr1", exprlab::lr1Dot(*r.done));
         out.line(j.done());
     });
 }
@@ -124,20 +127,46 @@ extern "C" char* labTransform(const char* text, int length, int kind) {
     });
 }
 
-// shown: the bits of traceText's second argument; the lab's descent needs
-// no other way to run.
-extern "C" char* labTrace(const char* grammarText, int length, const char* text, int shown) {
+namespace {
+
+// The tables by the number the page gives them: 0 SLR(1), 1 LALR(1), 2 LR(1).
+grammar::lrClass tableNumbered(int table) {
+    return static_cast<grammar::lrClass>(std::clamp(table, 0, 2));
+}
+
+char* traced(const char* grammarText, int length, const char* text, int shown, int table,
+             std::optional<exprlab::forcedChoice> forced) {
     return web::writtenBy([&](exprtrace::output& out) {
-        // A run needs the sets and the SLR(1) table, not the classes' examples.
+        // A run needs the sets and its table, not the classes' examples.
+        const grammar::lrClass chosen = tableNumbered(table);
         const reading r = analysed(std::string_view(grammarText, static_cast<std::size_t>(length)),
-                                   grammar::depth::runs);
+                                   chosen == grammar::lrClass::slr1 ? grammar::depth::runs
+                                                                    : grammar::depth::tables);
         if (!r.done) {
             out.line(r.error);
             return;
         }
-        const exprtrace::vocabulary words = exprlab::labVocabulary(*r.done);
+        const exprtrace::vocabulary words = exprlab::labVocabulary(*r.done, chosen);
         const exprlab::labRuns runs =
-            exprlab::runText(*r.done, words, text, web::optionsOf(shown), out);
+            exprlab::runText(*r.done, words, text, web::optionsOf(shown), out, chosen, forced);
         out.line(exprlab::runsJson(*r.done, runs));
     });
+}
+
+}  // namespace
+
+// shown: the bits of traceText's second argument; the lab's descent needs
+// no other way to run. table: the table the shift-reduce parse runs on.
+extern "C" char* labTrace(const char* grammarText, int length, const char* text, int shown,
+                          int table) {
+    return traced(grammarText, length, text, shown, table, std::nullopt);
+}
+
+// The same run, taking the action-th action of the meeting-th cell in
+// conflict it acts by where it would have taken the first: one way of a
+// fork at that conflict.
+extern "C" char* labFork(const char* grammarText, int length, const char* text, int shown,
+                         int table, int meeting, int action) {
+    return traced(grammarText, length, text, shown, table,
+                  exprlab::forcedChoice{meeting, static_cast<std::size_t>(std::max(action, 0))});
 }
