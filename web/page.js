@@ -199,7 +199,7 @@ function grammarEdited(text, editedAt) {
   const builtin = grammarEditor.builtinText();
   state.edited = builtin !== null && text === builtin ? null : text;
   grammarEditor.analyse(text, editedAt);
-  if (!traced()) history.replaceState(null, '', addressOf(state.bytes));
+  if (!traced()) setAddress(addressOf(state.bytes));
   else followInAddress();
 }
 
@@ -321,7 +321,39 @@ function refusedHere() {
 function followInAddress() {
   if (!traced() || state.bytes.length > argumentLimit) return;
   const [at] = stepping.limits(state.run, state.mode, state.pos);
-  history.replaceState(null, '', addressOf(state.bytes) + '&mode=' + state.mode + '&step=' + (at + 1));
+  setAddress(addressOf(state.bytes) + '&mode=' + state.mode + '&step=' + (at + 1));
+}
+
+// The browser ignores an address replaced too often, and keeps an older
+// one: steps in a burst replace it at most once in so many milliseconds,
+// and the last of them always lands. For whoever drives the page:
+// data-address-pending while one waits.
+const addressEvery = 150;
+const address = { written: -Infinity, pending: null, timer: null };
+
+function setAddress(url) {
+  address.pending = url;
+  document.body.dataset.addressPending = 'true';
+  if (address.timer) return;
+  const wait = address.written + addressEvery - performance.now();
+  if (wait <= 0) writeAddress();
+  else address.timer = setTimeout(writeAddress, wait);
+}
+
+function writeAddress() {
+  address.timer = null;
+  if (address.pending !== null) history.replaceState(null, '', address.pending);
+  address.pending = null;
+  address.written = performance.now();
+  delete document.body.dataset.addressPending;
+}
+
+// An address the browser brings wins over one still waiting to be written.
+function dropPendingAddress() {
+  clearTimeout(address.timer);
+  address.timer = null;
+  address.pending = null;
+  delete document.body.dataset.addressPending;
 }
 
 // The browser's own encoder where the bytes are UTF-8: a long text is
@@ -347,7 +379,7 @@ function setText(bytes, fromField, moment = null) {
   const exact = encoder.encode($('text').value);
   $('text-note').textContent = exact.length === bytes.length && exact.every((b, i) => b === bytes[i])
     ? '' : 'The text holds bytes that are no UTF-8; the field shows each as \uFFFD, the check reads the bytes.';
-  history.replaceState(null, '', addressOf(bytes));
+  setAddress(addressOf(bytes));
   if (state.bits && !state.awaitingGrammar) askTrace(bytes);
 }
 
@@ -630,6 +662,7 @@ function meetsOf(moment) {
 // An address a link or the browser's history brings: another grammar is
 // analysed first, another text traced, and the moment shown once they are.
 function addressChanged() {
+  dropPendingAddress();
   const grammar = grammarFromHash(location.hash);
   const builtin = grammarEditor.builtinText();
   const moment = momentFromHash(location.hash);

@@ -527,7 +527,7 @@ def transformations_keep_the_text(p, args):
     check(wait_for(lambda: p.js('return document.getElementById("grammar-editor").value') == want),
           'transform: the editor holds what exprlab writes: %r' % p.js('return document.getElementById("grammar-editor").value'))
     check(wait_analyses(p, before) and p.wait_checked(b'a-b-c'), 'transform: analysed and run again')
-    address = urllib.parse.unquote(p.js('return location.hash'))
+    address = urllib.parse.unquote(p.address())
     check('grammar=' + want in address and 'text=a-b-c' in address, 'transform: the address follows: %r' % address[:120])
     check(wait_for(lambda: 'cannot run' not in p.text_of('descent-line')),
           'transform: the descent runs after: %r' % p.text_of('descent-line'))

@@ -85,8 +85,12 @@ def trace_lines(args, raw, *options):
 
 def browser(args, width, height):
     options = webdriver.ChromeOptions()
-    for flag in ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
-                 '--window-size=%d,%d' % (width, height)]:
+    flags = ['--headless=new', '--disable-gpu', '--disable-dev-shm-usage', '--window-size=%d,%d' % (width, height)]
+    # Chromium will not start as root without its sandbox off; a user's
+    # browser keeps it.
+    if hasattr(os, 'geteuid') and os.geteuid() == 0:
+        flags.append('--no-sandbox')
+    for flag in flags:
         options.add_argument(flag)
     options.binary_location = args.chromium
     return webdriver.Chrome(service=Service(args.chromedriver), options=options)
@@ -102,6 +106,14 @@ class page:
 
     def text_of(self, element_id):
         return self.js('return document.getElementById(arguments[0]).textContent', element_id)
+
+    # The address once the page has written it: steps in a burst write it
+    # a little later.
+    def address(self, seconds=5):
+        end = time.time() + seconds
+        while time.time() < end and self.js('return document.body.dataset.addressPending') == 'true':
+            time.sleep(0.02)
+        return self.js('return location.hash')
 
     def wait_checked(self, raw, seconds=60):
         want = '%d:%x' % (len(raw), fnv1a(raw))
@@ -384,7 +396,7 @@ def a_leading_byte_order_mark_is_kept(p):
     raw = b'\xef\xbb\xbfa'
     check(p.open_text(raw), 'EF BB BF a: checked')
     check(p.text_of('tablecheck-output') == '\nError.\n0', 'EF BB BF a: its own verdict')
-    address = p.js('return location.hash').split('&')[0]
+    address = p.address().split('&')[0]
     check(urllib.parse.unquote_to_bytes(address[len('#text='):]) == raw, 'EF BB BF a: the address keeps it: ' + address)
     check(p.text_of('text-note') == '', 'EF BB BF a: no note about bytes that are no UTF-8')
     p.js('location.hash = "#text=a"')
@@ -434,7 +446,7 @@ def follows(p, mode, what):
     last line is the panel's, and the grammar lights a rule."""
     position = p.text_of('position')
     at = position.split()[1]
-    address = p.js('return location.hash')
+    address = p.address()
     check(address.endswith('&mode=%s&step=%s' % (mode, at)), '%s: the address follows: %s' % (what, address[-30:]))
     if mode != 'both':
         history = p.js('return document.querySelector("#history li.current").textContent')
@@ -533,7 +545,13 @@ def every_picture_zooms_and_opens_full_size(p):
         smallest = p.js('return Math.min(...Array.from(document.querySelectorAll(arguments[0]),'
                         ' t => t.getBoundingClientRect().height).filter(h => h > 0))', '#%s svg text' % picture)
         check(smallest >= 10, '%s: its smallest text is %.1f px high' % (picture, smallest))
-        p.driver.find_element(By.CSS_SELECTOR, 'button.full[data-picture="%s"]' % picture).click()
+        button = p.driver.find_element(By.CSS_SELECTOR, 'button.full[data-picture="%s"]' % picture)
+        # The panels off screen are laid out once in view: a scroll there
+        # moves what it scrolled to, and the click waits until it stands.
+        for _ in range(2):
+            p.js('arguments[0].scrollIntoView({block: "center"})', button)
+            time.sleep(0.1)
+        button.click()
         opened = p.js('const d = document.getElementById("full-picture"); return d.open && !!d.querySelector("svg")')
         check(opened, picture + ': opens full size')
         p.js('document.getElementById("full-picture").close()')
@@ -645,7 +663,7 @@ def keys_leave_the_field_and_step(p):
     check(p.js('return document.activeElement.id') != 'text', 'Enter leaves the field')
     p.keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
     check(p.js('return document.getElementById("walk").dataset.step') == '3', 'the arrows step right after')
-    address = p.js('return location.hash')
+    address = p.address()
     check(address.endswith('&mode=walk&step=3'), 'the address follows the step: ' + address)
     field.click()
     field.send_keys(Keys.ESCAPE)
@@ -657,7 +675,7 @@ def editing_updates_the_address(p):
     field.clear()
     field.send_keys('a+(b')
     check(p.wait_checked(b'a+(b'), 'typing checks the new text')
-    address = p.js('return location.hash').split('&')[0]
+    address = p.address().split('&')[0]
     check(urllib.parse.unquote_to_bytes(address[len('#text='):]) == b'a+(b', 'the address follows: ' + address)
 
 
