@@ -32,10 +32,30 @@ function startWorker() {
   worker.onmessage = ({ data }) => {
     if (data.samples) gotSamples(data.samples);
     else if (data.transformed !== undefined) gotTransformed(data.transformed);
+    else if (data.drawn !== undefined) gotDrawing(data);
     else gotAnalysis(data);
   };
-  // A transformation asked of a worker an edit ended is asked again.
+  // A transformation or a drawing asked of a worker an edit ended is asked again.
   if (transforming) worker.postMessage(transforming.message);
+  if (drawing) worker.postMessage(drawing.message);
+}
+
+// A picture laid out by Graphviz when the page first needs it: then(svg),
+// svg null where Graphviz could not. A newer request replaces one under
+// way.
+let drawing = null;
+let drawn = 0;
+function draw(dot, then) {
+  drawn += 1;
+  drawing = { message: { draw: dot, id: drawn }, then };
+  worker.postMessage(drawing.message);
+}
+
+function gotDrawing(data) {
+  if (!drawing || data.id !== drawing.message.id) return;
+  const { then } = drawing;
+  drawing = null;
+  then(data.drawn);
 }
 
 // The grammar transformed by the module, as exprlab --transform writes it:
@@ -226,6 +246,6 @@ function builtinText() {
   return builtin;
 }
 
-return { setUp, analyse, setText, showErrors, builtinText, transform, limits };
+return { setUp, analyse, setText, showErrors, builtinText, transform, draw, limits };
 
 })();

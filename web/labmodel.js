@@ -80,21 +80,124 @@ function momentOf(kind, c, read, names) {
   return { mode: 'shift', step: 'cell-' + state + (c.terminal === undefined ? '' : '-' + code) };
 }
 
+// Where a counterexample's sentence meets its conflict, with the way it
+// needs taken there: the shift-reduce parse in the cell of the conflict's
+// own table, that table run, forked by that action; or the LL(1) parse
+// expanding the nonterminal with the terminal at hand.
+function counterMomentOf(kind, c, names, way) {
+  const code = names.indexOf(c.terminal);
+  if (kind === 'll1') return { mode: 'll1', step: 'expand-' + c.nonterminal + '-' + code };
+  return { mode: 'shift', step: 'cell-' + c.state + '-' + code, table: kind, take: way };
+}
+
+// A conflict's counterexample as the page shows it: per way out of its
+// cell, the sentence that needs it (or none), where it meets the conflict,
+// its tree and the address that opens it there; whether one sentence is
+// parsed both ways; and why.
+function counterexampleOf(kind, c, names, choices) {
+  const x = c.counterexample;
+  if (!x) return null;
+  return {
+    ambiguous: x.ambiguous, why: x.why, merged: c.merged || null,
+    ways: choices.map((choice, i) => ({
+      choice, text: x.texts[i], at: x.at[i], tree: x.trees[i],
+      moment: x.texts[i] === null ? null : counterMomentOf(kind, c, names, i),
+    })),
+  };
+}
+
 // Every class's conflicts, as the page lists them.
 function conflictsOf(read, names) {
   const list = [];
   for (const { kind, mode } of classes) {
     for (const c of read.analysis[kind].conflicts) {
+      const choices = kind === 'll1' ? c.alternatives.map((p) => 'production ' + p)
+        : kind === 'lr0' ? [] : c.actions;
       list.push({
         kind, mode, state: kind === 'll1' ? c.nonterminal : c.state, terminal: c.terminal || '',
-        choices: kind === 'll1' ? c.alternatives.map((p) => 'production ' + p)
-          : kind === 'lr0' ? [] : c.actions,
+        nonterminal: kind === 'll1' ? c.nonterminal : null, choices,
         example: c.example, moment: c.example === null ? null : momentOf(kind, c, read, names),
         met: c.met !== false, noExample: c.noExample || null,
+        counterexample: counterexampleOf(kind, c, names, choices),
       });
     }
   }
   return list;
+}
+
+// A counterexample's tree, [name, child, ...] nested, as the rows a tree
+// view shows in preorder, its leaves spelt as the sentence spells them.
+function treeRows(tree, text) {
+  const words = text.split(' ');
+  const rows = [];
+  let leaf = 0;
+  const pending = [[tree, 0]];
+  while (pending.length) {
+    const [node, depth] = pending.pop();
+    if (typeof node === 'string') {
+      rows.push({ label: words[leaf++] || node, how: 'term', depth, mark: '' });
+      continue;
+    }
+    rows.push({ label: node[0], how: depth === 0 ? 'start' : 'call', depth, mark: '' });
+    for (let k = node.length - 1; k > 0; k--) pending.push([node[k], depth + 1]);
+  }
+  return rows;
+}
+
+// ---- The LR tables side by side -------------------------------------------
+
+// The tables a shift-reduce parse can run on, each with its states (their
+// items, with lookaheads but for SLR(1)'s, and the LR(0) state whose items
+// each has), its ACTION and GOTO cells by "state symbol", and why it was
+// not made where it was not.
+const lrKinds = [
+  { kind: 'slr1', name: 'SLR(1)' }, { kind: 'lalr1', name: 'LALR(1)' }, { kind: 'lr1', name: 'LR(1)' },
+];
+
+function lrTableOf(kind, source, cores) {
+  if (!source || !source.states) return { kind, refused: source ? source.refused || 'not made' : 'not made' };
+  return {
+    kind, states: source.states.map((s, k) => ({
+      kernel: s.kernel, items: s.items, lookaheads: s.lookaheads || null,
+      core: kind === 'lr1' ? cores[k] : k,
+    })),
+    action: cellMap(source.action, 'state', 'terminal', 'actions'),
+    goto: cellMap(source.goto, 'state', 'nonterminal', 'to'),
+  };
+}
+
+function lrTablesOf(tables) {
+  return {
+    slr1: lrTableOf('slr1', tables, null),
+    lalr1: lrTableOf('lalr1', tables.lalr1, null),
+    lr1: lrTableOf('lr1', tables.lr1, tables.lr1Cores),
+  };
+}
+
+// A cell's entries with every state named by its core, the LR(0) state
+// whose items it has: "s8" of an LR(1) table names LR(1) state 8's core.
+function onCores(table, entries) {
+  return entries.map((e) => {
+    const shift = /^shift (\d+)$/.exec(e);
+    return shift ? 'shift ' + table.states[Number(shift[1])].core : e;
+  });
+}
+
+// Whether a cell of a table differs from the SLR(1) cell of the same
+// items: another action, or a state with other items.
+function differs(tables, kind, state, symbol, isGoto) {
+  const table = tables[kind];
+  const slr = tables.slr1;
+  if (kind === 'slr1' || !table.states) return false;
+  const core = table.states[state].core;
+  if (isGoto) {
+    const to = table.goto.get(state + ' ' + symbol);
+    const was = slr.goto.get(core + ' ' + symbol);
+    return (to === undefined ? undefined : table.states[to].core) !== was;
+  }
+  const now = onCores(table, table.action.get(state + ' ' + symbol) || []);
+  const was = slr.action.get(core + ' ' + symbol) || [];
+  return now.join('/') !== was.join('/');
 }
 
 // One verdict a class: whether the grammar is in it, and its conflicts; or
@@ -121,6 +224,7 @@ function modelOf(read, names) {
     ll1: cellMap(read.tables.ll1, 'nonterminal', 'terminal', 'productions'),
     action: cellMap(read.tables.action, 'state', 'terminal', 'actions'),
     goto: cellMap(read.tables.goto, 'state', 'nonterminal', 'to'),
+    lr: lrTablesOf(read.tables),
     states: read.tables.states, productions: read.tables.productions,
     verdicts: verdicts(read), conflicts: conflictsOf(read, names), shiftLoops: loopsOf(read, names),
     precedence: precedenceOf(read), warnings: read.analysis.warnings || [],
@@ -147,7 +251,16 @@ function grammarPart(text) {
   return text === null ? '' : 'grammar=' + encodeURIComponent(text) + '&';
 }
 
-return { classes, readAnalysis, rulesOf, modelOf, grammarFromHash, grammarPart };
+// The table the address names for the shift-reduce parse to run on.
+function tableFromHash(hash) {
+  const match = /(?:^#|&)table=(slr1|lalr1|lr1)(?:&|$)/.exec(hash);
+  return match ? match[1] : 'slr1';
+}
+
+return {
+  classes, lrKinds, readAnalysis, rulesOf, modelOf, treeRows, differs, onCores, grammarFromHash, grammarPart,
+  tableFromHash,
+};
 
 })();
 

@@ -1,10 +1,14 @@
 // The grammar's analysis beside the steps it explains: its sets, the LL(1)
-// table by the descent and by the LL(1) parse, the SLR(1) ACTION and GOTO table and the items of
-// the state at work by the shift-reduce parse, one line of the parser
-// classes' verdicts, and the conflicts, each with a link that opens its
-// example where the technique meets it. The tables are made once an
-// analysis; a step moves the marks on them: the cell the descent chooses
-// by, the cell the shift-reduce parse acts by.
+// table by the descent and by the LL(1) parse, the SLR(1), LALR(1) and
+// LR(1) ACTION and GOTO tables side by side, the cells where one differs
+// from SLR(1)'s outlined, and the items of the state at work by the
+// shift-reduce parse; one line of the parser classes' verdicts; and the
+// conflicts, each with a link that opens its example where the technique
+// meets it, and the sentences that need each way out of it, with their
+// trees and links that open each with its way taken. The tables are made
+// once an analysis; a step moves the marks on them: the cell the descent
+// chooses by, the cell the shift-reduce parse acts by in the table it runs
+// on.
 'use strict';
 
 const labPanels = (() => {
@@ -24,7 +28,7 @@ function headRow(table, cells) {
 }
 
 // The cells by their row and column, to mark them as the steps go.
-let cells = { ll1: new Map(), ll1Parse: new Map(), slr: new Map() };
+let cells = { ll1: new Map(), ll1Parse: new Map(), slr1: new Map(), lalr1: new Map(), lr1: new Map() };
 let marked = [];
 
 function setsTable(model) {
@@ -116,23 +120,35 @@ function actionShort(action) {
   return kind === 'accept' ? 'acc' : kind[0] + target;
 }
 
-function slrTable(model, names) {
-  const table = $('slr-table');
+// An LR table: a row a state (an LR(1) state's number with its LR(0)
+// state's), its ACTION cells and its GOTO cells; each cell that is not as
+// the SLR(1) cell of the same items outlined.
+function lrTable(model, names, kind, id) {
+  const table = $(id);
   table.textContent = '';
+  const lr = model.lr[kind];
+  cells[kind] = new Map();
+  if (!lr.states) {
+    table.createCaption().textContent = 'not made: ' + lr.refused;
+    return;
+  }
   headRow(table, ['state', ...names, ...model.nonterminals]);
   const body = table.createTBody();
-  model.states.forEach((s, k) => {
+  lr.states.forEach((s, k) => {
     const row = body.insertRow();
-    row.appendChild(element('th', String(k)));
+    row.appendChild(element('th', kind === 'lr1' ? k + ' (' + s.core + ')' : String(k)));
     for (const t of names) {
-      const entries = (model.action.get(k + ' ' + t) || []).map(actionShort);
-      cells.slr.set(k + ' ' + t, addCell(row, entries, { state: k, symbol: t }));
+      const entries = (lr.action.get(k + ' ' + t) || []).map(actionShort);
+      const td = addCell(row, entries, { state: k, symbol: t });
+      td.classList.toggle('differs', labModel.differs(model.lr, kind, k, t, false));
+      cells[kind].set(k + ' ' + t, td);
     }
     for (const n of model.nonterminals) {
-      const to = model.goto.get(k + ' ' + n);
+      const to = lr.goto.get(k + ' ' + n);
       const td = addCell(row, to === undefined ? [] : [String(to)], { state: k, symbol: n });
       td.classList.add('goto');
-      cells.slr.set(k + ' ' + n, td);
+      td.classList.toggle('differs', labModel.differs(model.lr, kind, k, n, true));
+      cells[kind].set(k + ' ' + n, td);
     }
   });
 }
@@ -173,10 +189,58 @@ function loopsList(model, addressOf) {
   list.hidden = model.shiftLoops.length === 0;
 }
 
+// A way's sentence: what it needs, the sentence as a link that opens it
+// where it meets the conflict with the way taken, and its tree beside it.
+function counterexampleBox(c, way, i, addressOf) {
+  const box = element('div', undefined, 'counterexample');
+  box.dataset.index = i;
+  const head = box.appendChild(element('p', undefined, 'needs'));
+  head.appendChild(element('span', way.choice, 'way'));
+  if (way.text === null) {
+    head.appendChild(document.createTextNode(': no sentence needs it'));
+    return box;
+  }
+  box.dataset.text = way.text;
+  head.appendChild(document.createTextNode(' needs '));
+  const link = head.appendChild(element('a', way.text === '' ? '(the empty text)' : way.text, 'sentence'));
+  link.href = addressOf({ example: way.text, moment: way.moment });
+  link.title = 'Open "' + way.text + '" where it meets the conflict, ' +
+    (c.kind === 'll1' ? 'in the LL(1) parse' : 'with ' + way.choice + ' taken there');
+  box.appendChild(outline(labModel.treeRows(way.tree, way.text)));
+  return box;
+}
+
+// A small tree that never changes as rows of its own, no list: the
+// conflicts are a list, and its items are the conflicts alone.
+function outline(rows) {
+  const tree = element('div', undefined, 'tree small');
+  for (const r of rows) {
+    const row = tree.appendChild(element('div', undefined, 'row'));
+    row.style.setProperty('--depth', String(r.depth));
+    row.appendChild(element('span', r.how === 'term' ? '"' + r.label + '"' : r.label, r.how));
+  }
+  return tree;
+}
+
+// The sentences of a conflict, folded away until asked for: one a way out
+// of its cell, side by side, then why.
+function counterexamplesOf(c, item, addressOf) {
+  const x = c.counterexample;
+  if (x.ambiguous) item.dataset.ambiguous = 'true';
+  const folded = item.appendChild(element('details', undefined, 'sentences'));
+  const found = x.ways.filter((w) => w.text !== null).length;
+  folded.appendChild(element('summary', x.ambiguous ? 'ambiguous: one sentence, parsed both ways'
+    : found === x.ways.length ? 'a sentence for each way' : found + ' of ' + x.ways.length + ' ways with a sentence'));
+  const ways = folded.appendChild(element('div', undefined, 'ways'));
+  x.ways.forEach((way, i) => ways.appendChild(counterexampleBox(c, way, i, addressOf)));
+  folded.appendChild(element('p', x.why, 'why-text'));
+}
+
 // "SLR(1), state 8 on *: shift 5 or reduce 2", and its example as a link.
 function conflictItem(c, addressOf) {
   const item = element('li');
   Object.assign(item.dataset, { kind: c.kind, state: c.state, terminal: c.terminal });
+  if (c.nonterminal !== null) item.dataset.nonterminal = c.nonterminal;
   if (c.moment) item.dataset.meets = c.moment.step;
   const where = c.kind === 'll1' ? c.state + ' on ' + c.terminal
     : 'state ' + c.state + (c.terminal ? ' on ' + c.terminal : '');
@@ -186,6 +250,7 @@ function conflictItem(c, addressOf) {
   item.appendChild(document.createTextNode('; example '));
   if (c.example === null) {
     item.appendChild(element('span', 'none (' + (c.noExample || 'no text found gets there') + ')', 'none'));
+    if (c.counterexample) counterexamplesOf(c, item, addressOf);
     return item;
   }
   const link = item.appendChild(element('a', c.example === '' ? '(the empty text)' : c.example, 'example'));
@@ -199,6 +264,7 @@ function conflictItem(c, addressOf) {
     item.appendChild(element('span', ' (not met by the run here, which takes the first choice of an earlier conflict)',
       'unmet'));
   }
+  if (c.counterexample) counterexamplesOf(c, item, addressOf);
   return item;
 }
 
@@ -212,14 +278,16 @@ function conflictsList(model, addressOf) {
 // Everything of an analysis that does not move with the steps; addressOf
 // gives the address of a conflict's example.
 function show(model, names, addressOf) {
-  cells = { ll1: new Map(), ll1Parse: new Map(), slr: new Map() };
+  cells = { ll1: new Map(), ll1Parse: new Map(), slr1: new Map(), lalr1: new Map(), lr1: new Map() };
   marked = [];
   setsTable(model);
   productionsList(model);
   precedenceList(model);
   ll1Table(model, names, 'll1-table', cells.ll1);
   ll1Table(model, names, 'll1-parse-table', cells.ll1Parse);
-  slrTable(model, names);
+  lrTable(model, names, 'slr1', 'slr-table');
+  lrTable(model, names, 'lalr1', 'lalr-table');
+  lrTable(model, names, 'lr1', 'lr1-table');
   classesLine(model);
   loopsList(model, addressOf);
   conflictsList(model, addressOf);
@@ -231,12 +299,14 @@ function mark(element_, className) {
   marked.push([element_, className]);
 }
 
-// The items of a state, the dot shown as a dot in the middle.
-function showItems(model, state) {
+// The items of a state of the table the parse runs on, the dot shown as a
+// dot in the middle, and each item's lookaheads where the table has them.
+function showItems(model, kind, state) {
   const list = $('items');
   list.textContent = '';
   $('items-state').textContent = state === null ? '' : String(state);
-  const s = state === null ? null : model.states[state];
+  const table = model.lr[kind] && model.lr[kind].states ? model.lr[kind] : model.lr.slr1;
+  const s = state === null ? null : table.states[state];
   list.parentElement.hidden = !s;
   if (!s) return;
   s.items.forEach((text, i) => {
@@ -247,6 +317,7 @@ function showItems(model, state) {
       if (word === '.') item.appendChild(element('span', '·', 'dot'));
       else item.appendChild(document.createTextNode(word));
     });
+    if (s.lookaheads) item.appendChild(element('span', '  { ' + s.lookaheads[i].join(' ') + ' }', 'ahead'));
   });
 }
 
@@ -271,17 +342,19 @@ function render(model, run, pos, ctx) {
     mark(cells.ll1Parse.get(top + ' ' + wording.termName(ctx.names, e.term)), e.fails ? 'fails' : 'current');
   }
   const a = traced ? stepping.eventOn(run, 'shift', pos) : null;
+  const acting = cells[ctx.table] || cells.slr1;
   if (a) {
-    mark(cells.slr.get(a.state + ' ' + wording.termName(ctx.names, a.term)), 'current');
-    if (a.action === 'reduce') mark(cells.slr.get(a.exposed + ' ' + traceModel.productionParts(a.production)[0]), 'next');
+    mark(acting.get(a.state + ' ' + wording.termName(ctx.names, a.term)), 'current');
+    if (a.action === 'reduce') mark(acting.get(a.exposed + ' ' + traceModel.productionParts(a.production)[0]), 'next');
   }
-  showItems(model, a ? a.state : 0);
+  for (const box of document.querySelectorAll('.lr-table')) box.classList.toggle('in-use', box.dataset.table === ctx.table);
+  showItems(model, ctx.table, a ? a.state : 0);
   // The conflicts whose example is on show, opened where they meet.
   for (const item of $('conflicts').children) {
     const link = item.querySelector('a');
     if (ctx.meets && item.dataset.meets === ctx.meets && link && link.dataset.text === ctx.text) mark(item, 'current');
   }
-  for (const table of ['ll1-table', 'll1-parse-table', 'slr-table']) {
+  for (const table of ['ll1-table', 'll1-parse-table', 'slr-table', 'lalr-table', 'lr1-table']) {
     standing.later(() => {
       const cell = $(table).querySelector('td.current, td.fails');
       if (cell) keepInBox(cell, $(table).parentElement);

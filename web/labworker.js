@@ -1,7 +1,7 @@
 // The worker that analyses a learner's grammar: the module's labAnalyse
 // (what exprlab --json --tables writes, then the graphs to draw), with the
 // derived syntax graph and the LR(0) automaton laid out by Graphviz, as
-// SVG. The page runs it from the module's script, Graphviz's, then
+// SVG, and any other graph the page asks it to lay out. The page runs it from the module's script, Graphviz's, then
 // modulecall.js and this. The page cancels an analysis a newer edit makes
 // stale by ending this worker and starting another.
 /* global createTracer, Viz, withBytes, answerOf */
@@ -12,18 +12,21 @@
 const labReady = createTracer();
 let vizReady = null;
 
+// The description is the drawing program's, but for its font: Graphviz
+// here has no fonts to measure, and knows Courier's widths by heart,
+// which any monospaced font the page shows it in keeps.
+function svg(viz, graph) {
+  return viz.renderString(graph.replaceAll('fontname="sans"', 'fontname="Courier"'), { format: 'svg', engine: 'dot' });
+}
+
 // The pictures of an analysis; none where Graphviz could not lay them out,
-// which the page says, keeping the tables.
+// which the page says, keeping the tables. The automata of the LALR(1)
+// and LR(1) tables wait until the page shows them.
 function drawn(lines, viz) {
   const dot = lines.split('\n').map((l) => (l.startsWith('{"dot"') ? JSON.parse(l).dot : null)).find((d) => d);
   if (!dot) return { pictures: null };
   try {
-    // The description is the drawing program's, but for its font: Graphviz
-    // here has no fonts to measure, and knows Courier's widths by heart,
-    // which any monospaced font the page shows it in keeps.
-    const svg = (graph) => viz.renderString(graph.replaceAll('fontname="sans"', 'fontname="Courier"'),
-      { format: 'svg', engine: 'dot' });
-    return { pictures: { walk: svg(dot.walk), shift: svg(dot.shift), lexer: svg(dot.lexer) } };
+    return { pictures: { walk: svg(viz, dot.walk), shift: svg(viz, dot.shift), lexer: svg(viz, dot.lexer) } };
   } catch (e) {
     return { pictures: null, drawingError: String(e) };
   }
@@ -42,6 +45,16 @@ self.onmessage = async ({ data }) => {
   }
   vizReady = vizReady || Viz.instance();
   const viz = await vizReady;
+  if (data.draw !== undefined) {
+    let picture = null;
+    try {
+      picture = svg(viz, data.draw);
+    } catch (e) {
+      picture = null;
+    }
+    self.postMessage({ id: data.id, drawn: picture });
+    return;
+  }
   try {
     const lines = withBytes(lab, data.grammar, (at) => answerOf(lab, lab._labAnalyse(at, data.grammar.length)));
     self.postMessage({ id: data.id, lines, ...drawn(lines, viz) });

@@ -286,18 +286,25 @@ function bytesFromHash(hash) {
 // (counted from 1, "last", "fails": where the technique decides, or where
 // an example meets its conflict: "cell-5-6", the shift-reduce parse in
 // state 5 with terminal 6 next, "cell-5" in state 5, "choice-E-1" the
-// descent entering E with terminal 1 at hand), as a teacher's link shows it.
+// descent entering E with terminal 1 at hand, "expand-E-1" the LL(1) parse
+// expanding E with terminal 1 at hand), as a teacher's link shows it; and
+// the action taken there instead, which forks the shift-reduce parse
+// (take, counted from 0), where it names one.
 function momentFromHash(hash) {
   const mode = /(?:^#|&)mode=(walk|descent|ll1|shift|both)(?:&|$)/.exec(hash);
   const step = /(?:^#|&)step=([^&]*)/.exec(hash);
+  const take = /(?:^#|&)take=(\d+)(?:&|$)/.exec(hash);
   let value = null;
   try {
     value = step ? decodeURIComponent(step[1]) : null;
   } catch (e) {
     value = null;
   }
-  const known = /^(?:\d+|last|fails|cell-\d+(?:-\d+)?|choice-[A-Za-z_][A-Za-z0-9_']*-\d+)$/;
-  return { mode: mode ? mode[1] : null, step: value !== null && known.test(value) ? value : null };
+  const known = /^(?:\d+|last|fails|cell-\d+(?:-\d+)?|(?:choice|expand)-[A-Za-z_][A-Za-z0-9_']*-\d+)$/;
+  return {
+    mode: mode ? mode[1] : null, step: value !== null && known.test(value) ? value : null,
+    take: take ? Number(take[1]) : null,
+  };
 }
 
 function percentEncoded(bytes) {

@@ -6,7 +6,7 @@
 const page = (() => {
 
 const { readTrace, bytesFromHash, momentFromHash, percentEncoded, fnv1a } = traceModel;
-const { grammarFromHash, grammarPart } = labModel;
+const { grammarFromHash, grammarPart, tableFromHash } = labModel;
 
 // Texts up to this many bytes are traced to step through; longer ones get
 // their verdicts and figures.
@@ -54,15 +54,25 @@ const state = {
   bytes: new Uint8Array(), run: null, failures: [], pending: false, moment: null,
   mode: 'walk', pos: stepping.start(), names: [], bits: null, fullTrace: 0, timer: null,
   grammar: null, edited: null, lab: null, read: null, stale: false, awaitingGrammar: false, meets: null,
-  analyses: 0, limits, overdue: null,
+  analyses: 0, limits, overdue: null, table: 'slr1', fork: null, take: null,
 };
+
+// The tables by the number the module gives them.
+const tableNumbers = { slr1: 0, lalr1: 1, lr1: 2 };
 
 function ctx() {
   return {
     mode: state.mode, names: state.names, bytes: state.bytes, failures: state.failures, traceLimit,
     leftRecursive: state.lab ? state.lab.leftRecursive : [], meets: state.meets, text: decoder.decode(state.bytes),
     unchecked: state.awaitingGrammar ? 'Not checked: the grammar has errors.' : state.overdue,
+    table: runTable(), fork: state.fork, lab: state.lab,
   };
+}
+
+// The table the shift-reduce parse runs on: shiftcheck's SLR(1) table on
+// the programs' grammar, the one chosen on a learner's.
+function runTable() {
+  return state.grammar === null ? 'slr1' : state.table;
 }
 
 function traced() {
@@ -83,7 +93,11 @@ function startWorker() {
     workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
   }
   worker = new Worker(workerUrl);
-  worker.onmessage = ({ data }) => (data.vocabulary ? gotVocabulary(data.vocabulary) : gotTrace(data));
+  worker.onmessage = ({ data }) => {
+    if (data.vocabulary) gotVocabulary(data.vocabulary);
+    else if (data.fork) gotFork(data);
+    else gotTrace(data);
+  };
   // For whoever drives the page: how many workers it has started.
   document.body.dataset.workers = Number(document.body.dataset.workers || 0) + 1;
 }
@@ -95,6 +109,7 @@ function askTrace(bytes) {
   }
   asked += 1;
   state.pending = true;
+  closeFork();
   const { bits } = state;
   const tracing = bytes.length <= traceLimit;
   // The lab's descent keeps its calls on a stack of its own: one way to run.
@@ -102,6 +117,7 @@ function askTrace(bytes) {
   const grammar = state.grammar !== null ? encoder.encode(state.grammar) : null;
   worker.postMessage({
     id: asked, bytes, grammar, ll1: bits.ll1, attempts: tracing ? [state.fullTrace, ...summaries] : summaries,
+    table: tableNumbers[runTable()],
   });
   $('position').textContent = 'checking ' + bytes.length + (bytes.length === 1 ? ' byte…' : ' bytes…');
   const id = asked;
@@ -183,6 +199,7 @@ function gotTrace(data) {
   else if (traced()) state.pos = stepping.moveTo(state.run, state.mode, state.pos, 0);
   noteMeeting();
   render();
+  if (moment && moment.take !== null && moment.take !== undefined) forkAt(moment.take);
   // A link to a moment opens there; a page opened plainly stays at its top,
   // where the text and the grammar are typed.
   if (moment && moment.mode) showStepped();
@@ -257,8 +274,65 @@ const printers = {
   shift: ['shiftcheck', 'shift-reduce'],
 };
 
-// The analysis on show, and the runs of its grammar.
+// The analysis on show, and the runs of its grammar; the grammar the run on
+// show is of.
 let codeWho = null;
+let ranGrammar = null;
+
+// ---- The table the shift-reduce parse runs on -----------------------------
+
+// The automata of the tables, laid out as they are first shown.
+let tablePictures = {};
+
+// On a learner's grammar the parse runs on the table chosen, which names
+// the picture and the items shown; shiftcheck keeps its SLR(1) table.
+function tableChoice(derived) {
+  const choice = $('shift-table');
+  choice.disabled = !derived;
+  const lr1 = state.lab && state.lab.lr.lr1;
+  choice.querySelector('option[value="lr1"]').disabled = Boolean(lr1 && !lr1.states);
+  choice.value = runTable();
+  $('shift-table-note').textContent = !derived ? '(shiftcheck runs on its SLR(1) table)'
+    : lr1 && !lr1.states ? '(no LR(1) table: ' + lr1.refused + ')' : '';
+  showTablePicture();
+}
+
+// The LR(1) automaton of a large grammar is too large to lay out and read.
+const mostDrawnStates = 150;
+const tableTitles = { slr1: 'SLR(1)', lalr1: 'LALR(1)', lr1: 'LR(1)' };
+
+// drawnNow: the picture has just been laid out, and the marks of the
+// position on show go on it.
+function showTablePicture(drawnNow = false) {
+  if (state.grammar === null || !state.lab) return;
+  const kind = runTable();
+  const title = 'The grammar\'s ' + tableTitles[kind] + ' automaton';
+  const lr = state.lab.lr[kind];
+  if (kind !== 'slr1' && tablePictures[kind] === undefined) {
+    const dot = state.lab.dot && state.lab.dot[kind];
+    if (!dot || !lr.states || lr.states.length > mostDrawnStates) {
+      pictures.replace('shift-automaton', null, title, lr.states ? 'The ' + tableTitles[kind] + ' automaton has ' +
+        lr.states.length + ' states, more than the page lays out; its table shows them all.' : undefined);
+      return;
+    }
+    const lab = state.lab;
+    grammarEditor.draw(dot, (svg) => {
+      if (state.lab !== lab) return;
+      tablePictures[kind] = svg;
+      if (runTable() === kind) showTablePicture(true);
+    });
+    return;
+  }
+  pictures.replace('shift-automaton', tablePictures[kind], title);
+  if (drawnNow) render();
+}
+
+function useTable(kind) {
+  state.table = kind;
+  $('shift-table').value = runTable();
+  closeFork();
+  showTablePicture();
+}
 function showAnalysis() {
   const { read, pictures: drawn, grammar } = state.read;
   // The grammar's own terminals name the columns, the sets and the lexemes.
@@ -269,6 +343,7 @@ function showAnalysis() {
   quiz.apply(state.lab);
   showGrammar(state.lab.rules);
   const derived = grammar !== null;
+  state.grammar = grammar;
   // No program parses by the LL(1) table: on the built-in grammar too, the
   // lab derives it.
   for (const [name, [program, technique]] of Object.entries(printers)) {
@@ -280,9 +355,9 @@ function showAnalysis() {
   if (!codeWho) codeWho = $('code-who').textContent;
   $('code-who').textContent = derived ? '(derived from the grammar: a procedure a nonterminal, an alternative a' +
     ' line that tests its selection set; the line at work lit)' : codeWho;
+  tablePictures = { slr1: drawn && drawn.shift };
   if (derived) {
     pictures.replace('syntax-graph', drawn && drawn.walk, 'The syntax graph derived from the grammar');
-    pictures.replace('shift-automaton', drawn && drawn.shift, 'The grammar\'s SLR(1) automaton');
     pictures.replace('lexer-automaton', drawn && drawn.lexer, 'The lexer derived from the grammar\'s terminals');
     codePanel.showDerived(state.lab);
   } else {
@@ -292,19 +367,23 @@ function showAnalysis() {
     codePanel.showProgram();
   }
   pictures.indexLexer();
+  tableChoice(derived);
   $('lexer').querySelector('h2 .who').textContent = derived ? '(derived from the grammar\'s terminals)' : '(all three)';
   document.body.dataset.grammar = derived ? 'edited' : 'built-in';
-  const retrace = state.awaitingGrammar || grammar !== state.grammar;
-  state.grammar = grammar;
+  const retrace = state.awaitingGrammar || grammar !== ranGrammar;
+  ranGrammar = grammar;
   state.awaitingGrammar = false;
   state.read = null;
   if (retrace && state.bits && state.bytes.length <= argumentLimit) askTrace(state.bytes);
   else render();
 }
 
-// The address of a conflict's example, opened where the technique meets it.
+// The address of a conflict's example, opened where the technique meets
+// it; a counterexample's names the table and the action to take there.
 function conflictAddress(c) {
-  return addressOf(encoder.encode(c.example)) + '&mode=' + c.moment.mode + '&step=' + c.moment.step;
+  const m = c.moment;
+  return addressOf(encoder.encode(c.example), m.table || state.table) + '&mode=' + m.mode + '&step=' + m.step +
+    (m.take === undefined ? '' : '&take=' + m.take);
 }
 
 // Whether the technique stepped cannot run on the grammar: the page then
@@ -321,7 +400,8 @@ function refusedHere() {
 function followInAddress() {
   if (!traced() || state.bytes.length > argumentLimit) return;
   const [at] = stepping.limits(state.run, state.mode, state.pos);
-  setAddress(addressOf(state.bytes) + '&mode=' + state.mode + '&step=' + (at + 1));
+  const fork = state.fork ? '&take=' + state.fork.taken : '';
+  setAddress(addressOf(state.bytes) + '&mode=' + state.mode + '&step=' + (at + 1) + fork);
 }
 
 // The browser ignores an address replaced too often, and keeps an older
@@ -358,8 +438,8 @@ function dropPendingAddress() {
 
 // The browser's own encoder where the bytes are UTF-8: a long text is
 // encoded in a few milliseconds instead of a tenth of a second.
-function addressOf(bytes) {
-  const grammar = '#' + grammarPart(state.edited) + quiz.part();
+function addressOf(bytes, table = state.table) {
+  const grammar = '#' + grammarPart(state.edited) + quiz.part() + (table === 'slr1' ? '' : 'table=' + table + '&');
   try {
     return grammar + 'text=' + encodeURIComponent(strictDecoder.decode(bytes));
   } catch (e) {
@@ -425,9 +505,59 @@ function textEdited() {
   typing = setTimeout(() => setText(encoder.encode($('text').value), true), 150);
 }
 
+// ---- The fork at a conflict ---------------------------------------------
+
+// A run forked where the shift-reduce parse stands in a cell in conflict:
+// the module runs the text once an action of the cell, that action taken
+// at this meeting of a conflict (the parse's how-many-th), the others as
+// the parse takes them. take: the action asked for, lit among them.
+let forksAsked = 0;
+function forkAt(take) {
+  const run = state.run;
+  const a = traced() ? stepping.eventOn(run, 'shift', state.pos) : null;
+  const table = state.lab && state.lab.lr[runTable()];
+  const actions = a && a.resolved && table && table.action ? table.action.get(a.state + ' ' + state.names[a.term]) : null;
+  if (!actions || actions.length < 2 || state.grammar === null) return;
+  const at = state.pos.shift;
+  const meeting = run.acts.slice(0, at).filter((x) => x.resolved).length;
+  forksAsked += 1;
+  state.take = { id: forksAsked, at, meeting, state: a.state, term: a.term, actions, taken: Math.min(take, actions.length - 1) };
+  const { bits } = state;
+  worker.postMessage({
+    fork: true, id: forksAsked, bytes: state.bytes, grammar: encoder.encode(state.grammar), table: tableNumbers[runTable()],
+    meeting, actions: actions.length, shown: bits.lexemes | bits.shift,
+  });
+}
+
+function gotFork(data) {
+  if (!state.take || data.id !== state.take.id) return;
+  const runs = data.fork.map((lines) => (lines === null ? null : traceModel.readTrace(lines, { traced: true, descentRan: true })));
+  if (runs.some((r) => r === null || r.acts.length <= state.take.at)) {
+    state.take = null;
+    return;
+  }
+  state.fork = { ...state.take, runs, step: 0 };
+  state.take = null;
+  document.body.dataset.forked = state.fork.taken;
+  render();
+}
+
+function closeFork() {
+  state.take = null;
+  if (!state.fork) return;
+  state.fork = null;
+  delete document.body.dataset.forked;
+}
+
+function forkMoveTo(target) {
+  state.fork.step = Math.max(0, Math.min(shiftPanel.forkLength(state.fork), target));
+  render();
+}
+
 // ---- Stepping -----------------------------------------------------------
 
 function moveTo(target) {
+  if (state.fork) return forkMoveTo(target);
   if (!traced()) return;
   state.pos = stepping.moveTo(state.run, state.mode, state.pos, target);
   render();
@@ -435,6 +565,7 @@ function moveTo(target) {
 }
 
 function step(delta) {
+  if (state.fork) return forkMoveTo(state.fork.step + delta);
   if (!traced()) return;
   const [at, last] = stepping.limits(state.run, state.mode, state.pos);
   // An exercise on the moves asks each one before it is shown.
@@ -447,6 +578,7 @@ function step(delta) {
 }
 
 function toDecision() {
+  if (state.fork) return forkMoveTo(Infinity);
   if (!traced()) return;
   stopPlaying();
   state.pos = stepping.toDecision(state.run, state.mode, state.pos);
@@ -460,6 +592,7 @@ function goTo(name, index) {
 }
 
 function chooseMode(mode) {
+  if (mode !== 'shift') closeFork();
   state.mode = mode;
   document.body.dataset.mode = mode;
   for (const radio of document.querySelectorAll('input[name=mode]')) radio.checked = radio.value === mode;
@@ -497,7 +630,7 @@ function stopPlaying() {
 // Play stops where the mode decides, and goes on from there to the end
 // when asked again; to the end takes some sixty steps, whatever the length.
 function togglePlay() {
-  if (state.timer || !traced()) return stopPlaying();
+  if (state.timer || !traced() || state.fork) return stopPlaying();
   const run = state.run;
   const [on, last] = stepping.limits(run, state.mode, state.pos);
   if (on >= last) moveTo(0);
@@ -525,7 +658,8 @@ function keyDown(e) {
     ArrowRight: () => step(1), ArrowDown: () => step(1), ArrowLeft: () => step(-1),
     ArrowUp: () => step(-1), Home: () => moveTo(0), End: () => moveTo(Infinity), f: toDecision, F: toDecision,
   };
-  if (e.key === ' ' && tag !== 'BUTTON') keys[' '] = togglePlay;
+  if (e.key === ' ' && tag !== 'BUTTON' && !state.fork) keys[' '] = togglePlay;
+  if (e.key === 'Escape' && state.fork) keys.Escape = () => { closeFork(); render(); };
   if (!keys[e.key] || $('full-picture').open) return;
   e.preventDefault();
   keys[e.key]();
@@ -537,12 +671,15 @@ function renderControls() {
   const run = state.run;
   const refused = traced() && run.runs && state.mode !== 'both' && run.runs[state.mode].refused !== undefined;
   const steps = traced() && !refused;
-  const [at, last] = steps ? stepping.limits(run, state.mode, state.pos) : [0, 0];
+  const [at, last] = state.fork ? [state.fork.step, shiftPanel.forkLength(state.fork)]
+    : steps ? stepping.limits(run, state.mode, state.pos) : [0, 0];
   for (const id of ['first', 'back']) $(id).disabled = !steps || at <= 0;
   for (const id of ['forward', 'last', 'play']) $(id).disabled = !steps || at >= last;
-  $('fails').disabled = !steps || stepping.atDecision(run, state.mode, state.pos);
+  $('fails').disabled = !steps || (state.fork ? at >= last : stepping.atDecision(run, state.mode, state.pos));
+  $('play').disabled = $('play').disabled || Boolean(state.fork);
   if (refused) $('position').textContent = 'the ' + state.mode + ' cannot run on this grammar';
   else if (!traced()) $('position').textContent = run && (run.summary || run.runs) ? 'no steps to show for this text' : '';
+  else if (state.fork) $('position').textContent = 'forked at move ' + (state.fork.at + 1) + ': ' + at + ' of ' + last + ' moves on';
   else $('position').textContent = wording.units[state.mode] + ' ' + (at + 1) + ' of ' + (last + 1);
   $('meets-note').textContent = state.unmet ? wording.unmetLine(state.unmet, state.names) : '';
   $('meets-note').hidden = !state.unmet;
@@ -594,6 +731,21 @@ function setUp() {
       showStepped();
     });
   }
+  state.table = tableFromHash(location.hash);
+  $('shift-table').value = state.table;
+  $('shift-table').addEventListener('change', (e) => {
+    e.target.blur();
+    useTable(e.target.value);
+    if (state.bits && state.bytes.length <= argumentLimit && !state.awaitingGrammar) askTrace(state.bytes);
+  });
+  $('fork-offer-buttons').addEventListener('click', (e) => {
+    const take = e.target.closest('button[data-take]');
+    if (take) forkAt(Number(take.dataset.take));
+  });
+  $('fork-close').addEventListener('click', () => {
+    closeFork();
+    render();
+  });
   $('first').addEventListener('click', () => moveTo(0));
   $('back').addEventListener('click', () => step(-1));
   $('forward').addEventListener('click', () => step(1));
@@ -668,17 +820,22 @@ function addressChanged() {
   const moment = momentFromHash(location.hash);
   state.meets = meetsOf(moment);
   const bytes = bytesFromHash(location.hash) || state.bytes;
+  const table = tableFromHash(location.hash);
+  const newTable = table !== state.table;
+  if (newTable) useTable(table);
   if ((grammar === builtin ? null : grammar) !== state.edited) {
     openGrammar(grammar === null ? builtin : grammar);
     grammarEdited($('grammar-editor').value, performance.now());
     setText(bytes, false, moment);
-  } else if (addressOf(bytes) !== addressOf(state.bytes)) {
+  } else if (newTable || addressOf(bytes) !== addressOf(state.bytes)) {
     setText(bytes, false, moment);
   } else if (traced()) {
+    closeFork();
     if (moment.mode) chooseMode(moment.mode);
     if (moment.step) state.pos = stepping.moment(state.run, state.mode, moment.step);
     noteMeeting();
     render();
+    if (moment.take !== null) forkAt(moment.take);
   }
 }
 

@@ -73,8 +73,9 @@ function zoomOf(box) {
 }
 
 // A picture Graphviz drew for a learner's grammar, in the place of the
-// program's: parsed as SVG, never as HTML, so that nothing in it runs.
-function replace(id, svgText, title) {
+// program's: parsed as SVG, never as HTML, so that nothing in it runs;
+// where there is none, why (Graphviz could not lay it out, unless said).
+function replace(id, svgText, title, why = 'Graphviz could not lay this picture out.') {
   const box = document.getElementById(id);
   if (!originals.has(id)) originals.set(id, { picture: box.querySelector('svg'), title: box.dataset.title });
   const parsed = svgText ? new DOMParser().parseFromString(svgText, 'image/svg+xml').documentElement : null;
@@ -84,7 +85,7 @@ function replace(id, svgText, title) {
   } else {
     picture = document.createElement('p');
     picture.className = 'undrawn';
-    picture.textContent = 'Graphviz could not lay this picture out.';
+    picture.textContent = why;
   }
   box.querySelector('svg, p.undrawn').replaceWith(picture);
   box.dataset.title = title;

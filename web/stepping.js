@@ -114,14 +114,20 @@ function eventOn(run, name, pos) {
 }
 
 // The first event where an example meets its conflict: "cell-5-6", an
-// act in state 5 with terminal 6 next ("cell-5", any terminal); or
-// "choice-E-1", the descent entering E with terminal 1 at hand. -1 where
-// the run never gets there.
+// act in state 5 with terminal 6 next ("cell-5", any terminal);
+// "choice-E-1", the descent entering E with terminal 1 at hand; or
+// "expand-E-1", the LL(1) parse expanding E with terminal 1 at hand. -1
+// where the run never gets there.
 function meeting(run, step) {
   const cell = /^cell-(\d+)(?:-(\d+))?$/.exec(step);
   if (cell) {
     return run.acts.findIndex((a) => a.state === Number(cell[1]) &&
       (cell[2] === undefined || a.term === Number(cell[2])));
+  }
+  const expand = /^expand-(.+)-(\d+)$/.exec(step);
+  if (expand) {
+    return (run.ll1s || []).findIndex((e) => e.action === 'expand' && e.term === Number(expand[2]) &&
+      e.stack.split(' ').pop() === expand[1]);
   }
   const [, proc, term] = /^choice-(.+)-(\d+)$/.exec(step);
   return run.calls.findIndex((c) => c.kind === 'enter' && c.proc === proc &&
@@ -135,9 +141,10 @@ function moment(run, mode, step) {
   const pos = start();
   if (step === 'last') return moveTo(run, mode, pos, Infinity);
   if (step === 'fails') return toDecision(run, mode, pos);
-  if (/^(?:cell|choice)-/.test(step)) {
+  if (/^(?:cell|choice|expand)-/.test(step)) {
     const at = meeting(run, step);
-    return at < 0 ? toDecision(run, mode, pos) : moveTo(run, step[1] === 'e' ? 'shift' : 'descent', pos, at);
+    const meets = { c: step[1] === 'e' ? 'shift' : 'descent', e: 'll1' }[step[0]];
+    return at < 0 ? toDecision(run, mode, pos) : moveTo(run, meets, pos, at);
   }
   return moveTo(run, mode, pos, Number(step) - 1);
 }

@@ -10,8 +10,23 @@ let tracer = null;
 let builtin = null;
 const fresh = async () => { tracer = await createTracer(); };
 
-function labTrace(grammar, text, shown) {
-  return withBytes(tracer, grammar, (at) => answerOf(tracer, tracer._labTrace(at, grammar.length, text, shown)));
+function labTrace(grammar, text, shown, table = 0) {
+  return withBytes(tracer, grammar, (at) => answerOf(tracer, tracer._labTrace(at, grammar.length, text, shown, table)));
+}
+
+// A fork at a conflict: the run once an action of the cell it meets the
+// meeting-th time, that action taken there; null for one that failed.
+function fork(data) {
+  const runs = [];
+  for (let action = 0; action < data.actions; action++) {
+    try {
+      runs.push(withBytes(tracer, data.bytes, (text) => withBytes(tracer, data.grammar, (at) => answerOf(tracer,
+        tracer._labFork(at, data.grammar.length, text, data.shown, data.table, data.meeting, action)))));
+    } catch (e) {
+      runs.push(null);
+    }
+  }
+  return runs;
 }
 
 // The programs have no table-driven LL(1) parse: on their grammar, the
@@ -19,7 +34,7 @@ function labTrace(grammar, text, shown) {
 // theirs. ll1: its bit, which the programs' trace leaves alone.
 function trace(data, shown) {
   return withBytes(tracer, data.bytes, (text) => {
-    if (data.grammar) return labTrace(data.grammar, text, shown);
+    if (data.grammar) return labTrace(data.grammar, text, shown, data.table);
     const programs = answerOf(tracer, tracer._traceText(text, shown & ~data.ll1));
     if (!(shown & data.ll1)) return programs;
     if (!builtin) builtin = new TextEncoder().encode(JSON.parse(answerOf(tracer, tracer._labSamples())).samples[0].text);
@@ -35,6 +50,12 @@ self.onmessage = async ({ data }) => {
   if (!tracer) await fresh();
   if (data.vocabulary) {
     self.postMessage({ vocabulary: answerOf(tracer, tracer._traceVocabulary()) });
+    return;
+  }
+  if (data.fork) {
+    const runs = fork(data);
+    self.postMessage({ id: data.id, fork: runs });
+    if (runs.includes(null)) await fresh();
     return;
   }
   const failures = [];

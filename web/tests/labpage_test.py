@@ -132,6 +132,120 @@ def holds_to_exprlab(p, args, name, path):
     check(listed == want, name + ': the conflicts are exprlab\'s: %s' % listed[:4])
 
 
+def lr_cell(table, cores, state, actions):
+    """A cell's entries as the page writes them, each state named by its
+    core where the table's states are LR(1) states."""
+    def core(entry):
+        kind, _, target = entry.partition(' ')
+        return kind + ' ' + str(cores[int(target)]) if kind == 'shift' and cores else entry
+    return [core(a) for a in actions]
+
+
+def counterexamples_and_tables_hold_to_exprlab(p, args, name, path):
+    """Each conflict lists one sentence box a way out of its cell, its
+    text exprlab's (none where no sentence needs the way), the ambiguous
+    ones marked; the LALR(1) and LR(1) tables hold exprlab's cells, those
+    in conflict so marked, and those unlike the SLR(1) cell of the same
+    items outlined."""
+    lines = exprlab(args, '--json', '--tables', '--grammar', path)
+    a, t = lines[0]['analysis'], lines[1]['tables']
+    shown = p.js('return Array.from(document.querySelectorAll("#conflicts > li[data-kind]"), i => [i.dataset.kind,'
+                 ' i.dataset.nonterminal || i.dataset.state, i.dataset.terminal, i.dataset.ambiguous === "true",'
+                 ' Array.from(i.querySelectorAll(".counterexample"), c => [c.dataset.index, c.dataset.text === undefined'
+                 ' ? null : c.dataset.text])])')
+    want = []
+    for kind in ('ll1', 'lr0', 'slr1', 'lalr1', 'lr1'):
+        for c in a[kind]['conflicts']:
+            x = c.get('counterexample')
+            want.append([kind, str(c.get('nonterminal', c.get('state'))), c.get('terminal', ''), bool(x and x['ambiguous']),
+                         [[str(i), text] for i, text in enumerate(x['texts'])] if x else []])
+    check(shown == want, name + ': the counterexamples are exprlab\'s: %s' % [s for s in shown if s not in want][:2])
+    cores = t['lr1Cores']
+    for kind, table_id in (('lalr1', 'lalr-table'), ('lr1', 'lr1-table')):
+        source = t[kind]
+        if 'states' not in source:
+            continue
+        cells = p.js('return Array.from(document.querySelectorAll("#%s td"), c => [c.dataset.state, c.dataset.symbol,'
+                     ' c.textContent, c.classList.contains("conflict"), c.classList.contains("differs")])' % table_id)
+        actions = {(str(c['state']), c['terminal']): c['actions'] for c in source['action']}
+        gotos = {(str(c['state']), c['nonterminal']): c['to'] for c in source['goto']}
+        slr = {(str(c['state']), c['terminal']): c['actions'] for c in t['action']}
+        slr_goto = {(str(c['state']), c['nonterminal']): c['to'] for c in t['goto']}
+        own = cores if kind == 'lr1' else None
+        wrong = []
+        for state, symbol, text, conflict, differs in cells:
+            core = str(cores[int(state)]) if own else state
+            if symbol not in a['terminals']:
+                to = gotos.get((state, symbol))
+                entries = [] if to is None else [str(to)]
+                unlike = (None if to is None else (cores[to] if own else to)) != slr_goto.get((core, symbol))
+            else:
+                entries = [short(x) for x in actions.get((state, symbol), [])]
+                unlike = lr_cell(t, own, state, actions.get((state, symbol), [])) != slr.get((core, symbol), [])
+            if text != '/'.join(entries) or conflict != (len(entries) > 1) or differs != unlike:
+                wrong.append([state, symbol, text, conflict, differs, entries, unlike])
+        check(not wrong, name + ': the %s table is exprlab\'s: %s' % (kind, wrong[:3]))
+
+
+def the_dangling_else_forks_at_its_conflict(p, args):
+    """A counterexample's link opens its sentence forked at its conflict
+    with its way taken: both runs of the dangling else's sentence, stepped
+    side by side, accept; back on the run, the cell in conflict offers each
+    of its actions."""
+    text = open(os.path.join(args.samples, 'dangling-else.grammar'), encoding='utf-8').read()
+    check(open_grammar(p, text, b'a := 1'), 'dangling else: opened')
+    link = p.js('return document.querySelector(\'#conflicts li[data-kind="slr1"] .counterexample[data-index="1"]'
+                ' a.sentence\').href')
+    sentence = urllib.parse.unquote_to_bytes(re.search(r'[#&]text=([^&]*)', link).group(1))
+    p.driver.get(link)
+    check(p.wait_checked(sentence), 'dangling else: the sentence is checked')
+    end = time.time() + 20
+    while time.time() < end and p.js('return document.body.dataset.forked') is None:
+        time.sleep(0.05)
+    check(p.js('return document.body.dataset.forked') == '1', 'dangling else: forked with reduce 1 taken')
+    heads = p.js('return Array.from(document.querySelectorAll(".fork-run"), c => [c.dataset.take,'
+                 ' c.classList.contains("taken"), c.querySelector("h4").textContent])')
+    check([h[:2] for h in heads] == [['0', False], ['1', True]] and heads[1][2] == 'reduce 1',
+          'dangling else: a column a way, the one taken lit: %s' % heads)
+    p.keys(Keys.END)
+    ends = p.js('return Array.from(document.querySelectorAll(".fork-run"), c => c.dataset.result)')
+    check(ends == ['accepts', 'accepts'], 'dangling else: both ways accept: %s' % ends)
+    trees = p.js('return Array.from(document.querySelectorAll(".fork-run .tree"), t =>'
+                 ' Array.from(t.querySelectorAll("li"), r => r.dataset.depth + " " + r.textContent).join("\\n"))')
+    check(len(trees) == 2 and trees[0] != trees[1], 'dangling else: the two trees hang else apart: %s' % trees)
+    check(p.address().endswith('&take=1'), 'dangling else: the address names the way taken')
+    p.keys(Keys.ESCAPE)
+    offered = p.js('return Array.from(document.querySelectorAll("#fork-offer:not([hidden]) button[data-take]"),'
+                   ' b => [b.dataset.take, b.textContent])')
+    check(offered == [['0', 'shift 11'], ['1', 'reduce 1']], 'dangling else: the conflict offers its actions: %s' % offered)
+    check(p.js('return document.getElementById("fork").hidden'), 'dangling else: Escape leaves the fork')
+
+
+def the_parse_runs_on_the_table_chosen(p, args):
+    """Chosen in the shift panel, the LR(1) table runs the parse: its moves
+    are in exprlab's LR(1) states, its picture is the LR(1) automaton, and
+    the address carries the choice."""
+    path = os.path.join(args.samples, 'lr1-not-lalr.grammar')
+    check(open_grammar(p, open(path, encoding='utf-8').read(), b'+ a )', '&mode=shift'), 'LR(1) table: opened')
+    before = p.js('return document.body.dataset.checked')
+    p.js('const s = document.getElementById("shift-table"); s.value = "lr1"; s.dispatchEvent(new Event("change"))')
+    end = time.time() + 20
+    while time.time() < end and (p.js('return document.body.dataset.checked') == before or
+                                 p.js('return page.run && page.run.runs && page.run.runs.table') != 'lr1'):
+        time.sleep(0.05)
+    lines = exprlab(args, '--json', '--grammar', path, '--table', 'lr1', '--shift', '--', '+ a )')
+    want = [line['act']['state'] for line in lines if 'act' in line]
+    states = p.js('return page.run.acts.map(a => a.state)')
+    check(states == want, 'LR(1) table: the moves are in LR(1) states: %s, exprlab %s' % (states, want))
+    check('table=lr1' in p.address(), 'LR(1) table: the address carries it')
+    end = time.time() + 20
+    while time.time() < end and 'LR(1)' not in (p.js('return document.getElementById("shift-automaton").dataset.title') or ''):
+        time.sleep(0.05)
+    drawn = p.js('return document.getElementById("shift-automaton").textContent')
+    check('{ ) }' in drawn or '{ * }' in drawn, 'LR(1) table: the picture shows lookaheads')
+    p.js('const s = document.getElementById("shift-table"); s.value = "slr1"; s.dispatchEvent(new Event("change"))')
+
+
 def links_lead_to_marked_conflicts(p, args, name, path):
     """Each conflict's link opens its example where its technique meets it:
     the conflict listed is marked, and so is its cell where the technique
@@ -666,6 +780,18 @@ def screenshots(args):
             open_grammar(p, text, b'a+b', '&mode=ll1&step=2')
             time.sleep(0.5)
             driver.save_screenshot(os.path.join(args.artifacts, 'lab-ll1-%s.png' % size))
+            text = open(os.path.join(args.samples, 'dangling-else.grammar'), encoding='utf-8').read()
+            open_grammar(p, text, b'if a then if b then c:=1 else d:=2', '&mode=shift&step=cell-10-5&take=1')
+            time.sleep(1)
+            p.keys(Keys.END)
+            p.js('const f = document.getElementById("fork").getBoundingClientRect();'
+                 ' window.scrollBy(0, f.top - document.getElementById("stepping").getBoundingClientRect().bottom - 6)')
+            time.sleep(0.3)
+            driver.save_screenshot(os.path.join(args.artifacts, 'lab-fork-%s.png' % size))
+            p.js('for (const d of document.querySelectorAll("#conflicts details")) d.open = true;'
+                 ' document.getElementById("conflicts").scrollIntoView()')
+            time.sleep(0.3)
+            driver.save_screenshot(os.path.join(args.artifacts, 'lab-counterexamples-%s.png' % size))
         finally:
             driver.quit()
 
@@ -678,7 +804,10 @@ def main():
         p = page(driver, args.page)
         for name, path in samples(args):
             holds_to_exprlab(p, args, name, path)
+            counterexamples_and_tables_hold_to_exprlab(p, args, name, path)
             links_lead_to_marked_conflicts(p, args, name, path)
+        the_dangling_else_forks_at_its_conflict(p, args)
+        the_parse_runs_on_the_table_chosen(p, args)
         left_recursion_steps_bottom_up_alone(p, args, os.path.join(args.samples, 'left-recursive.grammar'))
         a_run_that_would_reduce_for_ever_stops(p, args)
         a_grammar_of_its_own_words(p, args)

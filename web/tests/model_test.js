@@ -196,6 +196,39 @@ function conflictsMeetTheirExamples() {
   check(labModel.grammarFromHash('#text=a') === null, 'no grammar: the built-in one');
 }
 
+// Every counterexample's link, on every shipped grammar, opens a run of
+// its own table that meets the conflict at the lexeme the analysis says,
+// in the cell it names; its tree's rows spell its sentence.
+function counterexamplesMeetTheirConflicts() {
+  const stepping = require(path.join(__dirname, '..', 'stepping.js'));
+  for (const file of fs.readdirSync(samples).filter((f) => f.endsWith('.grammar'))) {
+    const grammar = path.join(samples, file);
+    const read = labModel.readAnalysis(runNode(exprlab, '--json', '--tables', '--grammar', grammar));
+    const lab = labModel.modelOf(read, read.analysis.terminals);
+    for (const c of lab.conflicts.filter((k) => k.counterexample)) {
+      for (const way of c.counterexample.ways.filter((w) => w.text !== null)) {
+        const what = file + ' ' + c.kind + ' ' + c.state + ' on ' + c.terminal + ', ' + way.choice + ': "' + way.text + '"';
+        const leaves = labModel.treeRows(way.tree, way.text).filter((r) => r.how === 'term').map((r) => r.label);
+        check(leaves.join(' ') === way.text, what + ': its tree spells it');
+        if (c.kind === 'll1' && lab.leftRecursive.length) continue;
+        const table = way.moment.table || 'slr1';
+        const run = model.readTrace(runNode(exprlab, '--json', '--grammar', grammar, '--table', table, '--', way.text),
+          { traced: true, descentRan: true });
+        stepping.indexRun(run);
+        const at = stepping.meeting(run, way.moment.step);
+        if (at < 0) continue;  // the run settles an earlier conflict its own way
+        const events = way.moment.mode === 'shift' ? run.acts : run.ll1s;
+        check(events[at].lexeme === way.at + 1, what + ': meets it at lexeme ' + (way.at + 1) + ', not ' + events[at].lexeme);
+      }
+    }
+  }
+  const taken = model.momentFromHash('#text=a&mode=shift&step=cell-10-5&take=1&table=lr1');
+  check(taken.take === 1 && taken.step === 'cell-10-5', 'a moment names the action taken there');
+  check(labModel.tableFromHash('#table=lr1&text=a') === 'lr1' && labModel.tableFromHash('#text=a') === 'slr1',
+    'the address names the table the parse runs on, SLR(1) unless told');
+  check(model.momentFromHash('#text=a&mode=ll1&step=expand-S-3').step === 'expand-S-3', 'an expansion of the LL(1) parse');
+}
+
 // Every answer the page would show is checked right, on every shipped
 // grammar; a blank gives nothing away; an extra member says why not.
 function exercises() {
@@ -234,6 +267,7 @@ everyRow();
 exercises();
 positions();
 conflictsMeetTheirExamples();
+counterexamplesMeetTheirConflicts();
 plusContinuesByAJump();
 addressesAndMoments();
 console.log(failures.length ? failures.length + ' failed' : 'all passed');
