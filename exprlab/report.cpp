@@ -285,13 +285,15 @@ void aheadLines(const grammar::analysis& a, std::size_t states,
                 const std::function<std::vector<grammar::itemAhead>(std::size_t)>& itemsOf,
                 const std::function<std::string(std::size_t)>& stateName,
                 std::vector<std::string>& out) {
-    const grammar::itemIndex at(a.rules);
+    const grammar::itemIndex items(a.rules);
     for (std::size_t k = 0; k < states; ++k) {
         out.push_back("  " + stateName(k));
-        std::vector<std::vector<std::string>> rows;
-        for (const grammar::itemAhead& i : itemsOf(k))
-            rows.push_back({"", grammar::itemText(a.rules, at, i.at),
-                            "{ " + joined(termNames(a.rules, i.ahead)) + " }"});
+        const std::vector<grammar::itemAhead> those = itemsOf(k);
+        std::vector<std::vector<std::string>> rows(those.size());
+        std::transform(those.begin(), those.end(), rows.begin(), [&](const grammar::itemAhead& i) {
+            return std::vector<std::string>{"", grammar::itemText(a.rules, items, i.at),
+                                            "{ " + joined(termNames(a.rules, i.ahead)) + " }"};
+        });
         const std::vector<std::string> grid = gridLines(rows, {4, 0, 0});
         out.insert(out.end(), grid.begin(), grid.end());
     }
@@ -590,14 +592,14 @@ void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::parseTabl
 void aheadStatesJson(jsonLine& j, const grammar::analysis& a, std::size_t states,
                      const std::function<std::vector<grammar::itemAhead>(std::size_t)>& itemsOf,
                      const std::function<void(std::size_t)>& more) {
-    const grammar::itemIndex at(a.rules);
+    const grammar::itemIndex index(a.rules);
     j.key("states").array();
     for (std::size_t k = 0; k < states; ++k) {
         const std::vector<grammar::itemAhead> items = itemsOf(k);
         j.object();
         more(k);
         j.member("items", texts(items, [&](const grammar::itemAhead& i) {
-                     return grammar::itemText(a.rules, at, i.at);
+                     return grammar::itemText(a.rules, index, i.at);
                  }));
         j.key("lookaheads").array();
         for (const grammar::itemAhead& i : items)
@@ -778,12 +780,12 @@ std::string shiftDot(const grammar::analysis& a) {
 std::string aheadDot(const grammar::analysis& a, std::size_t states,
                      const std::function<std::vector<grammar::itemAhead>(std::size_t)>& itemsOf,
                      const pictures::automatonGo& go, std::string_view heading) {
-    const grammar::itemIndex at(a.rules);
+    const grammar::itemIndex index(a.rules);
     return pictures::automatonDot(
         a.rules, states,
         [&](std::size_t k) {
             return texts(itemsOf(k), [&](const grammar::itemAhead& i) {
-                return grammar::itemText(a.rules, at, i.at, i.ahead);
+                return grammar::itemText(a.rules, index, i.at, i.ahead);
             });
         },
         go, heading);

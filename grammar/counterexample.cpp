@@ -52,9 +52,9 @@ class explainer {
     counterexample of(const ll1Conflict& c) {
         const conflictParse parse =
             conflictParse::ll1(g, a.props, a.selections, c.nonterminal, c.terminal);
-        std::vector<std::string> ways;
-        for (const std::size_t p : c.alternatives)
-            ways.push_back("production " + std::to_string(p));
+        std::vector<std::string> ways(c.alternatives.size());
+        std::transform(c.alternatives.begin(), c.alternatives.end(), ways.begin(),
+                       [](std::size_t p) { return "production " + std::to_string(p); });
         proven = !mayBeAmbiguous();
         counterexample out =
             sentencesFor(parse, std::vector<bool>(ways.size(), true), ways, c.example, c.terminal);
@@ -75,9 +75,9 @@ class explainer {
         std::vector<std::string> slrOnly;
         for (const action& x : c.actions) {
             ways.push_back(actionText(x));
-            const bool only = kind == conflictTable::slr1 && slrAlone(c.state, c.terminal, x);
-            searched.push_back(!only);
-            if (only)
+            const bool alone = kind == conflictTable::slr1 && slrAlone(c.state, c.terminal, x);
+            searched.push_back(!alone);
+            if (alone)
                 slrOnly.push_back(followPart(c.state, c.terminal, x));
         }
         proven = !mayBeAmbiguous() || (kind != conflictTable::lr1 && lr1Lacks(c.state, c.terminal));
@@ -195,12 +195,14 @@ class explainer {
         std::stable_sort(found.begin(), found.end(), [](const sentence& x, const sentence& y) {
             return x.text.size() < y.text.size();
         });
-        for (const sentence& s : found)
-            if (shared(parse, searched, s.text, s.at, out))
-                return true;
-        for (const terminals& text : ambiguousTexts)
-            if (shared(parse, searched, text, conflictParse::anywhere, out))
-                return true;
+        if (std::any_of(found.begin(), found.end(), [&](const sentence& s) {
+                return shared(parse, searched, s.text, s.at, out);
+            }))
+            return true;
+        if (std::any_of(ambiguousTexts.begin(), ambiguousTexts.end(), [&](const terminals& text) {
+                return shared(parse, searched, text, conflictParse::anywhere, out);
+            }))
+            return true;
         if (proven || budget == 0)
             return false;
         std::size_t longest = 0;
@@ -244,11 +246,12 @@ class explainer {
 
     // The sentence that more ways than one share.
     static const sentence* sharedText(const counterexample& out) {
-        for (const auto& s : out.sentences)
-            if (s && std::count_if(out.sentences.begin(), out.sentences.end(),
-                                   [&](const auto& r) { return r && r->text == s->text; }) > 1)
-                return &*s;
-        return nullptr;
+        const auto twice = [&](const std::optional<sentence>& s) {
+            return s && std::count_if(out.sentences.begin(), out.sentences.end(),
+                                      [&](const auto& r) { return r && r->text == s->text; }) > 1;
+        };
+        const auto found = std::find_if(out.sentences.begin(), out.sentences.end(), twice);
+        return found == out.sentences.end() ? nullptr : &**found;
     }
 
     // What is said of the ways: the one sentence parsed several ways, and
@@ -375,15 +378,12 @@ class explainer {
             "no sentence needs " + actionText(x) + ": FOLLOW(" + lhs + ") holds " + termText(g, t) +
             (fromStart ? ", as " + lhs + " can end a sentence"
                        : " from " + notationText(g, static_cast<std::size_t>(c.back().first)));
-        std::vector<std::string> path;
-        for (const symbol s : pathSymbols(*lr0Ways, k))
-            path.push_back(named(g, s));
         std::string joinedPath;
-        for (const std::string& s : path)
-            joinedPath += (joinedPath.empty() ? "" : " ") + s;
+        for (const symbol s : pathSymbols(*lr0Ways, k))
+            joinedPath += (joinedPath.empty() ? "" : " ") + named(g, s);
         out += ", but in state " + std::to_string(k) +
-               (path.empty() ? ", at the start of the text,"
-                             : ", reached by " + joinedPath + " from the start,") +
+               (joinedPath.empty() ? ", at the start of the text,"
+                                   : ", reached by " + joinedPath + " from the start,") +
                " " + lhs + " is never followed by " + termText(g, t) + "; ";
         const termSet ahead = lalrItems(k)[completeItem(k, x.target)];
         std::vector<std::string> names;
@@ -424,9 +424,9 @@ class explainer {
                            std::to_string(m) + (way ? ", which brings " : " brings ") +
                            listed(brings) + (each.empty() ? " on " + termText(g, c.terminal) : ""));
         }
-        std::vector<std::string> numbers;
-        for (const std::size_t m : out.merged)
-            numbers.push_back(std::to_string(m));
+        std::vector<std::string> numbers(out.merged.size());
+        std::transform(out.merged.begin(), out.merged.end(), numbers.begin(),
+                       [](std::size_t m) { return std::to_string(m); });
         parts.push_back("LALR(1) merges LR(1) states " + listed(numbers) +
                         ", which LR(1) keeps apart: " + listed(each) +
                         (numbers.size() == 2 ? "; alone, neither is in conflict"

@@ -540,9 +540,8 @@ parseTree treeOf(const grammar& g, bool topDown, const std::vector<std::int32_t>
             if (s <= -2)
                 continue;
             const seq<symbol>& rhs = g.productions[at(s)].rhs;
-            std::vector<std::int32_t> children;
-            for (const symbol x : rhs)
-                children.push_back(node(x));
+            std::vector<std::int32_t> children(rhs.size());
+            std::transform(rhs.begin(), rhs.end(), children.begin(), node);
             out.nodes[at(top)].children = children;
             stack.insert(stack.end(), children.rbegin(), children.rend());
         }
@@ -576,8 +575,8 @@ parseTree treeOf(const grammar& g, bool topDown, const std::vector<std::int32_t>
             todo.push_back(*child);
     }
     for (parseTree::node& n : ordered.nodes)
-        for (std::int32_t& child : n.children)
-            child = number[at(child)];
+        std::transform(n.children.begin(), n.children.end(), n.children.begin(),
+                       [&](std::int32_t child) { return number[at(child)]; });
     return ordered;
 }
 

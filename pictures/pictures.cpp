@@ -318,9 +318,9 @@ std::string shiftDot(const grammar::grammar& rules, const grammar::lr0Collection
         rules, states.states.size(),
         [&](std::size_t k) {
             const grammar::lr0State& state = states.states[k];
-            std::vector<std::string> lines;
-            for (const grammar::item i : state.kernel)
-                lines.push_back(grammar::itemText(rules, at, i));
+            std::vector<std::string> lines(state.kernel.size());
+            std::transform(state.kernel.begin(), state.kernel.end(), lines.begin(),
+                           [&](grammar::item i) { return grammar::itemText(rules, at, i); });
             for (const grammar::item i : state.items)
                 if (!state.kernel.contains(i))
                     lines.push_back(grammar::itemText(rules, at, i));

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 #include <string>
 #include <tuple>
@@ -95,9 +96,10 @@ bool ll1Accepts(const analysis& a, const terminals& text, symbol n, symbol t, st
     for (std::size_t budget = checkBudget; !todo.empty() && budget > 0; --budget) {
         auto [stack, pos, met] = todo.back();
         todo.pop_back();
-        std::int32_t owed = 0;
-        for (const symbol s : stack)
-            owed += std::max(a.props.shortest[static_cast<std::size_t>(s)], 0);
+        const std::int32_t owed =
+            std::accumulate(stack.begin(), stack.end(), 0, [&](std::int32_t sum, symbol s) {
+                return sum + std::max(a.props.shortest[static_cast<std::size_t>(s)], 0);
+            });
         if (pos + static_cast<std::size_t>(owed) > text.size() ||
             !seen.insert({stack, pos, met}).second)
             continue;
@@ -145,9 +147,10 @@ bool derives(const grammarRules& g, const parseTree& tree, const terminals& text
             leaves.push_back(n.name);
             continue;
         }
-        std::vector<symbol> children;
-        for (const std::int32_t c : n.children)
-            children.push_back(tree.nodes[static_cast<std::size_t>(c)].name);
+        std::vector<symbol> children(n.children.size());
+        std::transform(n.children.begin(), n.children.end(), children.begin(), [&](std::int32_t c) {
+            return tree.nodes[static_cast<std::size_t>(c)].name;
+        });
         const auto alternatives = g.alternativesOf(n.name);
         if (std::none_of(alternatives.begin(), alternatives.end(), [&](std::size_t p) {
                 return std::equal(g.productions[p].rhs.begin(), g.productions[p].rhs.end(),
@@ -243,10 +246,9 @@ std::size_t elseDepth(const grammarRules& g, const parseTree& tree) {
 
 TEST(counterexamples, ofTheDanglingElseAreOneSentenceWhoseElseHangsOnEitherIf) {
     const analysis a = analysed("dangling-else");
-    std::vector<const counterexample*> all{&a.ll1.at(0).counter};
-    for (const auto* list : {&a.slrConflicts, &a.lalrConflicts, &a.lr1Conflicts})
-        all.push_back(&list->at(0).counter);
-    for (const counterexample* c : all) {
+    for (const counterexample* c :
+         {&a.ll1.at(0).counter, &a.slrConflicts.at(0).counter, &a.lalrConflicts.at(0).counter,
+          &a.lr1Conflicts.at(0).counter}) {
         EXPECT_TRUE(c->ambiguous) << c->why;
         ASSERT_EQ(c->sentences.size(), 2U);
         ASSERT_TRUE(c->sentences[0] && c->sentences[1]);
