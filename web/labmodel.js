@@ -86,7 +86,7 @@ function momentOf(kind, c, read, names) {
 // expanding the nonterminal with the terminal at hand.
 function counterMomentOf(kind, c, names, way) {
   const code = names.indexOf(c.terminal);
-  if (kind === 'll1') return { mode: 'll1', step: 'expand-' + c.nonterminal + '-' + code };
+  if (kind === 'll1') return { mode: 'll1', step: 'expand-' + c.nonterminal + '-' + code, take: way };
   return { mode: 'shift', step: 'cell-' + c.state + '-' + code, table: kind, take: way };
 }
 

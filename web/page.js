@@ -54,7 +54,7 @@ const state = {
   bytes: new Uint8Array(), run: null, failures: [], pending: false, moment: null,
   mode: 'walk', pos: stepping.start(), names: [], bits: null, fullTrace: 0, timer: null,
   grammar: null, edited: null, lab: null, read: null, stale: false, awaitingGrammar: false, meets: null,
-  analyses: 0, limits, overdue: null, table: 'slr1', fork: null, take: null,
+  analyses: 0, limits, overdue: null, table: 'slr1', fork: null, take: null, needs: null,
 };
 
 // The tables by the number the module gives them.
@@ -198,8 +198,9 @@ function gotTrace(data) {
   if (moment && moment.step && traced()) state.pos = stepping.moment(state.run, state.mode, moment.step);
   else if (traced()) state.pos = stepping.moveTo(state.run, state.mode, state.pos, 0);
   noteMeeting();
+  noteNeeds(moment);
   render();
-  if (moment && moment.take !== null && moment.take !== undefined) forkAt(moment.take);
+  if (moment && moment.take !== null && moment.take !== undefined && state.mode === 'shift') forkAt(moment.take);
   // A link to a moment opens there; a page opened plainly stays at its top,
   // where the text and the grammar are typed.
   if (moment && moment.mode) showStepped();
@@ -501,6 +502,7 @@ function textEdited() {
   fitField();
   state.meets = null;
   state.unmet = null;
+  state.needs = null;
   clearTimeout(typing);
   typing = setTimeout(() => setText(encoder.encode($('text').value), true), 150);
 }
@@ -681,8 +683,9 @@ function renderControls() {
   else if (!traced()) $('position').textContent = run && (run.summary || run.runs) ? 'no steps to show for this text' : '';
   else if (state.fork) $('position').textContent = 'forked at move ' + (state.fork.at + 1) + ': ' + at + ' of ' + last + ' moves on';
   else $('position').textContent = wording.units[state.mode] + ' ' + (at + 1) + ' of ' + (last + 1);
-  $('meets-note').textContent = state.unmet ? wording.unmetLine(state.unmet, state.names) : '';
-  $('meets-note').hidden = !state.unmet;
+  const needs = state.mode === 'll1' ? state.needs : null;
+  $('meets-note').textContent = state.unmet ? wording.unmetLine(state.unmet, state.names) : needs || '';
+  $('meets-note').hidden = !state.unmet && !needs;
 }
 
 function render() {
@@ -783,6 +786,7 @@ function setUp() {
     state.awaitingGrammar = true;
     state.meets = null;
     state.unmet = null;
+    state.needs = null;
     setText(encoder.encode(e.detail), false);
   });
   const opened = bytesFromHash(location.hash);
@@ -804,6 +808,19 @@ function openGrammar(text) {
 function noteMeeting() {
   state.unmet = traced() && state.meets && stepping.meeting(state.run, state.meets) < 0 ? state.meets : null;
   document.body.dataset.meets = !state.meets || !traced() ? '' : state.unmet ? 'unmet' : 'met';
+}
+
+// A sentence that needs another alternative than the LL(1) parse takes
+// where it expands the nonterminal: the parse takes the first, and the
+// page says which one the sentence needs.
+function noteNeeds(moment) {
+  state.needs = null;
+  const expand = moment && moment.mode === 'll1' && moment.take ? /^expand-(.+)-(\d+)$/.exec(moment.step || '') : null;
+  const c = expand && state.lab && state.lab.conflicts.find((k) => k.kind === 'll1' && k.nonterminal === expand[1] &&
+    k.terminal === state.names[Number(expand[2])]);
+  if (!c || !c.choices[moment.take]) return;
+  state.needs = 'This sentence needs ' + c.choices[moment.take] + ' where the LL(1) parse expands ' + c.nonterminal +
+    ' on ' + c.terminal + '; the parse takes the cell\'s first, ' + c.choices[0] + ', as the descent does.';
 }
 
 // The conflict a moment names, whose example is on show.
@@ -834,8 +851,9 @@ function addressChanged() {
     if (moment.mode) chooseMode(moment.mode);
     if (moment.step) state.pos = stepping.moment(state.run, state.mode, moment.step);
     noteMeeting();
+    noteNeeds(moment);
     render();
-    if (moment.take !== null) forkAt(moment.take);
+    if (moment.take !== null && state.mode === 'shift') forkAt(moment.take);
   }
 }
 

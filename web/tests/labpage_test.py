@@ -219,6 +219,16 @@ def the_dangling_else_forks_at_its_conflict(p, args):
                    ' b => [b.dataset.take, b.textContent])')
     check(offered == [['0', 'shift 11'], ['1', 'reduce 1']], 'dangling else: the conflict offers its actions: %s' % offered)
     check(p.js('return document.getElementById("fork").hidden'), 'dangling else: Escape leaves the fork')
+    text = open(os.path.join(args.samples, 'first-first.grammar'), encoding='utf-8').read()
+    check(open_grammar(p, text, b'a'), 'first-first: opened')
+    link = p.js('return document.querySelector(\'#conflicts li[data-kind="ll1"] .counterexample[data-index="1"]'
+                ' a.sentence\').href')
+    p.driver.get(link)
+    check(p.wait_checked(b'a'), 'first-first: the sentence is checked')
+    time.sleep(0.1)
+    note = p.text_of('meets-note')
+    check(p.js('return document.body.dataset.mode') == 'll1' and 'needs production 2' in note,
+          'first-first: the LL(1) parse opens where the sentence needs another production: %r' % note)
 
 
 def the_parse_runs_on_the_table_chosen(p, args):
