@@ -49,6 +49,19 @@ class explainer {
   public:
     explicit explainer(const analysis& a) : a(a), g(a.rules), la(g, a.sets) {}
 
+    void share(std::size_t most) { most_ = most; }
+
+    // One conflict explained within its share of what the bound has left,
+    // the rest given back.
+    template <class explain> counterexample shared(const explain& explainOne) {
+        const std::size_t left = budget;
+        budget = std::min(left, most_);
+        const std::size_t allowed = budget;
+        counterexample out = explainOne();
+        budget = left - (allowed - budget);
+        return out;
+    }
+
     counterexample of(const ll1Conflict& c) {
         const conflictParse parse =
             conflictParse::ll1(g, a.props, a.selections, c.nonterminal, c.terminal);
@@ -101,6 +114,7 @@ class explainer {
     const grammar& g;
     lookaheads la;
     std::size_t budget = explainBudget;
+    std::size_t most_ = explainBudget;  // what one conflict may take
     std::optional<reasons> reasonsMade;
     std::optional<paths> lr0Ways;
     // Of the conflict at hand: whether no sentence can be parsed both ways,
@@ -133,10 +147,13 @@ class explainer {
             [&](const precedenceChoice& p) { return here(p.state) && p.terminal == t; });
     }
 
-    // Each way's shortest sentence, else one that begins with the
-    // conflict's example, which leads into its cell; then one sentence
-    // parsed two ways: the shortest of those found, one found parsed two
-    // ways at another conflict, else one sought where there can be one.
+    // Each way's shortest sentence, sought first within a few
+    // configurations; then, where that did not find it, one that begins
+    // with the conflict's example, which leads into its cell; then the
+    // shortest again, within the whole bound of a search. Last, one
+    // sentence parsed two ways: the shortest of those found, one found
+    // parsed two ways at another conflict, else one sought where there can
+    // be one.
     counterexample sentencesFor(const conflictParse& parse, const std::vector<bool>& searched,
                                 const std::vector<std::string>& ways,
                                 const std::optional<terminals>& example, symbol t) {
@@ -144,30 +161,50 @@ class explainer {
         bothSought = false;
         ended.assign(ways.size(), outcome::unsought);
         out.sentences.resize(ways.size());
-        if (budget == 0)
-            return out;
-        const conflictParse::found first = parse.needing(searched, budget);
-        std::vector<bool> missing(ways.size(), false);
-        for (std::size_t i = 0; i < ways.size(); ++i) {
-            out.sentences[i] = first.sentences[i];
-            ended[i] = out.sentences[i] ? outcome::found
-                       : first.bounded  ? outcome::bounded
-                                        : outcome::none;
-            missing[i] = searched[i] && ended[i] == outcome::bounded;
+        // A sentence parsed by more ways than one stands for each of them:
+        // once every way has one, the search has enough.
+        const auto enough = [&](std::size_t way, const sentence& s) {
+            if (!out.sentences[way])
+                out.sentences[way] = s;
+            if (!out.ambiguous)
+                (void)shared(parse, searched, s.text, s.at, out);
+            return missingOf(searched, out).empty();
+        };
+        terminals prefix = example.value_or(terminals{});
+        if (t != lexer::termEnd && !prefix.empty())
+            prefix.pop_back();
+        struct stage {
+            std::size_t cap;
+            const terminals* after;
+        };
+        std::vector<stage> stages{{quickSearch, nullptr}};
+        if (example)
+            stages.push_back({sentenceBudget, &prefix});
+        stages.push_back({sentenceBudget, nullptr});
+        for (const stage& now : stages) {
+            const std::vector<std::size_t> missing = missingOf(searched, out);
+            if (missing.empty() || budget == 0)
+                break;
+            std::vector<bool> wanted(ways.size(), false);
+            for (const std::size_t i : missing)
+                wanted[i] = true;
+            std::size_t allowed = std::min(budget, now.cap);
+            const std::size_t had = allowed;
+            const conflictParse::found f = parse.needing(wanted, allowed, now.after, enough);
+            budget -= had - allowed;
+            for (const std::size_t i : missing) {
+                if (!out.sentences[i])
+                    out.sentences[i] = f.sentences[i];
+                ended[i] = out.sentences[i] ? outcome::found
+                           : f.bounded      ? outcome::bounded
+                                            : outcome::none;
+            }
+            // A search of every text that ended before its bound found all
+            // there is.
+            if (!f.bounded && now.after == nullptr)
+                break;
         }
-        if (example && budget > 0 &&
-            std::find(missing.begin(), missing.end(), true) != missing.end()) {
-            terminals prefix = *example;
-            if (t != lexer::termEnd && !prefix.empty())
-                prefix.pop_back();
-            const conflictParse::found more = parse.needing(missing, budget, &prefix);
-            for (std::size_t i = 0; i < ways.size(); ++i)
-                if (missing[i] && more.sentences[i]) {
-                    out.sentences[i] = more.sentences[i];
-                    ended[i] = outcome::found;
-                }
-        }
-        if (anyShared(parse, searched, out))
+        if (out.ambiguous || anyShared(parse, searched, out))
             remember(sharedText(out)->text);
         return out;
     }
@@ -222,6 +259,16 @@ class explainer {
                         any = shared(parse, searched, both->text, both->at, out);
         budget -= had - pairs;
         return any;
+    }
+
+    // The ways searched for that have no sentence yet.
+    static std::vector<std::size_t> missingOf(const std::vector<bool>& searched,
+                                              const counterexample& out) {
+        std::vector<std::size_t> missing;
+        for (std::size_t i = 0; i < searched.size(); ++i)
+            if (searched[i] && !out.sentences[i])
+                missing.push_back(i);
+        return missing;
     }
 
     // Whether a text is parsed by more ways than one; where it is, it
@@ -450,16 +497,21 @@ class explainer {
 
 // LR(1) first: its ambiguous sentences, found in its own states, serve the
 // other tables' conflicts too.
+// Each conflict may take its share of the bound, and what one leaves is
+// there for those after it.
 void explainConflicts(analysis& a) {
     explainer e(a);
+    const std::size_t conflicts =
+        a.lr1Conflicts.size() + a.lalrConflicts.size() + a.slrConflicts.size() + a.ll1.size();
+    e.share(std::max(leastShare, explainBudget / std::max<std::size_t>(conflicts, 1)));
     for (cellConflict& c : a.lr1Conflicts)
-        c.counter = e.of(conflictTable::lr1, c);
+        c.counter = e.shared([&] { return e.of(conflictTable::lr1, c); });
     for (cellConflict& c : a.lalrConflicts)
-        c.counter = e.of(conflictTable::lalr1, c);
+        c.counter = e.shared([&] { return e.of(conflictTable::lalr1, c); });
     for (cellConflict& c : a.slrConflicts)
-        c.counter = e.of(conflictTable::slr1, c);
+        c.counter = e.shared([&] { return e.of(conflictTable::slr1, c); });
     for (ll1Conflict& c : a.ll1)
-        c.counter = e.of(c);
+        c.counter = e.shared([&] { return e.of(c); });
 }
 
 }  // namespace grammar

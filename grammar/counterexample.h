@@ -40,7 +40,10 @@ enum class conflictTable : std::uint8_t { ll1, slr1, lalr1, lr1 };
 // theirs.
 void explainConflicts(analysis& a);
 
-// The bound the searches of one analysis share: configurations explored.
-inline constexpr std::size_t explainBudget = 1500000;
+// The bound the searches of one analysis share: configurations explored;
+// each conflict may take an equal share of it, or this much where that is
+// more.
+inline constexpr std::size_t explainBudget = 800000;
+inline constexpr std::size_t leastShare = 80000;
 
 }  // namespace grammar

@@ -123,6 +123,7 @@ class sentenceSearch {
         std::int32_t meetAt = -1;
         std::int32_t longest = maxExampleLexemes;
         std::size_t budget = sentenceBudget;
+        std::function<bool(std::size_t, std::int32_t)> enough;  // a way reached: whether to stop
     };
 
     sentenceSearch(const conflictParse& c, goal aim)
@@ -158,6 +159,10 @@ class sentenceSearch {
         return false;
     }
     std::int32_t reachedBy(std::size_t way) const { return reached[way]; }
+    // Asked, as each way is reached, whether the search has enough.
+    void untilEnough(std::function<bool(std::size_t, std::int32_t)> enough) {
+        aim.enough = std::move(enough);
+    }
     const config& configAt(std::int32_t k) const { return configs[at(k)]; }
 
     // The terminals read on the way to a configuration, and the steps the
@@ -189,6 +194,7 @@ class sentenceSearch {
     using queued = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
     std::priority_queue<queued, std::vector<queued>, std::greater<>> todo;
     std::vector<std::int32_t> reached;
+    bool stopped = false;
     std::vector<std::vector<std::size_t>> alternatives;  // per nonterminal
     std::vector<move> moves;
 
@@ -197,6 +203,8 @@ class sentenceSearch {
     }
 
     bool done() const {
+        if (stopped)
+            return true;
         for (std::size_t i = 0; i < reached.size(); ++i)
             if (reached[i] < 0 && (aim.bothWays || aim.wanted[i]))
                 return false;
@@ -455,6 +463,7 @@ class sentenceSearch {
             if (phase > 0 && reached[phase - 1U] < 0) {
                 configs.push_back(next);
                 reached[phase - 1U] = static_cast<std::int32_t>(configs.size() - 1);
+                stopped = aim.enough && aim.enough(phase - 1U, reached[phase - 1U]);
             }
             return;
         }
@@ -608,21 +617,26 @@ conflictParse conflictParse::ll1(const grammar& g, const properties& p,
 }
 
 conflictParse::found conflictParse::needing(const std::vector<bool>& wanted, std::size_t& budget,
-                                            const terminals* prefix) const {
-    sentenceSearch search(*this,
-                          {wanted, false, prefix, prefix == nullptr,
-                           prefix == nullptr ? -1 : static_cast<std::int32_t>(prefix->size()),
-                           maxExampleLexemes, sentenceBudget});
+                                            const terminals* prefix,
+                                            const sufficing& enough) const {
+    const std::int32_t meeting = prefix == nullptr ? -1 : static_cast<std::int32_t>(prefix->size());
+    sentenceSearch search(*this, {wanted, false, prefix, prefix == nullptr, meeting,
+                                  maxExampleLexemes, sentenceBudget, nullptr});
+    const auto sentenceAt = [&](std::int32_t k) {
+        return sentence{search.textOf(k), at(search.configAt(k).metAt),
+                        treeOf(*g, topDown, search.stepsOf(k))};
+    };
     found out;
-    out.bounded = search.run(budget);
     out.sentences.resize(wayCnt);
-    for (std::size_t i = 0; i < wayCnt; ++i) {
-        const std::int32_t k = search.reachedBy(i);
-        if (k < 0)
-            continue;
-        out.sentences[i] = sentence{search.textOf(k), at(search.configAt(k).metAt),
-                                    treeOf(*g, topDown, search.stepsOf(k))};
-    }
+    if (enough)
+        search.untilEnough([&](std::size_t way, std::int32_t k) {
+            out.sentences[way] = sentenceAt(k);
+            return enough(way, *out.sentences[way]);
+        });
+    out.bounded = search.run(budget);
+    for (std::size_t i = 0; i < wayCnt; ++i)
+        if (const std::int32_t k = search.reachedBy(i); k >= 0 && !out.sentences[i])
+            out.sentences[i] = sentenceAt(k);
     return out;
 }
 
@@ -630,7 +644,7 @@ std::optional<sentence> conflictParse::bothWays(std::size_t i, std::size_t j, st
                                                 std::size_t& budget) const {
     std::vector<bool> pair(wayCnt, false);
     pair[i] = pair[j] = true;
-    sentenceSearch search(*this, {pair, true, nullptr, true, -1, longest, bothWaysBudget});
+    sentenceSearch search(*this, {pair, true, nullptr, true, -1, longest, bothWaysBudget, nullptr});
     (void)search.run(budget);
     const std::int32_t k = search.reachedBy(0);
     if (k < 0)
@@ -644,7 +658,7 @@ std::optional<sentence> conflictParse::parsed(const terminals& text, std::size_t
     one[i] = true;
     const std::int32_t meeting = meetAt == anywhere ? -1 : static_cast<std::int32_t>(meetAt);
     sentenceSearch search(*this, {one, false, &text, true, meeting,
-                                  static_cast<std::int32_t>(text.size()), sentenceBudget});
+                                  static_cast<std::int32_t>(text.size()), sentenceBudget, nullptr});
     (void)search.run(budget);
     const std::int32_t k = search.reachedBy(i);
     if (k < 0)

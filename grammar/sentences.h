@@ -21,6 +21,7 @@
 #include "grammar/tables.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct sentence {
 // search also takes what it explores from a budget its caller keeps, and
 // goes no further than that.
 inline constexpr std::size_t sentenceBudget = 25000;
+// What a first search for the shortest sentences may take, before one from
+// the conflict's example is tried.
+inline constexpr std::size_t quickSearch = 1500;
 inline constexpr std::size_t bothWaysBudget = 10000;  // a conflict's, all its pairs of ways
 // A sentence parsed two ways is sought no longer than this many lexemes
 // more than the longest sentence of one way.
@@ -75,9 +79,11 @@ class conflictParse {
     // For each way asked (wanted[i]), the shortest sentence found that
     // the parse accepts taking way i where it first meets the cell; its
     // tree as parsed so. With a prefix, the sentences begin with it and
-    // meet the cell right after it.
+    // meet the cell right after it. Each sentence is handed to enough as
+    // it is found, which may end the search there.
+    using sufficing = std::function<bool(std::size_t way, const sentence&)>;
     found needing(const std::vector<bool>& wanted, std::size_t& budget,
-                  const terminals* prefix = nullptr) const;
+                  const terminals* prefix = nullptr, const sufficing& enough = nullptr) const;
 
     // The shortest sentence found, of at most longest lexemes, that the
     // parse accepts both taking way i and taking way j at the same

@@ -15,6 +15,10 @@ small lexer of the lab's terminals, must give the lab's shift-reduce
 verdict on sentences of the grammar and on random texts, and so must the
 descent where the grammar is LL(1). Some grammars declare precedences and
 associativities, which resolve conflicts in both as bison resolves them.
+Where bison's counterexamples find one sentential form that its LALR(1)
+parser derives both ways at a conflict on a terminal, the grammar is
+ambiguous there, and the lab must have found an ambiguous sentence among
+its LALR(1) conflicts on that terminal too.
 """
 
 import argparse
@@ -157,6 +161,26 @@ def run_bison(args, rules, canonical, where, name, declared=()):
     return states, sr, rr
 
 
+def unifying_tokens(args, where, name):
+    """The terminals, as the lab names them, of the conflicts for which
+    bison's counterexamples find one form derived both ways."""
+    y = os.path.join(where, name + '.y')
+    try:
+        out = subprocess.run([args.bison, '-Wcounterexamples', '-o', os.path.join(where, name + '-cex.c'), y],
+                             capture_output=True, text=True, timeout=20)
+    except subprocess.TimeoutExpired:
+        return None
+    tokens = set()
+    lines = out.stderr.splitlines()
+    for k, line in enumerate(lines):
+        m = re.search(r'conflicts? on tokens? (.*) \[-Wcounterexamples\]', line)
+        if m and k + 1 < len(lines) and lines[k + 1].lstrip().startswith('Example:'):
+            for token in m.group(1).split(', '):
+                token = token.strip()
+                tokens.add({'IDENT': 'ident', 'NUMBER': 'number', '$end': 'end'}.get(token, token.strip("'")))
+    return tokens
+
+
 def lab_counts(conflicts):
     sr = rr = 0
     for c in conflicts:
@@ -237,7 +261,8 @@ def main():
     rnd = random.Random(args.seed)
     started = time.time()
     figures = {'grammars': 0, 'with precedences': 0, 'lalr agreements': 0, 'lr1 agreements': 0,
-               'with conflicts': 0, 'parsers compared': 0, 'texts compared': 0}
+               'with conflicts': 0, 'ambiguities bison found': 0, 'bison searches too long': 0,
+               'parsers compared': 0, 'texts compared': 0}
     with tempfile.TemporaryDirectory() as where:
         for n in range(args.grammars):
             rules = useful(random_grammar(rnd))
@@ -270,6 +295,20 @@ def main():
                 figures[('lalr' if kind == 'lalr1' else 'lr1') + ' agreements'] += 1
             if analysis['lalr1']['conflicts']:
                 figures['with conflicts'] += 1
+                # A grammar that derives a nonterminal from itself alone
+                # is ambiguous everywhere, and says so; bison's search, of
+                # a few conflicts, stands for it.
+                few = len(analysis['lalr1']['conflicts']) <= 4
+                unifying = unifying_tokens(args, where, name + 'lalr1') if few and not declared else set()
+                figures['bison searches too long'] += 1 if unifying is None else 0
+                if unifying and not analysis['cyclic']:
+                    ambiguous = {c['terminal'] for c in analysis['lalr1']['conflicts']
+                                 if c['counterexample']['ambiguous']}
+                    for token in unifying:
+                        figures['ambiguities bison found'] += 1
+                        if token not in ambiguous:
+                            raise AssertionError('%sbison derives a form both ways at a conflict on %s; the lab '
+                                                 'finds no sentence parsed both ways there' % (notation(rules), token))
             elif not analysis['slr1']['conflicts'] and not analysis['shiftLoops']:
                 figures['texts compared'] += verdicts(args, rules, grammar_file,
                                                        os.path.join(where, name + 'lalr1.c'), analysis, rnd)
