@@ -30,9 +30,9 @@ std::vector<shiftLoop> shiftLoopsOf(const grammar::analysis& a);
 
 // "reduces Y -> empty for ever in state 15 before "-": B -> Y B "+" is
 // left-recursive through the empty Y".
-// state is of the table named, whose states an LR(1) one's are of its
-// items' LR(0) state.
-std::string loopSentence(const grammar::analysis& a, std::size_t state, grammar::symbol terminal,
+// shown is a state of the table named; an LR(1) state's why is that of
+// the LR(0) state with its items.
+std::string loopSentence(const grammar::analysis& a, std::size_t shown, grammar::symbol terminal,
                          std::size_t production, grammar::lrClass table = grammar::lrClass::slr1);
 
 }  // namespace exprlab

@@ -288,12 +288,13 @@ void aheadLines(const grammar::analysis& a, std::size_t states,
     const grammar::itemIndex items(a.rules);
     for (std::size_t k = 0; k < states; ++k) {
         out.push_back("  " + stateName(k));
-        const std::vector<grammar::itemAhead> those = itemsOf(k);
-        std::vector<std::vector<std::string>> rows(those.size());
-        std::transform(those.begin(), those.end(), rows.begin(), [&](const grammar::itemAhead& i) {
-            return std::vector<std::string>{"", grammar::itemText(a.rules, items, i.at),
-                                            "{ " + joined(termNames(a.rules, i.ahead)) + " }"};
-        });
+        const std::vector<grammar::itemAhead> stateItems = itemsOf(k);
+        std::vector<std::vector<std::string>> rows(stateItems.size());
+        std::transform(
+            stateItems.begin(), stateItems.end(), rows.begin(), [&](const grammar::itemAhead& i) {
+                return std::vector<std::string>{"", grammar::itemText(a.rules, items, i.at),
+                                                "{ " + joined(termNames(a.rules, i.ahead)) + " }"};
+            });
         const std::vector<std::string> grid = gridLines(rows, {4, 0, 0});
         out.insert(out.end(), grid.begin(), grid.end());
     }

@@ -26,11 +26,11 @@ namespace {
 using grammarRules = grammar::grammar;
 using namespace grammar;
 
-analysis analysed(std::string_view name) {
+analysis analysisOf(std::string_view name) {
     const auto* found = std::find_if(samples.begin(), samples.end(),
                                      [&](const sample& s) { return s.name == name; });
     EXPECT_NE(found, samples.end()) << name;
-    grammar::analysed a = analyse(grammar::read(found->text).read);
+    ::grammar::analysed a = analyse(::grammar::read(found->text).read);
     EXPECT_TRUE(a.done) << name;
     return std::move(*a.done);
 }
@@ -214,7 +214,7 @@ void cellsHold(const analysis& a, const std::string& name, const char* kind,
 
 TEST(counterexamples, ofEveryShippedGrammarHoldWhenRunWithTheirWayForced) {
     for (const sample& s : samples) {
-        const analysis a = analysed(s.name);
+        const analysis a = analysisOf(s.name);
         const std::string name(s.name);
         for (const ll1Conflict& c : a.ll1)
             check(a, c.counter, name + " LL(1) " + std::string(a.rules.nameOf(c.nonterminal)),
@@ -245,7 +245,7 @@ std::size_t elseDepth(const grammarRules& g, const parseTree& tree) {
 }
 
 TEST(counterexamples, ofTheDanglingElseAreOneSentenceWhoseElseHangsOnEitherIf) {
-    const analysis a = analysed("dangling-else");
+    const analysis a = analysisOf("dangling-else");
     for (const counterexample* c :
          {&a.ll1.at(0).counter, &a.slrConflicts.at(0).counter, &a.lalrConflicts.at(0).counter,
           &a.lr1Conflicts.at(0).counter}) {
@@ -263,7 +263,7 @@ TEST(counterexamples, ofTheDanglingElseAreOneSentenceWhoseElseHangsOnEitherIf) {
 }
 
 TEST(counterexamples, ofLEqualsRNeedTheShiftAloneAndSayWhyFollowHoldsTheReduction) {
-    const analysis a = analysed("assignment");
+    const analysis a = analysisOf("assignment");
     ASSERT_EQ(a.slrConflicts.size(), 1U);
     const cellConflict& c = a.slrConflicts[0];
     ASSERT_EQ(c.actions.size(), 2U);
@@ -279,7 +279,7 @@ TEST(counterexamples, ofLEqualsRNeedTheShiftAloneAndSayWhyFollowHoldsTheReductio
 }
 
 TEST(counterexamples, ofLr1NotLalrReachTheTwoLr1StatesLalrMerged) {
-    const analysis a = analysed("lr1-not-lalr");
+    const analysis a = analysisOf("lr1-not-lalr");
     ASSERT_FALSE(a.lalrConflicts.empty());
     EXPECT_TRUE(a.lr1Conflicts.empty());
     for (const cellConflict& c : a.lalrConflicts) {

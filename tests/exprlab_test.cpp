@@ -409,7 +409,7 @@ TEST(exprlab, keepsTheJsonKeysOthersRead) {
     EXPECT_EQ(lalr["states"][4]["items"], nlohmann::json::parse(R"(["S -> L . + R", "R -> L ."])"));
     EXPECT_EQ(lalr["states"][4]["lookaheads"], nlohmann::json::parse(R"([["end"], ["end"]])"));
     EXPECT_EQ(lines[1]["tables"]["lr1"]["states"].size(), 14U);
-    EXPECT_EQ(lines[1]["tables"]["lr1"]["action"].size() > 0, true);
+    EXPECT_FALSE(lines[1]["tables"]["lr1"]["action"].empty());
     const nlohmann::json& conflict = a["slr1"]["conflicts"][0]["counterexample"];
     EXPECT_EQ(conflict["texts"], nlohmann::json::parse(R"(["a + b", null])"));
     EXPECT_EQ(conflict["at"], nlohmann::json::parse("[1, null]"));
