@@ -101,9 +101,14 @@ struct configKey {
     }
 };
 
+// Every bit of the key mixed into the low ones: where a size_t is 32 bits
+// (WebAssembly), a product's high half alone would hold the first stack,
+// and every configuration of one search would share a bucket.
 struct keyHash {
     std::size_t operator()(const configKey& k) const {
-        return static_cast<std::size_t>((k.stacks * 0x9E3779B97F4A7C15ULL) ^ k.rest);
+        std::uint64_t h = (k.stacks ^ (k.rest * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 31U;
+        return static_cast<std::size_t>(h ^ (h >> 32U));
     }
 };
 

@@ -30,6 +30,9 @@
 
 namespace {
 
+// The most states of an LALR(1) or LR(1) automaton the page lays out.
+constexpr std::size_t mostDrawnStates = 150;
+
 // The grammar analysed, or the line that says why it is not.
 struct reading {
     std::optional<grammar::analysis> done;
@@ -104,8 +107,12 @@ extern "C" char* labAnalyse(const char* text, int length) {
         exprtrace::jsonLine j;
         j.object().key("dot").object();
         j.member("walk", exprlab::walkDot(*r.done)).member("shift", exprlab::shiftDot(*r.done));
-        j.member("lexer", exprlab::lexerDot(*r.done)).member("lalr1", exprlab::lalrDot(*r.done));
-        if (r.done->lr1.complete)
+        j.member("lexer", exprlab::lexerDot(*r.done));
+        // The automata of the other tables are laid out when the page shows
+        // them, and only where they are small enough to read.
+        if (r.done->lr0.states.size() <= mostDrawnStates)
+            j.member("lalr1", exprlab::lalrDot(*r.done));
+        if (r.done->lr1.complete && r.done->lr1.states.size() <= mostDrawnStates)
             j.member("lr1", exprlab::lr1Dot(*r.done));
         out.line(j.done());
     });

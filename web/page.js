@@ -298,8 +298,6 @@ function tableChoice(derived) {
   showTablePicture();
 }
 
-// The LR(1) automaton of a large grammar is too large to lay out and read.
-const mostDrawnStates = 150;
 const tableTitles = { slr1: 'SLR(1)', lalr1: 'LALR(1)', lr1: 'LR(1)' };
 
 // drawnNow: the picture has just been laid out, and the marks of the
@@ -311,7 +309,8 @@ function showTablePicture(drawnNow = false) {
   const lr = state.lab.lr[kind];
   if (kind !== 'slr1' && tablePictures[kind] === undefined) {
     const dot = state.lab.dot && state.lab.dot[kind];
-    if (!dot || !lr.states || lr.states.length > mostDrawnStates) {
+    // The module leaves out an automaton too large to lay out and read.
+    if (!dot || !lr.states) {
       pictures.replace('shift-automaton', null, title, lr.states ? 'The ' + tableTitles[kind] + ' automaton has ' +
         lr.states.length + ' states, more than the page lays out; its table shows them all.' : undefined);
       return;
