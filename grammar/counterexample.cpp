@@ -49,16 +49,16 @@ class explainer {
   public:
     explicit explainer(const analysis& a) : a(a), g(a.rules), la(g, a.sets) {}
 
-    void share(std::size_t most) { most_ = most; }
+    void share(std::size_t most) { perConflict = most; }
 
     // One conflict explained within its share of what the bound has left,
     // the rest given back.
-    template <class explain> counterexample shared(const explain& explainOne) {
+    template <class explain> counterexample withinShare(const explain& explainOne) {
         const std::size_t left = budget;
-        budget = std::min(left, most_);
+        budget = std::min(left, perConflict);
         const std::size_t allowed = budget;
         counterexample out = explainOne();
-        budget = left - (allowed - budget);
+        budget = left - std::min(left, allowed - budget);
         return out;
     }
 
@@ -114,7 +114,7 @@ class explainer {
     const grammar& g;
     lookaheads la;
     std::size_t budget = explainBudget;
-    std::size_t most_ = explainBudget;  // what one conflict may take
+    std::size_t perConflict = explainBudget;  // what one conflict may take
     std::optional<reasons> reasonsMade;
     std::optional<paths> lr0Ways;
     // Of the conflict at hand: whether no sentence can be parsed both ways,
@@ -191,7 +191,7 @@ class explainer {
             std::size_t allowed = std::min(budget, now.cap);
             const std::size_t had = allowed;
             const conflictParse::found f = parse.needing(wanted, allowed, now.after, enough);
-            budget -= had - allowed;
+            spend(had - allowed);
             for (const std::size_t i : missing) {
                 if (!out.sentences[i])
                     out.sentences[i] = f.sentences[i];
@@ -257,9 +257,13 @@ class explainer {
                     if (const std::optional<sentence> both =
                             parse.bothWays(i, j, bothLongest, pairs))
                         any = shared(parse, searched, both->text, both->at, out);
-        budget -= had - pairs;
+        spend(had - pairs);
         return any;
     }
+
+    // What a search took from a share of the bound, out of what is left:
+    // the sentences it checked as it went took theirs already.
+    void spend(std::size_t taken) { budget -= std::min(budget, taken); }
 
     // The ways searched for that have no sentence yet.
     static std::vector<std::size_t> missingOf(const std::vector<bool>& searched,
@@ -505,13 +509,13 @@ void explainConflicts(analysis& a) {
         a.lr1Conflicts.size() + a.lalrConflicts.size() + a.slrConflicts.size() + a.ll1.size();
     e.share(std::max(leastShare, explainBudget / std::max<std::size_t>(conflicts, 1)));
     for (cellConflict& c : a.lr1Conflicts)
-        c.counter = e.shared([&] { return e.of(conflictTable::lr1, c); });
+        c.counter = e.withinShare([&] { return e.of(conflictTable::lr1, c); });
     for (cellConflict& c : a.lalrConflicts)
-        c.counter = e.shared([&] { return e.of(conflictTable::lalr1, c); });
+        c.counter = e.withinShare([&] { return e.of(conflictTable::lalr1, c); });
     for (cellConflict& c : a.slrConflicts)
-        c.counter = e.shared([&] { return e.of(conflictTable::slr1, c); });
+        c.counter = e.withinShare([&] { return e.of(conflictTable::slr1, c); });
     for (ll1Conflict& c : a.ll1)
-        c.counter = e.shared([&] { return e.of(c); });
+        c.counter = e.withinShare([&] { return e.of(c); });
 }
 
 }  // namespace grammar
