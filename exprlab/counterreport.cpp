@@ -36,6 +36,18 @@ void outline(const grammar::grammar& g, const grammar::parseTree& t,
     }
 }
 
+// A way without a sentence: proven to need none, or only not found.
+const char* unfound(grammar::wayEnd end) {
+    switch (end) {
+    case grammar::wayEnd::bounded:
+        return "no sentence found within the search's bound";
+    case grammar::wayEnd::unsought:
+        return "no sentence sought, the bound spent";
+    default:
+        return "no sentence needs it";
+    }
+}
+
 // Where a sentence meets its conflict, as the trace counts lexemes.
 std::string meeting(const grammar::grammar& g, const grammar::sentence& s) {
     if (s.at >= s.text.size())
@@ -79,7 +91,7 @@ std::vector<std::string> counterexampleLines(const grammar::grammar& g,
     for (std::size_t i = 0; i < ways.size(); ++i) {
         const std::optional<grammar::sentence>& s = c.sentences[i];
         if (!s) {
-            out.push_back(std::string(indent) + ways[i] + ": no sentence needs it");
+            out.push_back(std::string(indent) + ways[i] + ": " + unfound(c.ends[i]));
             continue;
         }
         out.push_back(std::string(indent) + ways[i] + " needs \"" +

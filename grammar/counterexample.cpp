@@ -47,7 +47,8 @@ action onCores(const lr1Collection& c, const action& a) {
 
 class explainer {
   public:
-    explicit explainer(const analysis& a) : a(a), g(a.rules), la(g, a.sets) {}
+    explainer(const analysis& a, std::size_t bound)
+        : a(a), g(a.rules), la(g, a.sets), bound(bound), budget(bound), perConflict(bound) {}
 
     void share(std::size_t most) { perConflict = most; }
 
@@ -95,6 +96,9 @@ class explainer {
         }
         proven = !mayBeAmbiguous() || (kind != conflictTable::lr1 && lr1Lacks(c.state, c.terminal));
         counterexample out = sentencesFor(parse, searched, ways, c.example, c.terminal);
+        for (std::size_t i = 0; i < searched.size(); ++i)
+            if (!searched[i])
+                out.ends[i] = wayEnd::none;
         std::vector<std::string> parts = slrOnly;
         const std::vector<std::string> more = wayParts(out, ways, searched);
         parts.insert(parts.end(), more.begin(), more.end());
@@ -107,14 +111,12 @@ class explainer {
     }
 
   private:
-    // How the search for a way's sentence ended.
-    enum class outcome : std::uint8_t { found, none, bounded, unsought };
-
     const analysis& a;
     const grammar& g;
     lookaheads la;
-    std::size_t budget = explainBudget;
-    std::size_t perConflict = explainBudget;  // what one conflict may take
+    std::size_t bound;        // of all the searches
+    std::size_t budget;       // what is left of it
+    std::size_t perConflict;  // what one conflict may take
     std::optional<reasons> reasonsMade;
     std::optional<paths> lr0Ways;
     // Of the conflict at hand: whether no sentence can be parsed both ways,
@@ -122,7 +124,6 @@ class explainer {
     bool proven = false;
     bool bothSought = false;
     std::int32_t bothLongest = 0;
-    std::vector<outcome> ended;             // per way of the conflict at hand
     std::vector<terminals> ambiguousTexts;  // found parsed two ways, at any conflict
 
     // A sentence parsed both ways takes two ways at one cell of the LR(1)
@@ -159,7 +160,7 @@ class explainer {
                                 const std::optional<terminals>& example, symbol t) {
         counterexample out;
         bothSought = false;
-        ended.assign(ways.size(), outcome::unsought);
+        out.ends.assign(ways.size(), wayEnd::unsought);
         out.sentences.resize(ways.size());
         // A sentence parsed by more ways than one stands for each of them:
         // once every way has one, the search has enough.
@@ -195,9 +196,9 @@ class explainer {
             for (const std::size_t i : missing) {
                 if (!out.sentences[i])
                     out.sentences[i] = f.sentences[i];
-                ended[i] = out.sentences[i] ? outcome::found
-                           : f.bounded      ? outcome::bounded
-                                            : outcome::none;
+                out.ends[i] = out.sentences[i] ? wayEnd::found
+                              : f.bounded      ? wayEnd::bounded
+                                               : wayEnd::none;
             }
             // A search of every text that ended before its bound found all
             // there is.
@@ -290,7 +291,7 @@ class explainer {
         for (std::size_t j = 0; j < searched.size(); ++j)
             if (parsed[j]) {
                 out.sentences[j] = std::move(parsed[j]);
-                ended[j] = outcome::found;
+                out.ends[j] = wayEnd::found;
             }
         return true;
     }
@@ -323,21 +324,20 @@ class explainer {
         for (std::size_t i = 0; i < ways.size(); ++i) {
             if (out.sentences[i] || (!searched.empty() && !searched[i]))
                 continue;
-            switch (ended[i]) {
-            case outcome::none:
+            switch (out.ends[i]) {
+            case wayEnd::none:
                 parts.push_back("no sentence needs " + ways[i] +
                                 ": every parse that takes it where it first meets the cell fails");
                 break;
-            case outcome::bounded:
+            case wayEnd::bounded:
                 parts.push_back("no sentence that needs " + ways[i] +
-                                " was found within the search's bound of " +
-                                std::to_string(sentenceBudget) + " configurations");
+                                " was found before its search met its bound");
                 break;
             default:
                 parts.push_back("no sentence was sought for " + ways[i] +
                                 ": the searches for this grammar's conflicts had used up their "
                                 "bound of " +
-                                std::to_string(explainBudget) + " configurations");
+                                std::to_string(bound) + " configurations");
             }
         }
         return parts;
@@ -503,11 +503,11 @@ class explainer {
 // other tables' conflicts too.
 // Each conflict may take its share of the bound, and what one leaves is
 // there for those after it.
-void explainConflicts(analysis& a) {
-    explainer e(a);
+void explainConflicts(analysis& a, std::size_t bound) {
+    explainer e(a, bound);
     const std::size_t conflicts =
         a.lr1Conflicts.size() + a.lalrConflicts.size() + a.slrConflicts.size() + a.ll1.size();
-    e.share(std::max(leastShare, explainBudget / std::max<std::size_t>(conflicts, 1)));
+    e.share(std::max(leastShare, bound / std::max<std::size_t>(conflicts, 1)));
     for (cellConflict& c : a.lr1Conflicts)
         c.counter = e.withinShare([&] { return e.of(conflictTable::lr1, c); });
     for (cellConflict& c : a.lalrConflicts)

@@ -20,8 +20,13 @@ struct analysis;
 struct ll1Conflict;
 struct cellConflict;
 
+// How the search for a way's sentence ended: with one; knowing there is
+// none; at its bound; or never begun, the bound spent before.
+enum class wayEnd : std::uint8_t { found, none, bounded, unsought };
+
 struct counterexample {
     std::vector<std::optional<sentence>> sentences;  // per action, or alternative
+    std::vector<wayEnd> ends;                        // per way, likewise
     bool ambiguous = false;
     std::string why;
     // LALR(1), where LR(1) has no conflict in a state with these items:
@@ -34,16 +39,16 @@ struct counterexample {
 // The tables whose conflicts get counterexamples.
 enum class conflictTable : std::uint8_t { ll1, slr1, lalr1, lr1 };
 
-// Every conflict of an analysis given its counterexample, its tables and
-// their conflicts made; the searches share one bound between them, so that
-// a grammar of many conflicts costs no more than a few searches that meet
-// theirs.
-void explainConflicts(analysis& a);
-
 // The bound the searches of one analysis share: configurations explored;
 // each conflict may take an equal share of it, or this much where that is
 // more.
 inline constexpr std::size_t explainBudget = 800000;
 inline constexpr std::size_t leastShare = 80000;
+
+// Every conflict of an analysis given its counterexample, its tables and
+// their conflicts made; the searches share one bound between them, so that
+// a grammar of many conflicts costs no more than a few searches that meet
+// theirs.
+void explainConflicts(analysis& a, std::size_t bound = explainBudget);
 
 }  // namespace grammar

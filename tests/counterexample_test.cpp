@@ -8,6 +8,8 @@
 // FOLLOW's reason for the reduction that none needs; and the grammar that
 // is LR(1) but not LALR(1), two sentences that reach the two LR(1) states
 // LALR(1) merged.
+#include "exprlab/counterreport.h"
+
 #include "grammar/analysis.h"
 #include "grammar/reader.h"
 #include "grammar/samples.h"
@@ -271,6 +273,7 @@ TEST(counterexamples, ofLEqualsRNeedTheShiftAloneAndSayWhyFollowHoldsTheReductio
     ASSERT_TRUE(c.counter.sentences[0]);
     EXPECT_EQ(exampleText(a.rules, c.counter.sentences[0]->text), "a = b");
     EXPECT_FALSE(c.counter.sentences[1]);
+    EXPECT_EQ(c.counter.ends[1], wayEnd::none);
     EXPECT_FALSE(c.counter.ambiguous);
     EXPECT_EQ(c.counter.why,
               "no sentence needs reduce 5: FOLLOW(R) holds \"=\" from S -> L \"=\" R, but in "
@@ -294,6 +297,41 @@ TEST(counterexamples, ofLr1NotLalrReachTheTwoLr1StatesLalrMerged) {
                     reached.insert(m);
         }
         EXPECT_EQ(reached.size(), 2U) << "the sentences do not reach both merged states";
+    }
+}
+
+// Searches that meet their bound say so, and never that no sentence needs
+// a way: with nothing to spend none is sought; with little, the first
+// search meets its bound.
+TEST(counterexamples, sayWhenTheirBoundStoppedThem) {
+    struct row {
+        std::size_t bound;
+        wayEnd end;
+        const char* why;
+        const char* line;
+    };
+    const row rows[] = {
+        {0, wayEnd::unsought, "had used up their bound of 0 configurations",
+         "no sentence sought, the bound spent"},
+        {20, wayEnd::bounded, "was found before its search met its bound",
+         "no sentence found within the search's bound"},
+    };
+    for (const row& r : rows) {
+        analysis a = analysisOf("dangling-else");
+        explainConflicts(a, r.bound);
+        const cellConflict& c = a.lr1Conflicts.at(0);
+        const std::vector<std::string> ways{"shift", "reduce"};
+        ASSERT_EQ(c.counter.ends.size(), ways.size());
+        for (std::size_t i = 0; i < ways.size(); ++i) {
+            EXPECT_FALSE(c.counter.sentences[i]) << r.bound;
+            EXPECT_EQ(c.counter.ends[i], r.end) << r.bound;
+        }
+        EXPECT_NE(c.counter.why.find(r.why), std::string::npos) << c.counter.why;
+        const std::vector<std::string> lines =
+            exprlab::counterexampleLines(a.rules, c.counter, ways);
+        EXPECT_NE(lines.at(0).find(r.line), std::string::npos) << lines.at(0);
+        for (const std::string& l : lines)
+            EXPECT_EQ(l.find("needs it"), std::string::npos) << l;
     }
 }
 

@@ -196,8 +196,10 @@ function counterexampleBox(c, way, i, addressOf) {
   box.dataset.index = i;
   const head = box.appendChild(element('p', undefined, 'needs'));
   head.appendChild(element('span', way.choice, 'way'));
+  // Whether none needs it or none was found within the bound, the why
+  // under the boxes says.
   if (way.text === null) {
-    head.appendChild(document.createTextNode(': no sentence needs it'));
+    head.appendChild(document.createTextNode(': no sentence'));
     return box;
   }
   box.dataset.text = way.text;
