@@ -56,9 +56,8 @@ const char* const usageText =
     "and SLR(1) tables is there; --table chooses the table the shift-reduce parse\n"
     "runs on (SLR(1) unless told); --dot writes the derived syntax graph, the LR(0),\n"
     "LALR(1) or LR(1) automaton or the lexer derived from the grammar's terminals\n"
-    "for Graphviz; --transform writes the\n"
-    "grammar with its left recursion removed, left-factored, or without its useless\n"
-    "symbols, in the same notation.\n"
+    "for Graphviz; --transform writes the grammar with its left recursion removed,\n"
+    "left-factored, or without its useless symbols, in the same notation.\n"
     "A TEXT that begins with - follows --.\n";
 
 const char* const versionText = "exprlab " EXPRCHECK_VERSION "\n";

@@ -678,7 +678,7 @@ function renderControls() {
   for (const id of ['forward', 'last', 'play']) $(id).disabled = !steps || at >= last;
   $('fails').disabled = !steps || (state.fork ? at >= last : stepping.atDecision(run, state.mode, state.pos));
   $('play').disabled = $('play').disabled || Boolean(state.fork);
-  if (refused) $('position').textContent = 'the ' + state.mode + ' cannot run on this grammar';
+  if (refused) $('position').textContent = wording.techniqueNames[state.mode] + ' cannot run on this grammar';
   else if (!traced()) $('position').textContent = run && (run.summary || run.runs) ? 'no steps to show for this text' : '';
   else if (state.fork) $('position').textContent = 'forked at move ' + (state.fork.at + 1) + ': ' + at + ' of ' + last + ' moves on';
   else $('position').textContent = wording.units[state.mode] + ' ' + (at + 1) + ' of ' + (last + 1);

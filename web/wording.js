@@ -235,7 +235,7 @@ function derivedFiguresText(run, bytes, traceLimit) {
 }
 
 return {
-  refusalLine, unmetLine, loopLine, derivedVerdictText, derivedFiguresText,
+  techniqueNames, refusalLine, unmetLine, loopLine, derivedVerdictText, derivedFiguresText,
   units, countHint, counted, termName, setLabel, lexemeName, countOf, lineOf, walkLine, callLine, ll1Line, actLine,
   lexerLine, verdictText, figuresText,
 };

@@ -305,11 +305,15 @@ def left_recursion_steps_bottom_up_alone(p, args, path):
     acts = p.js('return document.getElementById("shift").dataset.step')
     check(p.js('return document.getElementById("shift-line").textContent').endswith('accept: well-formed'),
           'left recursion: the last move accepts, at move %s' % acts)
-    for panel in ('walk', 'descent'):
+    for panel, name in (('walk', 'the walk'), ('descent', 'the descent'), ('ll1', 'the LL(1) parse')):
         refused = p.js('return document.getElementById(arguments[0]).dataset.refused', panel)
         check(refused == 'left-recursion', 'left recursion: the %s refuses: %r' % (panel, refused))
         line = p.text_of(panel + '-line')
         check(runs[panel]['refused'] in line, 'left recursion: the %s says why: %r' % (panel, line))
+        p.mode(panel)
+        check(p.text_of('position') == name + ' cannot run on this grammar',
+              'left recursion: the controls name the technique: %r' % p.text_of('position'))
+    p.mode('shift')
     cycle = p.js('return Array.from(document.querySelectorAll("#grammar .rule.cycle"), r => r.dataset.symbol)')
     check(cycle == ['E', 'T'], 'left recursion: the rules of the cycle are marked: %s' % cycle)
     check(p.js('return document.getElementById("shift").dataset.refused') is None, 'the shift-reduce parse runs')

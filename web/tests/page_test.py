@@ -464,7 +464,7 @@ def long_texts_step_by_keys_and_links(p):
         check(len(raw) == 2047, label + ': 2047 bytes')
         check(p.open_text(raw, fresh=True), label + ': checked')
         heap = p.js('return performance.memory ? performance.memory.usedJSHeapSize : 0')
-        for mode in ('walk', 'descent', 'shift', 'both'):
+        for mode in ('walk', 'descent', 'll1', 'shift', 'both'):
             p.mode(mode)
             p.keys(Keys.HOME)
             for k in range(30):
@@ -480,7 +480,7 @@ def long_texts_step_by_keys_and_links(p):
             follows(p, mode, '%s, %s, where it decides' % (label, mode))
         after = p.js('return performance.memory ? performance.memory.usedJSHeapSize : 0')
         print('%s: %.1f MB of heap before stepping, %.1f MB after' % (label, heap / 1e6, after / 1e6))
-        for mode in ('walk', 'descent', 'shift', 'both'):
+        for mode in ('walk', 'descent', 'll1', 'shift', 'both'):
             for step in ('last', 'fails', '1000'):
                 shown = open_moment(p, raw, mode, step, panel_of(mode))
                 check(shown.get('step', '') != '', '%s: a link to %s step %s opens on it' % (label, mode, step))
