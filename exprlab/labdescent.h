@@ -5,8 +5,12 @@
 // there fails it; after the start symbol, the end of the text must follow.
 // It counts in cCnt as callcheck does: an entry 2, each alternative tested
 // after the first 1. The procedures' calls live on a stack of frames on the
-// heap, not on the machine's: a text nests as deep as memory allows.
+// heap, not on the machine's: a text nests as deep as the lab's limit on a
+// run's stack, and a guard ends a descent that would call itself for ever
+// (runguard.h).
 #pragma once
+
+#include "exprlab/runguard.h"
 
 #include "callcheck/descentwatch.h"
 #include "callcheck/parser.h"
@@ -25,22 +29,27 @@ namespace exprlab {
 template <callcheck::descentWatcher watcher> class descentParser {
   public:
     descentParser(const grammar::grammar& g, const grammar::lexicon& words,
-                  const std::vector<grammar::termSet>& selections, watcher w)
-        : g(g), words(words), selections(selections), watch(w) {
+                  const std::vector<grammar::termSet>& selections, watcher w,
+                  std::size_t textBytes)
+        : g(g), words(words), selections(selections), watch(w),
+          guard(static_cast<std::size_t>(g.nonterminalCnt()), textBytes) {
         for (grammar::symbol n = g.augmented(); n < g.symbolCnt(); ++n) {
             const auto list = g.alternativesOf(n);
             alternatives.emplace_back(list.begin(), list.end());
         }
     }
 
-    // 0 when the whole text is one start symbol followed by the end, else 1.
+    // 0 when the whole text is one start symbol followed by the end,
+    // guardStopped where the guard ended it (stopped() says why), else 1.
     int parse(lexer::lexAnalyzer* source);
+    runStop stopped() const { return guard.why(); }
 
   private:
     const grammar::grammar& g;
     const grammar::lexicon& words;
     const std::vector<grammar::termSet>& selections;
     watcher watch;
+    runGuard guard;
     std::vector<std::vector<std::size_t>> alternatives;  // per nonterminal
     lexer::lexAnalyzer* lexSource = nullptr;
     std::int32_t curTerm = 0;
@@ -56,11 +65,18 @@ template <callcheck::descentWatcher watcher> class descentParser {
     std::uint32_t procedureOf(grammar::symbol n) const {
         return static_cast<std::uint32_t>(g.nonterminalIndex(n));
     }
-    void read() { curTerm = words.terminalOf(lexSource->getLexem(watch)); }
-    void enter(grammar::symbol n) {
+    void read() {
+        curTerm = words.terminalOf(lexSource->getLexem(watch));
+        guard.read();
+    }
+    // Whether the guard lets the procedure be entered.
+    bool enter(grammar::symbol n) {
+        if (guard.stops(frames.size() + 1, g.nonterminalIndex(n)))
+            return false;
         callcheck::cCnt += 2;
         watch.enter(procedureOf(n));
         frames.push_back({n});
+        return true;
     }
     bool choose(frame& f);
     bool goOn(frame& f);
@@ -99,13 +115,12 @@ template <callcheck::descentWatcher watcher> bool descentParser<watcher>::goOn(f
     if (f.at == by.rhs.size()) {
         watch.left(procedureOf(f.nonterminal), true);
         frames.pop_back();
+        guard.dropped(frames.size());
         return true;
     }
     const grammar::symbol x = by.rhs[f.at++];
-    if (!g.isTerminal(x)) {
-        enter(x);
-        return true;
-    }
+    if (!g.isTerminal(x))
+        return enter(x);
     if (f.at > 1) {
         const callcheck::descentTest t{procedureOf(f.nonterminal), callcheck::noSet, x,
                                        curTerm == x};
@@ -125,12 +140,13 @@ int descentParser<watcher>::parse(lexer::lexAnalyzer* source) {
     lexSource = source;
     callcheck::cCnt = 0;
     read();
-    enter(g.start());
-    bool going = true;
+    bool going = enter(g.start());
     while (going && !frames.empty()) {
         frame& f = frames.back();
         going = f.production < 0 ? choose(f) : goOn(f);
     }
+    if (guard.why() != runStop::none)
+        return guardStopped;
     if (!going) {
         for (; !frames.empty(); frames.pop_back())
             watch.left(procedureOf(frames.back().nonterminal), false);

@@ -6,8 +6,11 @@
 // first of a conflicting cell, as the descent takes it, said so). It
 // accepts when the end is on top and at hand. It counts its steps as
 // tablecheck counts its own: a match or an expansion, not the step that
-// decides. Its stack lives on the heap.
+// decides. Its stack lives on the heap, within the lab's limit on a run's
+// stack, and a guard ends a parse that would expand for ever (runguard.h).
 #pragma once
+
+#include "exprlab/runguard.h"
 
 #include "grammar/grammar.h"
 #include "grammar/lexicon.h"
@@ -24,27 +27,32 @@ namespace exprlab {
 template <grammar::ll1Watcher watcher> class ll1Parser {
   public:
     ll1Parser(const grammar::grammar& g, const grammar::lexicon& words,
-              const std::vector<grammar::termSet>& selections, watcher w)
-        : g(g), words(words), selections(selections), watch(w) {
+              const std::vector<grammar::termSet>& selections, watcher w,
+              std::size_t textBytes)
+        : g(g), words(words), selections(selections), watch(w),
+          guard(static_cast<std::size_t>(g.nonterminalCnt()), textBytes) {
         for (grammar::symbol n = g.augmented(); n < g.symbolCnt(); ++n) {
             const auto list = g.alternativesOf(n);
             alternatives.emplace_back(list.begin(), list.end());
         }
     }
 
-    // 0 when the whole text is one start symbol followed by the end, else 1.
+    // 0 when the whole text is one start symbol followed by the end,
+    // guardStopped where the guard ended it (stopped() says why), else 1.
     int parse(lexer::lexAnalyzer* source) {
         return run([&] { return words.terminalOf(source->getLexem(watch)); });
     }
     // The same over the terminals next() hands out, the end last.
     template <class readT> int run(readT read);
     std::int32_t steps() const { return stepCnt; }
+    runStop stopped() const { return guard.why(); }
 
   private:
     const grammar::grammar& g;
     const grammar::lexicon& words;
     const std::vector<grammar::termSet>& selections;
     watcher watch;
+    runGuard guard;
     std::vector<std::vector<std::size_t>> alternatives;  // per nonterminal
     std::vector<grammar::symbol> stack;
     std::int32_t stepCnt = 0;
@@ -77,8 +85,12 @@ int ll1Parser<watcher>::run(readT read) {
             watch.stepped(s);
             stack.pop_back();
             term = read();
+            guard.read();
             continue;
         }
+        // Where the nonterminal on top stands, the stack below it.
+        if (guard.stops(stack.size() - 1, g.nonterminalIndex(top)))
+            return guardStopped;
         const std::vector<std::size_t>& list = alternatives[g.nonterminalIndex(top)];
         std::size_t chosen = 0;
         std::size_t held = 0;

@@ -5,8 +5,12 @@
 // resolution it used. A resolved table can reduce for ever without reading
 // (left recursion hidden behind an empty nonterminal): the parse stops
 // where the guard says it has begun to, marking that move as the one that
-// decides. Its stack of states lives on the heap.
+// decides. Its stack of states lives on the heap, within the lab's limit on
+// a run's stack, and its moves within the lab's limit on a run's steps
+// (runguard.h).
 #pragma once
+
+#include "exprlab/runguard.h"
 
 #include "shiftcheck/shiftwatch.h"
 
@@ -68,12 +72,14 @@ struct forcedChoice {
 template <shiftcheck::shiftWatcher watcher> class shiftParser {
   public:
     shiftParser(const grammar::grammar& g, const grammar::lexicon& words,
-                const grammar::parseTable& table, watcher w,
+                const grammar::parseTable& table, watcher w, std::size_t textBytes,
                 std::optional<forcedChoice> forced = std::nullopt)
-        : g(g), words(words), table(table), watch(w), forced(forced) {}
+        : g(g), words(words), table(table), watch(w), forced(forced),
+          fuel(grammar::runStepsFor(textBytes)) {}
 
-    // 0 when the whole text is one start symbol, 1 when it is not, or
-    // reducesForEver.
+    // 0 when the whole text is one start symbol, 1 when it is not,
+    // reducesForEver, or guardStopped where it met a limit of the lab's
+    // (stopped() says which).
     int parse(lexer::lexAnalyzer* source) {
         return run([&] { return words.terminalOf(source->getLexem(watch)); });
     }
@@ -83,6 +89,7 @@ template <shiftcheck::shiftWatcher watcher> class shiftParser {
     // The cells in conflict the parse went through, in the order it met them.
     const std::vector<cell>& resolved() const { return used; }
     const std::optional<endlessLoop>& loops() const { return endless; }
+    runStop stopped() const { return limit; }
 
   private:
     const grammar::grammar& g;
@@ -95,6 +102,17 @@ template <shiftcheck::shiftWatcher watcher> class shiftParser {
     std::optional<endlessLoop> endless;
     std::optional<forcedChoice> forced;
     std::int32_t meetings = 0;  // cells in conflict acted by so far
+    std::uint64_t fuel;
+    runStop limit = runStop::none;
+
+    // Whether a limit of the lab's ends the parse before its next move.
+    bool limited() {
+        if (static_cast<std::uint64_t>(moveCnt) >= fuel)
+            limit = runStop::steps;
+        else if (states.size() > grammar::maxRunDepth)
+            limit = runStop::depth;
+        return limit != runStop::none;
+    }
 
     grammar::action actionAt(std::size_t state, std::int32_t term, bool& conflict) {
         conflict = false;
@@ -119,6 +137,8 @@ int shiftParser<watcher>::run(readT next) {
     states.assign(1, 0);
     grammar::loopGuard guard(table.states, table.nonterminals, 1);
     while (true) {
+        if (limited())
+            return guardStopped;
         const std::int32_t state = states.back();
         bool conflict = false;
         const grammar::action a = actionAt(static_cast<std::size_t>(state), term, conflict);

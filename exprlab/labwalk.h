@@ -3,7 +3,10 @@
 // tablecheck counts them, reporting to a watcher as tablecheck's parser
 // does. What a pass does is passOf's, as in tablecheck; only the choice
 // sets come from the graph rather than from eleven of tablecheck's own.
+// A guard ends a walk that would go round for ever (runguard.h).
 #pragma once
+
+#include "exprlab/runguard.h"
 
 #include "tablecheck/graphdata.h"
 #include "tablecheck/parser.h"
@@ -21,18 +24,22 @@ namespace exprlab {
 
 template <tablecheck::walkWatcher watcher> class walkParser {
   public:
-    walkParser(const tablecheck::graphData& graph, const grammar::lexicon& words, watcher w)
-        : g(graph), words(words), watch(w) {}
+    walkParser(const tablecheck::graphData& graph, const grammar::lexicon& words, watcher w,
+               std::size_t textBytes)
+        : g(graph), words(words), watch(w), guard(graph.size(), textBytes) {}
 
-    // 0 when the whole text is one start symbol, else one of tablecheck's
-    // failure codes.
+    // 0 when the whole text is one start symbol, guardStopped where the
+    // guard ended it (stopped() says why), else one of tablecheck's failure
+    // codes.
     int parse(lexer::lexAnalyzer* source);
     std::int32_t steps() const { return stepCnt; }
+    runStop stopped() const { return guard.why(); }
 
   private:
     const tablecheck::graphData& g;
     const grammar::lexicon& words;
     watcher watch;
+    runGuard guard;
     std::vector<std::int32_t> stack;
     std::int32_t stepCnt = 0;
 
@@ -80,6 +87,7 @@ template <tablecheck::walkWatcher watcher> class walkParser {
             }
             popped = p.stack.back();
             p.stack.pop_back();
+            p.guard.dropped(p.stack.size());
             return static_cast<std::uint32_t>(popped);
         }
         tablecheck::walkStep step(std::uint32_t from, std::int32_t seen, std::uint32_t next,
@@ -108,7 +116,11 @@ int walkParser<watcher>::parse(lexer::lexAnalyzer* source) {
         w.resolved = false;
         w.pushed = w.popped = -1;
         w.required = w.readNow = tablecheck::noTerm;
+        if (guard.stops(stack.size(), from))
+            return guardStopped;
         state = tablecheck::passOf(g, from, g.entries[from], w);
+        if (w.readNow != tablecheck::noTerm)
+            guard.read();
         if (state == tablecheck::stopped) {
             watch.decides(w.step(from, seen, tablecheck::stopped, 0), w.result);
             return w.result;

@@ -814,9 +814,9 @@ std::vector<std::string> runsText(const grammar::analysis& a, const labRuns& run
     std::vector<std::string> out{"", "Runs"};
     const auto line = [&](const char* who, const outcome& o, const std::string& more) {
         out.push_back("  " + std::string(who) + ": " +
-                      (o.output  ? "prints " + exprtrace::jsonString(*o.output) + more
-                       : o.loops ? "stops: " + o.stops + more
-                                 : "cannot run: " + o.refused));
+                      (o.output           ? "prints " + exprtrace::jsonString(*o.output) + more
+                       : !o.stops.empty() ? "stops: " + o.stops + more
+                                          : "cannot run: " + o.refused));
     };
     std::string resolved;
     for (const cell& c : runs.resolved)
@@ -848,6 +848,8 @@ std::string runsJson(const grammar::analysis& a, const labRuns& runs) {
             j.member("production", grammar::productionText(
                                        a.rules, static_cast<std::size_t>(o.loops->production)));
             j.close().member("stops", o.stops);
+        } else if (!o.stops.empty()) {
+            j.member("stops", o.stops);
         } else {
             j.member("refused", o.refused);
         }

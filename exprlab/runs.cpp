@@ -30,38 +30,76 @@ outcome printing(std::string output) {
     return o;
 }
 
+// "after 12 steps", "after 1 move".
+std::string after(std::int32_t n, const char* what) {
+    return "after " + std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// What a run that a guard or a limit ended says, after so far.
+outcome stopping(runStop why, const std::string& after, const char* place) {
+    outcome o;
+    o.stopped = why;
+    switch (why) {
+    case runStop::repeats:
+        o.stops = after + ": it stands again at " + place +
+                  " with no lexeme read since and nothing below changed, so it would go on "
+                  "for ever";
+        break;
+    case runStop::steps:
+        o.stops = after + ", the most the lab takes on a text of this length";
+        break;
+    default:
+        o.stops = after + ": its stack holds more than " + std::to_string(grammar::maxRunDepth) +
+                  " entries, the most the lab keeps";
+    }
+    return o;
+}
+
 outcome walkRun(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, exprtrace::recorder& rec, exprtrace::writer& forms,
                 const exprtrace::options& shown) {
     if (a.props.leftCycle)
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     std::int32_t steps = 0;
+    runStop stopped = runStop::none;
     const int result =
         exprtrace::runSection(section::walk, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            walkParser<exprtrace::recorder&> walker(words.graph, a.derivedLexer, rec);
+            walkParser<exprtrace::recorder&> walker(words.graph, a.derivedLexer, rec, text.size());
             const int r = walker.parse(&l);
             steps = walker.steps();
+            stopped = walker.stopped();
             return r;
         }).first;
-    const std::string printed = tablecheck::printed(result, steps);
+    const outcome o = stopped != runStop::none
+                          ? stopping(stopped, after(steps, "step"), "a state it stood in")
+                          : printing(tablecheck::printed(result, steps));
     if (shown.shows(section::walk))
-        forms.write(exprtrace::walkEndEvent{result, steps, printed});
-    return printing(printed);
+        forms.write(exprtrace::walkEndEvent{result, steps, o.output.value_or(""), o.stops});
+    return o;
 }
 
 outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
                    exprtrace::writer& forms, const exprtrace::options& shown) {
     if (a.props.leftCycle)
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
+    runStop stopped = runStop::none;
     const auto [result, lexemes] = exprtrace::runSection(
         section::descent, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            descentParser<exprtrace::recorder&> descent(a.rules, a.derivedLexer, a.selections, rec);
-            return descent.parse(&l);
+            descentParser<exprtrace::recorder&> descent(a.rules, a.derivedLexer, a.selections, rec,
+                                                        text.size());
+            const int r = descent.parse(&l);
+            stopped = descent.stopped();
+            return r;
         });
-    const std::string printed = callcheck::printed(result, lexemes, callcheck::cCnt);
+    const outcome o =
+        stopped != runStop::none
+            ? stopping(stopped, "at cCnt " + std::to_string(callcheck::cCnt),
+                       "the entry of a procedure it is still within")
+            : printing(callcheck::printed(result, lexemes, callcheck::cCnt));
     if (shown.shows(section::descent))
-        forms.write(exprtrace::descentEndEvent{result, lexemes, callcheck::cCnt, printed});
-    return printing(printed);
+        forms.write(exprtrace::descentEndEvent{result, lexemes, callcheck::cCnt,
+                                               o.output.value_or(""), o.stops});
+    return o;
 }
 
 outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
@@ -69,17 +107,22 @@ outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::r
     if (a.props.leftCycle)
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     std::int32_t steps = 0;
+    runStop stopped = runStop::none;
     const int result =
         exprtrace::runSection(section::ll1, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            ll1Parser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, a.selections, rec);
+            ll1Parser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, a.selections, rec,
+                                                   text.size());
             const int r = parser.parse(&l);
             steps = parser.steps();
+            stopped = parser.stopped();
             return r;
         }).first;
-    const std::string printed = tablecheck::printed(result, steps);
+    const outcome o = stopped != runStop::none
+                          ? stopping(stopped, after(steps, "step"), "a nonterminal it expanded")
+                          : printing(tablecheck::printed(result, steps));
     if (shown.shows(section::ll1))
-        forms.write(exprtrace::ll1EndEvent{result, steps, printed});
-    return printing(printed);
+        forms.write(exprtrace::ll1EndEvent{result, steps, o.output.value_or(""), o.stops});
+    return o;
 }
 
 outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
@@ -94,17 +137,22 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
                        " table: " + (a.lr1Refused.empty() ? "not made" : a.lr1Refused));
     std::int32_t moves = 0;
     std::optional<endlessLoop> loops;
+    runStop stopped = runStop::none;
     const int result =
         exprtrace::runSection(section::shift, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            shiftParser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, *table, rec, forced);
+            shiftParser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, *table, rec,
+                                                     text.size(), forced);
             const int r = parser.parse(&l);
             moves = parser.moves();
             resolved = parser.resolved();
             loops = parser.loops();
+            stopped = parser.stopped();
             return r;
         }).first;
     outcome o;
-    if (loops)
+    if (stopped != runStop::none)
+        o = stopping(stopped, after(moves, "move"), "");
+    else if (loops)
         o.stops = loopSentence(a, static_cast<std::size_t>(loops->state), loops->terminal,
                                static_cast<std::size_t>(loops->production), chosen);
     else
@@ -128,9 +176,10 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
         exprtrace::lexemesSection(text, rec, forms, shown);
     labRuns runs;
     runs.table = table;
-    // A refused run left the recorder with the failure of the one before.
+    // A refused run left the recorder with the failure of the one before;
+    // one a guard stopped decided nothing.
     const auto watched = [&rec](outcome o) {
-        if (o.refused.empty())
+        if (o.refused.empty() && o.stopped == runStop::none)
             o.stop = rec.failure();
         return o;
     };

@@ -3,7 +3,8 @@
 // events; and for each what it would print, as its program does, or why it
 // cannot run on this grammar: the descent, the walk and the table-driven
 // LL(1) parse not on a left-recursive one, the shift-reduce parse not on a cyclic one; or, for
-// the shift-reduce parse, where it stopped rather than reduce for ever.
+// the shift-reduce parse, where it stopped rather than reduce for ever; or
+// where a guard or a limit of the lab's ended it (runguard.h).
 #pragma once
 
 #include "exprlab/labshift.h"
@@ -25,6 +26,7 @@ struct outcome {
     std::optional<std::string> output;  // what it would print
     std::string refused;                // why it did not run
     std::optional<endlessLoop> loops;   // where it stopped instead
+    runStop stopped = runStop::none;    // or which guard or limit stopped it
     std::string stops;                  // and why
     // Where it decided that the text fails, and what it tested there.
     std::optional<exprtrace::recorder::failed> stop;

@@ -87,18 +87,25 @@ std::vector<std::string> verdictText(const exprtrace::vocabulary& words, std::st
     add(accounts, "LL(1) parse", runs.ll1);
     add(accounts, "shift-reduce parse", runs.shift);
     std::vector<std::string> accepting;
+    std::vector<std::string> stopped;
     for (const auto& [who, o] : {std::pair{"walk", &runs.walk},
                                  {"descent", &runs.descent},
                                  {"LL(1) parse", &runs.ll1},
-                                 {"shift-reduce parse", &runs.shift}})
+                                 {"shift-reduce parse", &runs.shift}}) {
         if (o->output && !o->stop)
             accepting.emplace_back(who);
-    if (accounts.empty() && accepting.empty())
+        if (!o->stops.empty())
+            stopped.emplace_back(who);
+    }
+    if (accounts.empty() && accepting.empty() && stopped.empty())
         return {};
     std::vector<std::string> out{"", "Verdict"};
     if (!accepting.empty())
         out.push_back("  well-formed: the derived " + joined(accepting) + " accept" +
                       (accepting.size() == 1 ? "s" : "") + " it");
+    if (!stopped.empty())
+        out.push_back("  undecided: the derived " + joined(stopped) + " stop" +
+                      (stopped.size() == 1 ? "s" : "") + " before deciding, as Runs says");
     std::stable_sort(accounts.begin(), accounts.end(),
                      [](const account& x, const account& y) { return x.at.from < y.at.from; });
     const auto length = static_cast<std::int32_t>(text.size());

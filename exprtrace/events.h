@@ -156,10 +156,13 @@ struct stepEvent {
     bool resolved = false;              // a later choice of the diagram holds the terminal too
 };
 
+// A run that a guard or a limit of the lab's stopped says why, instead of
+// what a program would print.
 struct walkEndEvent {
     int result;
     std::int32_t steps;
     std::string output;
+    std::string stops;
 };
 
 // The descent's events; level is how deep the line stands in the tree.
@@ -208,6 +211,7 @@ struct descentEndEvent {
     std::int32_t lexemes;
     std::int32_t cCnt;
     std::string output;
+    std::string stops;
 };
 
 // An entry of the shift-reduce stack: a state, and the symbol that led to
@@ -240,7 +244,7 @@ struct shiftEndEvent {
     int result;
     std::int32_t moves;
     std::string output;
-    std::string stops;  // where the parse stopped rather than reduce for ever: why
+    std::string stops;  // where the parse stopped rather than reduce for ever, or at a limit: why
 };
 
 // A step of the table-driven LL(1) parse: the stack it stood on (the top
@@ -263,6 +267,7 @@ struct ll1EndEvent {
     int result;
     std::int32_t steps;
     std::string output;
+    std::string stops;
 };
 
 // The verdict, explained; and last, for scripts, the summary.

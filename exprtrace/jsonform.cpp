@@ -138,7 +138,8 @@ std::string jsonForm::render(const stepEvent& e) const {
 
 std::string jsonForm::render(const walkEndEvent& e) {
     jsonLine j = event("walk");
-    return j.member("result", e.result).member("steps", e.steps).member("output", e.output).done();
+    j.member("result", e.result).member("steps", e.steps);
+    return (e.stops.empty() ? j.member("output", e.output) : j.member("stops", e.stops)).done();
 }
 
 std::string jsonForm::render(const enterEvent& e) const {
@@ -182,7 +183,7 @@ std::string jsonForm::render(const leaveEvent& e) const {
 std::string jsonForm::render(const descentEndEvent& e) {
     jsonLine j = event("descent");
     j.member("result", e.result).member("lexemes", e.lexemes).member("cCnt", e.cCnt);
-    return j.member("output", e.output).done();
+    return (e.stops.empty() ? j.member("output", e.output) : j.member("stops", e.stops)).done();
 }
 
 std::string jsonForm::render(const shiftEvent& e) const {
@@ -250,7 +251,8 @@ std::string jsonForm::render(const ll1Event& e) const {
 
 std::string jsonForm::render(const ll1EndEvent& e) {
     jsonLine j = event("ll1Parse");
-    return j.member("result", e.result).member("steps", e.steps).member("output", e.output).done();
+    j.member("result", e.result).member("steps", e.steps);
+    return (e.stops.empty() ? j.member("output", e.output) : j.member("stops", e.stops)).done();
 }
 
 // The explanation's lines ride along, so that a reader shows what the text

@@ -168,7 +168,8 @@ std::string textForm::render(const stepEvent& e) const {
 }
 
 std::string textForm::render(const walkEndEvent& e) const {
-    return "  " + words.walkRunner + " prints " + jsonString(e.output);
+    return "  " + words.walkRunner +
+           (e.stops.empty() ? " prints " + jsonString(e.output) : " stops: " + e.stops);
 }
 
 std::string textForm::render(const enterEvent& e) const {
@@ -201,7 +202,8 @@ std::string textForm::render(const leaveEvent& e) const {
 }
 
 std::string textForm::render(const descentEndEvent& e) const {
-    return "  " + words.descentRunner + " prints " + jsonString(e.output);
+    return "  " + words.descentRunner +
+           (e.stops.empty() ? " prints " + jsonString(e.output) : " stops: " + e.stops);
 }
 
 std::string textForm::shiftAction(const shiftEvent& e) const {
@@ -269,7 +271,8 @@ std::string textForm::render(const ll1Event& e) const {
 }
 
 std::string textForm::render(const ll1EndEvent& e) const {
-    return "  " + words.ll1Runner + " prints " + jsonString(e.output);
+    return "  " + words.ll1Runner +
+           (e.stops.empty() ? " prints " + jsonString(e.output) : " stops: " + e.stops);
 }
 
 std::string textForm::render(const verdictEvent& e) const {

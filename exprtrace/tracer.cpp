@@ -77,7 +77,7 @@ void walkRun(const std::string& text, recorder& rec, writer& forms, const option
     if (sum.tableResult != 0)
         stopOf(text, rec, sum);
     if (shown.shows(section::walk))
-        forms.write(walkEndEvent{sum.tableResult, sum.steps, sum.tableOutput});
+        forms.write(walkEndEvent{sum.tableResult, sum.steps, sum.tableOutput, ""});
 }
 
 // The descent runs on the stack its text needs, measured as for callcheck;
@@ -94,7 +94,7 @@ void descentRun(const std::string& text, recorder& rec, writer& forms, const opt
     if (shown.descent == descentWay::watched && sum.descentRan && sum.callResult != 0)
         sum.callStop = rec.current().from;
     if (shown.shows(section::descent) && sum.descentRan)
-        forms.write(descentEndEvent{sum.callResult, sum.lexemes, sum.cCnt, sum.callOutput});
+        forms.write(descentEndEvent{sum.callResult, sum.lexemes, sum.cCnt, sum.callOutput, ""});
 }
 
 void descentRun(const std::string& text, recorder& rec, writer& forms, const options& shown,

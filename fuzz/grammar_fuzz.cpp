@@ -93,13 +93,13 @@ void runText(const grammar::analysis& a, const std::string& text) {
     const tablecheck::graphData g = exprlab::walkGraphOf(a.rules, a.selections);
     const int walked =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
-            exprlab::walkParser<tablecheck::silentWalk> walk(g, a.derivedLexer, {});
+            exprlab::walkParser<tablecheck::silentWalk> walk(g, a.derivedLexer, {}, text.size());
             return walk.parse(&l);
         }).first;
     const int descended =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
             exprlab::descentParser<callcheck::silentDescent> descent(a.rules, a.derivedLexer,
-                                                                     a.selections, {});
+                                                                     a.selections, {}, text.size());
             return descent.parse(&l);
         }).first;
     require((walked == 0) == (descended == 0));
@@ -110,7 +110,7 @@ void runText(const grammar::analysis& a, const std::string& text) {
         if (const grammar::parseTable* table = grammar::tableFor(a, c))
             (void)lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
                 exprlab::shiftParser<shiftcheck::silentShift> shift(a.rules, a.derivedLexer, *table,
-                                                                    {});
+                                                                    {}, text.size());
                 return shift.parse(&l);
             });
 }

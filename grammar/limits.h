@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace grammar {
 
@@ -19,5 +20,26 @@ inline constexpr std::int32_t maxExampleLexemes = 1024;
 // The canonical LR(1) collection grows fastest; LR(0) and LALR(1) have at
 // most as many states.
 inline constexpr std::size_t maxLr1States = 4000;
+
+// The memory the lab may take on a grammar within the limits above, with
+// any option and any text a command line carries: every bound below keeps
+// a run or an analysis within it.
+inline constexpr std::size_t maxMemoryBytes = std::size_t{512} << 20U;
+inline constexpr std::size_t maxTextArgumentBytes = 131071;  // the longest argument Linux passes
+// The most steps a run of a technique takes on a text: far beyond the
+// twenty or so a lexeme costs a textbook grammar, reached only where empty
+// derivations branch at every level, which can cost two to the power of
+// the nonterminals between two lexemes. So many per byte and a start,
+// never more than the most in all.
+inline constexpr std::uint64_t runStepsPerByte = 4096;
+inline constexpr std::uint64_t maxRunSteps = std::uint64_t{1} << 26U;
+constexpr std::uint64_t runStepsFor(std::size_t textBytes) {
+    const std::uint64_t wanted = (textBytes + 16) * runStepsPerByte;
+    return wanted < maxRunSteps ? wanted : maxRunSteps;
+}
+// The most entries a run's stack holds: a few per lexeme of the longest
+// text for any grammar that nests as texts do; 16 bytes an entry, with
+// the copies the trace keeps, well within the memory above.
+inline constexpr std::size_t maxRunDepth = std::size_t{1} << 22U;
 
 }  // namespace grammar

@@ -100,15 +100,21 @@ struct arc {
     std::size_t production;
 };
 
-// usefulOnly: the productions that can take part in a sentence alone.
+// Which productions a search for cycles goes through: all of them; those
+// a run can enter, their left side reached from the start; or those that
+// can take part in a sentence, every symbol of theirs deriving a text too.
+enum class through : std::uint8_t { all, reached, useful };
+
 std::vector<std::vector<arc>> arcsOf(const grammar& g, const grammarSets& sets, const properties& p,
-                                     bool bothSides, bool usefulOnly) {
+                                     bool bothSides, through which) {
     std::vector<std::vector<arc>> arcs(at(g.symbolCnt()));
     for (std::size_t k = 0; k < g.productions.size(); ++k) {
         const production& by = g.productions[k];
-        if (usefulOnly && (!p.reachable[at(by.lhs)] ||
-                           !std::all_of(by.rhs.begin(), by.rhs.end(),
-                                        [&](symbol s) { return p.productive[at(s)]; })))
+        const bool reached = p.reachable[at(by.lhs)];
+        const bool useful = reached && std::all_of(by.rhs.begin(), by.rhs.end(), [&](symbol s) {
+            return p.productive[at(s)];
+        });
+        if ((which == through::reached && !reached) || (which == through::useful && !useful))
             continue;
         for (std::size_t i = 0; i < by.rhs.size(); ++i) {
             bool restVanishes = true;
@@ -185,12 +191,12 @@ properties propertiesOf(const grammar& g, const grammarSets& sets) {
     writeShortestTexts(g, p);
     reachability(g, p);
     std::optional<cycle> anyCycle;
-    std::vector<symbol> useful;
-    cycles(g, arcsOf(g, sets, p, false, false), p.leftRecursive, anyCycle);
-    cycles(g, arcsOf(g, sets, p, false, true), useful, p.leftCycle);
-    cycles(g, arcsOf(g, sets, p, true, false), p.cyclic, anyCycle);
-    useful.clear();
-    cycles(g, arcsOf(g, sets, p, true, true), useful, p.selfCycle);
+    std::vector<symbol> found;
+    cycles(g, arcsOf(g, sets, p, false, through::all), p.leftRecursive, anyCycle);
+    cycles(g, arcsOf(g, sets, p, false, through::reached), found, p.leftCycle);
+    cycles(g, arcsOf(g, sets, p, true, through::all), p.cyclic, anyCycle);
+    found.clear();
+    cycles(g, arcsOf(g, sets, p, true, through::useful), found, p.selfCycle);
     return p;
 }
 

@@ -27,10 +27,17 @@ struct properties {
     std::vector<bool> reachable;        // per symbol
     std::vector<symbol> leftRecursive;  // on a cycle that reads no lexeme, in the grammar's order
     std::vector<symbol> cyclic;         // deriving themselves alone
-    // The first such cycles among the productions that can take part in a
-    // sentence (their left side reached, every symbol deriving a text):
-    // those alone stop a technique, since no run ever takes the others.
+    // The first left cycle among the productions a run can enter, their
+    // left side reached from the start whether or not they derive a text:
+    // a top-down run may enter a production that derives nothing and call
+    // itself there for ever, so any such cycle stops the walk, the descent
+    // and the LL(1) parse.
     std::optional<cycle> leftCycle;
+    // The first cycle of derivation among the productions that can take
+    // part in a sentence (their left side reached, every symbol deriving a
+    // text): the shift-reduce parse reduces a production only once its
+    // whole right side was derived from the text, so it never reduces by
+    // the others.
     std::optional<cycle> selfCycle;
     std::vector<std::int32_t> shortest;      // per symbol: lexemes in its shortest text, -1 none
     std::vector<std::int32_t> shortestBy;    // per symbol: the production that gives it, -1

@@ -474,9 +474,12 @@ struct propertyCase {
 
 TEST(analysis, namesUnproductiveUnreachableAndCyclicNonterminals) {
     const propertyCase cases[] = {
-        // A rule no sentence uses stops no run: A derives no text, so
-        // neither its left recursion nor D's cycle is ever met.
-        {"S -> A identifier | number\nA -> A \"+\"", "A", "", "", ""},
+        // A top-down run may enter a rule that derives no text, so its left
+        // recursion stops them too; the shift-reduce parse never reduces by
+        // it, and an unreachable rule is never entered.
+        {"S -> A identifier | number\nA -> A \"+\"", "A", "", "A -> A +: A calls A again", ""},
+        {"S -> \"a\" | \"q\" B\nB -> B \"y\" | \"z\" C\nC -> C \"w\"", "BC", "",
+         "B -> B y: B calls B again", ""},
         {"E -> E \"+\" identifier | identifier\nD -> D", "D", "D",
          "E -> E + identifier: E calls E again", ""},
         {"S -> identifier\nT -> number", "", "T", "", ""},

@@ -77,7 +77,7 @@ verdict descent(const grammar::analysis& a, const std::string& text) {
     const auto [result, lexemes] =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
             exprlab::descentParser<stopWatch> p(a.rules, a.derivedLexer, a.selections,
-                                                stopWatch{{}, &handed, &stop});
+                                                stopWatch{{}, &handed, &stop}, text.size());
             return p.parse(&l);
         });
     return {result, stop, callcheck::printed(result, lexemes, callcheck::cCnt)};
@@ -88,7 +88,8 @@ verdict walk(const grammar::analysis& a, const tablecheck::graphData& g, const s
     int stop = 0;
     const int result =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
-            exprlab::walkParser<stopWatch> p(g, a.derivedLexer, stopWatch{{}, &handed, &stop});
+            exprlab::walkParser<stopWatch> p(g, a.derivedLexer, stopWatch{{}, &handed, &stop},
+                                             text.size());
             return p.parse(&l);
         }).first;
     return {result, stop, ""};
@@ -101,7 +102,7 @@ verdict ll1(const grammar::analysis& a, const std::string& text) {
     const int result =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
             exprlab::ll1Parser<stopWatch> p(a.rules, a.derivedLexer, a.selections,
-                                            stopWatch{{}, &handed, &stop});
+                                            stopWatch{{}, &handed, &stop}, text.size());
             const int r = p.parse(&l);
             steps = p.steps();
             return r;
@@ -113,7 +114,8 @@ std::string shift(const grammar::analysis& a, const std::string& text) {
     std::int32_t moves = 0;
     const int result =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
-            exprlab::shiftParser<shiftcheck::silentShift> p(a.rules, a.derivedLexer, a.slr, {});
+            exprlab::shiftParser<shiftcheck::silentShift> p(a.rules, a.derivedLexer, a.slr, {},
+                                                            text.size());
             const int r = p.parse(&l);
             moves = p.moves();
             return r;
@@ -222,7 +224,7 @@ shifted shiftMoves(const grammar::analysis& a, const std::string& text,
     shifted out{};
     out.result = lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
                      exprlab::shiftParser<moveLog> p(a.rules, a.derivedLexer, a.slr,
-                                                     moveLog{{}, &out.moves}, forced);
+                                                     moveLog{{}, &out.moves}, text.size(), forced);
                      const int r = p.parse(&l);
                      out.resolved = p.resolved();
                      out.loops = p.loops();
@@ -452,6 +454,118 @@ TEST(derivedRuns, readTextbookGrammarsTypedWithAndWithoutBlanks) {
         if (a.ll1.empty()) {
             EXPECT_EQ(descent(a, c.text).result == 0, c.wellFormed);
         }
+    }
+}
+
+// The guard stands apart from the refusal it backs: where a run stands
+// again at a place since the last read on a stack no lower it would go on
+// for ever; a fall below the place or a read forgets it; past the steps a
+// text of its length may take, or the entries a stack may hold, it stops.
+TEST(runGuard, stopsWhereARunWouldGoOnForEverOrPassesALimit) {
+    using exprlab::runStop;
+    struct move {
+        char kind;  // s: a step at a place and height, d: the stack dropped, r: a read
+        std::size_t height;
+        std::size_t place;
+        runStop stops;
+    };
+    struct guardCase {
+        const char* meaning;
+        std::vector<move> moves;
+    };
+    const std::size_t deepest = grammar::maxRunDepth;
+    const guardCase cases[] = {
+        {"the same place on a higher stack",
+         {{'s', 1, 0, runStop::none}, {'s', 3, 1, runStop::none}, {'s', 4, 0, runStop::repeats}}},
+        {"the same place on the same stack", {{'s', 2, 5, runStop::none}, {'s', 2, 5, runStop::repeats}}},
+        {"the stack fell below it between the steps",
+         {{'s', 2, 0, runStop::none}, {'d', 1, 0, runStop::none}, {'s', 3, 0, runStop::none}}},
+        {"a step on a lower stack forgets what stood above",
+         {{'s', 3, 0, runStop::none}, {'s', 2, 1, runStop::none}, {'s', 3, 0, runStop::none}}},
+        {"a lexeme read between", {{'s', 1, 0, runStop::none}, {'r', 0, 0, runStop::none},
+                                   {'s', 1, 0, runStop::none}}},
+        {"a stack past the lab's limit", {{'s', deepest, 0, runStop::none},
+                                         {'s', deepest + 1, 1, runStop::depth}}},
+    };
+    for (const guardCase& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        exprlab::runGuard guard(8, 0);
+        for (const move& m : c.moves) {
+            if (m.kind == 'r')
+                guard.read();
+            else if (m.kind == 'd')
+                guard.dropped(m.height);
+            else
+                EXPECT_EQ(guard.stops(m.height, m.place), m.stops != runStop::none);
+            EXPECT_EQ(guard.why(), m.stops);
+        }
+    }
+    exprlab::runGuard fuel(2, 0);
+    std::uint64_t steps = 0;
+    for (bool stopped = false; !stopped; ++steps) {
+        stopped = fuel.stops(0, steps % 2);
+        fuel.read();
+    }
+    EXPECT_EQ(steps, grammar::runStepsFor(0) + 1);
+    EXPECT_EQ(fuel.why(), runStop::steps);
+}
+
+// Left recursion that the refusal keeps from the runs, run all the same:
+// each top-down technique stops where it stands again, entering or
+// expanding a nonterminal it is within, and a grammar whose empty
+// derivations branch at every level spends the steps a short text may take.
+TEST(derivedRuns, stopWhereTheGuardSaysTheyWouldGoOnForEver) {
+    std::string branching = "S -> A1 \"x\"\n";
+    for (int level = 1; level < 24; ++level)
+        branching += "A" + std::to_string(level) + " -> A" + std::to_string(level + 1) + " A" +
+                     std::to_string(level + 1) + "\n";
+    branching += "A24 -> empty\n";
+    struct guardCase {
+        std::string grammar;
+        const char* text;
+        exprlab::runStop stops;
+    };
+    const guardCase cases[] = {
+        {"S -> S \")\" | \")\" S", ")", exprlab::runStop::repeats},
+        {"S -> S | \")\" S", ")", exprlab::runStop::repeats},
+        {"S -> \"a\" | \"q\" B\nB -> B \"y\" | \"z\" C\nC -> C \"w\"", "q z y",
+         exprlab::runStop::repeats},
+        {"S -> identifier | A\nA -> B \")\" | \")\" A\nB -> N A\nN -> empty", ") )",
+         exprlab::runStop::repeats},
+        {branching, "x", exprlab::runStop::steps},
+    };
+    for (const guardCase& c : cases) {
+        SCOPED_TRACE(c.grammar);
+        const grammar::analysis a = analysed(c.grammar);
+        const std::string text = c.text;
+        const tablecheck::graphData g = exprlab::walkGraphOf(a.rules, a.selections);
+        const auto over = [&](const auto& parse) {
+            return lexer::overText(text.c_str(), &a.derivedLexer.graph, parse).first;
+        };
+        EXPECT_EQ(over([&](lexer::lexAnalyzer& l) {
+                      exprlab::walkParser<tablecheck::silentWalk> p(g, a.derivedLexer, {},
+                                                                    text.size());
+                      const int r = p.parse(&l);
+                      EXPECT_EQ(p.stopped(), c.stops);
+                      return r;
+                  }),
+                  exprlab::guardStopped);
+        EXPECT_EQ(over([&](lexer::lexAnalyzer& l) {
+                      exprlab::descentParser<callcheck::silentDescent> p(
+                          a.rules, a.derivedLexer, a.selections, {}, text.size());
+                      const int r = p.parse(&l);
+                      EXPECT_EQ(p.stopped(), c.stops);
+                      return r;
+                  }),
+                  exprlab::guardStopped);
+        EXPECT_EQ(over([&](lexer::lexAnalyzer& l) {
+                      exprlab::ll1Parser<grammar::silentLL1> p(a.rules, a.derivedLexer,
+                                                               a.selections, {}, text.size());
+                      const int r = p.parse(&l);
+                      EXPECT_EQ(p.stopped(), c.stops);
+                      return r;
+                  }),
+                  exprlab::guardStopped);
     }
 }
 

@@ -40,7 +40,9 @@ function setsTable(model) {
     const row = body.insertRow();
     row.dataset.nonterminal = r.nonterminal;
     row.dataset.flags = r.flags.join(' ');
-    row.classList.toggle('left-recursive', model.leftRecursive.includes(r.nonterminal));
+    // Left recursion the start reaches stops the top-down runs, whether or
+    // not the nonterminal derives a text.
+    row.classList.toggle('left-recursive', r.flags.includes('left-recursive') && !r.flags.includes('unreachable'));
     row.appendChild(element('td', r.nonterminal));
     const nullable = row.appendChild(element('td', r.nullable ? 'yes' : 'no', 'why-able'));
     Object.assign(nullable.dataset, { set: 'nullable', nonterminal: r.nonterminal });

@@ -42,7 +42,8 @@ function renderPrinted(run, ctx) {
 // their programs print it, or why they cannot run; where each stops.
 function renderDerived(run, ctx) {
   const printed = (outcome) => (outcome.output !== undefined ? outcome.output
-    : outcome.loops ? 'stops: it would reduce for ever' : 'cannot run');
+    : outcome.loops ? 'stops: it would reduce for ever' : outcome.stops !== undefined ? 'stops: ' + outcome.stops
+      : 'cannot run');
   document.getElementById('tablecheck-output').textContent = printed(run.runs.walk);
   document.getElementById('callcheck-output').textContent = printed(run.runs.descent);
   document.getElementById('shiftcheck-output').textContent = printed(run.runs.shift);

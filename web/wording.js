@@ -198,7 +198,7 @@ function derivedVerdictText(run, names) {
     const outcome = run.runs[name];
     const head = techniqueNames[name] + ': ';
     if (outcome.refused !== undefined) return head + 'cannot run';
-    if (outcome.loops) return head + 'stops: ' + outcome.stops;
+    if (outcome.stops !== undefined) return head + 'stops: ' + outcome.stops;
     if (outcome.output.startsWith('\nAll right.') || outcome.output.startsWith('\n0 ')) return head + 'well-formed';
     const stop = outcome.stop;
     const e = run.traced ? events[name].find((x) => x.fails) : null;
@@ -218,15 +218,20 @@ function derivedFiguresText(run, bytes, traceLimit) {
   const numbers = (name) => (run.runs[name].output || '').split(/\s+/).filter((w) => /^\d+$/.test(w)).map(Number);
   const parts = [];
   const [steps] = numbers('walk').slice(-1);
-  parts.push(steps === undefined ? 'the walk cannot run' : 'the walk takes ' + counted(steps, 'step'));
+  const stopped = (name) => run.runs[name] && run.runs[name].stops !== undefined && !run.runs[name].loops;
+  parts.push(stopped('walk') ? 'the walk stops ' + run.runs.walk.stops
+    : steps === undefined ? 'the walk cannot run' : 'the walk takes ' + counted(steps, 'step'));
   const [, lexemes, cCnt] = numbers('descent');
-  parts.push(cCnt === undefined ? 'the descent cannot run' : 'the descent reads ' + counted(lexemes, 'lexeme') + ', cCnt ' + cCnt);
+  parts.push(stopped('descent') ? 'the descent stops ' + run.runs.descent.stops
+    : cCnt === undefined ? 'the descent cannot run' : 'the descent reads ' + counted(lexemes, 'lexeme') + ', cCnt ' + cCnt);
   const [ll1Steps] = run.runs.ll1 ? numbers('ll1').slice(-1) : [];
-  parts.push(ll1Steps === undefined ? 'the LL(1) parse cannot run' : 'the LL(1) parse takes ' + counted(ll1Steps, 'step'));
+  parts.push(stopped('ll1') ? 'the LL(1) parse stops ' + run.runs.ll1.stops
+    : ll1Steps === undefined ? 'the LL(1) parse cannot run' : 'the LL(1) parse takes ' + counted(ll1Steps, 'step'));
   const loops = run.runs.shift.loops;
   const [moves] = loops ? [loops.moves] : numbers('shift').slice(-1);
   const resolved = (run.runs.shift.resolved || []).length;
-  parts.push(moves === undefined ? 'the shift-reduce parse cannot run'
+  parts.push(stopped('shift') ? 'the shift-reduce parse stops ' + run.runs.shift.stops
+    : moves === undefined ? 'the shift-reduce parse cannot run'
     : 'the shift-reduce parse ' + (loops ? 'stops after ' : 'makes ') + counted(moves, 'move') +
       (loops ? ', where it would reduce for ever' : '') +
       (resolved ? ', resolving ' + counted(resolved, 'conflict cell') + ' as parser generators do' : ''));
