@@ -29,10 +29,9 @@ namespace exprlab {
 template <callcheck::descentWatcher watcher> class descentParser {
   public:
     descentParser(const grammar::grammar& g, const grammar::lexicon& words,
-                  const std::vector<grammar::termSet>& selections, watcher w,
-                  std::size_t textBytes)
+                  const std::vector<grammar::termSet>& selections, watcher w, std::uint64_t fuel)
         : g(g), words(words), selections(selections), watch(w),
-          guard(static_cast<std::size_t>(g.nonterminalCnt()), textBytes) {
+          guard(static_cast<std::size_t>(g.nonterminalCnt()), fuel) {
         for (grammar::symbol n = g.augmented(); n < g.symbolCnt(); ++n) {
             const auto list = g.alternativesOf(n);
             alternatives.emplace_back(list.begin(), list.end());

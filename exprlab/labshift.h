@@ -72,10 +72,9 @@ struct forcedChoice {
 template <shiftcheck::shiftWatcher watcher> class shiftParser {
   public:
     shiftParser(const grammar::grammar& g, const grammar::lexicon& words,
-                const grammar::parseTable& table, watcher w, std::size_t textBytes,
+                const grammar::parseTable& table, watcher w, std::uint64_t fuel,
                 std::optional<forcedChoice> forced = std::nullopt)
-        : g(g), words(words), table(table), watch(w), forced(forced),
-          fuel(grammar::runStepsFor(textBytes)) {}
+        : g(g), words(words), table(table), watch(w), forced(forced), fuel(fuel) {}
 
     // 0 when the whole text is one start symbol, 1 when it is not,
     // reducesForEver, or guardStopped where it met a limit of the lab's

@@ -25,8 +25,8 @@ namespace exprlab {
 template <tablecheck::walkWatcher watcher> class walkParser {
   public:
     walkParser(const tablecheck::graphData& graph, const grammar::lexicon& words, watcher w,
-               std::size_t textBytes)
-        : g(graph), words(words), watch(w), guard(graph.size(), textBytes) {}
+               std::uint64_t fuel)
+        : g(graph), words(words), watch(w), guard(graph.size(), fuel) {}
 
     // 0 when the whole text is one start symbol, guardStopped where the
     // guard ended it (stopped() says why), else one of tablecheck's failure

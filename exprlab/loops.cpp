@@ -106,7 +106,8 @@ std::vector<std::size_t> roundOf(const grammar::analysis& a, std::size_t state, 
 // What the parse of a text, terminal by terminal, does: where it stopped
 // rather than reduce for ever, if it did.
 std::optional<endlessLoop> loopOn(const grammar::analysis& a, const grammar::terminals& text) {
-    shiftParser<shiftcheck::silentShift> parser(a.rules, a.derivedLexer, a.slr, {}, text.size());
+    shiftParser<shiftcheck::silentShift> parser(a.rules, a.derivedLexer, a.slr, {},
+                                                grammar::runStepsFor(text.size()));
     std::size_t at = 0;
     (void)parser.run([&] { return at < text.size() ? text[at++] : lexer::termEnd; });
     return parser.loops();

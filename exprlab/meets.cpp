@@ -51,7 +51,8 @@ bool ll1RunMeets(const grammar::analysis& a, const grammar::terminals& example,
         return false;
     bool met = false;
     ll1Parser<ll1Meeting> parser(a.rules, a.derivedLexer, a.selections,
-                                 ll1Meeting{{}, nonterminal, terminal, &met}, example.size());
+                                 ll1Meeting{{}, nonterminal, terminal, &met},
+                                 grammar::runStepsFor(example.size()));
     (void)parser.run(reader(example));
     return met;
 }
@@ -63,7 +64,8 @@ bool shiftRunMeets(const grammar::analysis& a, const grammar::terminals& example
     bool met = false;
     shiftParser<shiftMeeting> parser(
         a.rules, a.derivedLexer, a.slr,
-        shiftMeeting{{}, static_cast<std::int32_t>(state), terminal, &met}, example.size());
+        shiftMeeting{{}, static_cast<std::int32_t>(state), terminal, &met},
+        grammar::runStepsFor(example.size()));
     (void)parser.run(reader(example));
     return met;
 }

@@ -32,9 +32,9 @@ inline constexpr int guardStopped = 3;
 
 class runGuard {
   public:
-    // A run over so many places, of a text of so many bytes.
-    runGuard(std::size_t places, std::size_t textBytes)
-        : standing(places, false), fuel(grammar::runStepsFor(textBytes)) {}
+    // A run over so many places that may take so many steps
+    // (grammar::runStepsFor a text's length, or fewer).
+    runGuard(std::size_t places, std::uint64_t fuel) : standing(places, false), fuel(fuel) {}
 
     // A lexeme was read: the moves from here on may differ.
     void read() {

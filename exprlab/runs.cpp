@@ -12,6 +12,8 @@
 #include "shiftcheck/printout.h"
 #include "tablecheck/printout.h"
 
+#include <algorithm>
+
 namespace exprlab {
 
 namespace {
@@ -57,14 +59,14 @@ outcome stopping(runStop why, const std::string& after, const char* place) {
 
 outcome walkRun(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, exprtrace::recorder& rec, exprtrace::writer& forms,
-                const exprtrace::options& shown) {
+                const exprtrace::options& shown, std::uint64_t fuel) {
     if (a.props.leftCycle)
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     std::int32_t steps = 0;
     runStop stopped = runStop::none;
     const int result =
         exprtrace::runSection(section::walk, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            walkParser<exprtrace::recorder&> walker(words.graph, a.derivedLexer, rec, text.size());
+            walkParser<exprtrace::recorder&> walker(words.graph, a.derivedLexer, rec, fuel);
             const int r = walker.parse(&l);
             steps = walker.steps();
             stopped = walker.stopped();
@@ -79,23 +81,22 @@ outcome walkRun(const grammar::analysis& a, const exprtrace::vocabulary& words,
 }
 
 outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
-                   exprtrace::writer& forms, const exprtrace::options& shown) {
+                   exprtrace::writer& forms, const exprtrace::options& shown, std::uint64_t fuel) {
     if (a.props.leftCycle)
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     runStop stopped = runStop::none;
     const auto [result, lexemes] = exprtrace::runSection(
         section::descent, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
             descentParser<exprtrace::recorder&> descent(a.rules, a.derivedLexer, a.selections, rec,
-                                                        text.size());
+                                                        fuel);
             const int r = descent.parse(&l);
             stopped = descent.stopped();
             return r;
         });
-    const outcome o =
-        stopped != runStop::none
-            ? stopping(stopped, "at cCnt " + std::to_string(callcheck::cCnt),
-                       "the entry of a procedure it is still within")
-            : printing(callcheck::printed(result, lexemes, callcheck::cCnt));
+    const outcome o = stopped != runStop::none
+                          ? stopping(stopped, "at cCnt " + std::to_string(callcheck::cCnt),
+                                     "the entry of a procedure it is still within")
+                          : printing(callcheck::printed(result, lexemes, callcheck::cCnt));
     if (shown.shows(section::descent))
         forms.write(exprtrace::descentEndEvent{result, lexemes, callcheck::cCnt,
                                                o.output.value_or(""), o.stops});
@@ -103,7 +104,7 @@ outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrac
 }
 
 outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
-               exprtrace::writer& forms, const exprtrace::options& shown) {
+               exprtrace::writer& forms, const exprtrace::options& shown, std::uint64_t fuel) {
     if (a.props.leftCycle)
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     std::int32_t steps = 0;
@@ -111,7 +112,7 @@ outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::r
     const int result =
         exprtrace::runSection(section::ll1, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
             ll1Parser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, a.selections, rec,
-                                                   text.size());
+                                                   fuel);
             const int r = parser.parse(&l);
             steps = parser.steps();
             stopped = parser.stopped();
@@ -128,7 +129,7 @@ outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::r
 outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
                  exprtrace::writer& forms, const exprtrace::options& shown,
                  std::vector<cell>& resolved, grammar::lrClass chosen,
-                 std::optional<forcedChoice> forced) {
+                 std::optional<forcedChoice> forced, std::uint64_t fuel) {
     if (a.props.selfCycle)
         return refusal(grammar::selfCycleSentence(a.rules, *a.props.selfCycle));
     const grammar::parseTable* table = grammar::tableFor(a, chosen);
@@ -140,8 +141,8 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
     runStop stopped = runStop::none;
     const int result =
         exprtrace::runSection(section::shift, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            shiftParser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, *table, rec,
-                                                     text.size(), forced);
+            shiftParser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, *table, rec, fuel,
+                                                     forced);
             const int r = parser.parse(&l);
             moves = parser.moves();
             resolved = parser.resolved();
@@ -167,7 +168,9 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
 
 labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, const exprtrace::options& shown, exprtrace::output& out,
-                grammar::lrClass table, std::optional<forcedChoice> forced) {
+                grammar::lrClass table, std::optional<forcedChoice> forced,
+                std::uint64_t mostSteps) {
+    const std::uint64_t fuel = std::min(grammar::runStepsFor(text.size()), mostSteps);
     exprtrace::writer forms(text, words, shown.json, out);
     exprtrace::recorder rec(text, words, shown, forms);
     if (shown.json)
@@ -183,10 +186,10 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
             o.stop = rec.failure();
         return o;
     };
-    runs.walk = watched(walkRun(a, words, text, rec, forms, shown));
-    runs.descent = watched(descentRun(a, text, rec, forms, shown));
-    runs.ll1 = watched(ll1Run(a, text, rec, forms, shown));
-    runs.shift = watched(shiftRun(a, text, rec, forms, shown, runs.resolved, table, forced));
+    runs.walk = watched(walkRun(a, words, text, rec, forms, shown, fuel));
+    runs.descent = watched(descentRun(a, text, rec, forms, shown, fuel));
+    runs.ll1 = watched(ll1Run(a, text, rec, forms, shown, fuel));
+    runs.shift = watched(shiftRun(a, text, rec, forms, shown, runs.resolved, table, forced, fuel));
     return runs;
 }
 

@@ -15,6 +15,7 @@
 #include "exprtrace/vocabulary.h"
 
 #include "grammar/analysis.h"
+#include "grammar/limits.h"
 
 #include <optional>
 #include <string>
@@ -45,10 +46,12 @@ struct labRuns {
 // shift-reduce parse runs on the table chosen, which the analysis must
 // have made (it says why not where it could not).
 // forced, where given, takes one conflict the shift-reduce parse meets
-// another way.
+// another way; each run takes at most mostSteps steps, and no more than
+// a text of its length may take.
 labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, const exprtrace::options& shown, exprtrace::output& out,
                 grammar::lrClass table = grammar::lrClass::slr1,
-                std::optional<forcedChoice> forced = std::nullopt);
+                std::optional<forcedChoice> forced = std::nullopt,
+                std::uint64_t mostSteps = grammar::maxRunSteps);
 
 }  // namespace exprlab

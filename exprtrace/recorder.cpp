@@ -10,6 +10,8 @@
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"
 
+#include <algorithm>
+
 namespace exprtrace {
 
 recorder::recorder(std::string_view source, const vocabulary& words, const options& asked,
@@ -24,7 +26,8 @@ void recorder::begin(section r) {
     open = 0;
     parens.clear();
     stack.clear();
-    sinceRead.clear();
+    lowSinceRead = 0;
+    poppedSinceRead.clear();
     hasRead = false;
     endState = 0;
     endResult = 0;
@@ -117,17 +120,19 @@ void recorder::decides(const tablecheck::walkStep& s, int result) {
 // the last read.
 void recorder::followStack(const tablecheck::walkStep& s) {
     if (s.required != tablecheck::noTerm && s.read != tablecheck::noTerm) {
-        sinceRead.clear();
+        lowSinceRead = stack.size();
+        poppedSinceRead.clear();
         readState = s.state;
         hasRead = true;
     }
-    if (s.pushed >= 0) {
+    if (s.pushed >= 0)
         stack.push_back(s.pushed);
-        sinceRead.push_back(s.pushed);
-    }
     if (s.popped >= 0 && !stack.empty()) {
+        if (stack.size() - 1 < lowSinceRead) {
+            poppedSinceRead.push_back(stack.back());
+            lowSinceRead = stack.size() - 1;
+        }
         stack.pop_back();
-        sinceRead.push_back(-s.popped - 1);
     }
 }
 
@@ -189,13 +194,10 @@ std::vector<std::int32_t> recorder::walkExpected() const {
     const tablecheck::graphData& g = words->graph;
     if (endResult == tablecheck::lexicalError && endState < g.size() && !g.isChoice(endState))
         return acceptable(g, endState, true, stack);
-    std::vector<std::int32_t> back = stack;
-    for (auto op = sinceRead.rbegin(); op != sinceRead.rend(); ++op) {
-        if (*op >= 0)
-            back.pop_back();
-        else
-            back.push_back(-*op - 1);
-    }
+    std::vector<std::int32_t> back(
+        stack.begin(),
+        stack.begin() + static_cast<std::ptrdiff_t>(std::min(lowSinceRead, stack.size())));
+    back.insert(back.end(), poppedSinceRead.rbegin(), poppedSinceRead.rend());
     return hasRead ? acceptable(g, readState, true, back)
                    : acceptable(g, g.startOf(words->rules.start()), false, {});
 }

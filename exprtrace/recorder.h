@@ -111,7 +111,11 @@ class recorder {
     std::vector<std::int32_t> stack;
     std::uint32_t readState = 0;
     bool hasRead = false;
-    std::vector<std::int32_t> sinceRead;  // pushed values, and popped ones negated, minus one
+    // The stack as it stood at the last read: its entries below lowSinceRead
+    // are still there, and those popped since above it are kept, the
+    // highest first; what grows with the nesting, not with the steps.
+    std::size_t lowSinceRead = 0;
+    std::vector<std::int32_t> poppedSinceRead;
     std::uint32_t endState = 0;
     int endResult = 0;
     void followStack(const tablecheck::walkStep& s);

@@ -69,8 +69,8 @@ std::string descentRow(std::int32_t cCnt, std::int32_t level, bool inside,
 std::string normalAction(const vocabulary& words, const stepEvent& e, const std::string& read) {
     std::string action;
     if (e.set)
-        action = words.setLabel(*e.set) + (e.hit ? e.resolved ? " yes, first of a conflict" : " yes"
-                                                 : " no");
+        action = words.setLabel(*e.set) +
+                 (e.hit ? e.resolved ? " yes, first of a conflict" : " yes" : " no");
     if (e.read)
         action = "read " + read;
     if (e.pushed)
@@ -86,7 +86,8 @@ std::string decidingAction(const vocabulary& words, const stepEvent& e, const st
     case 0:
         return "stack empty, text ended -> well-formed";
     case tablecheck::textLeftOver:
-        return (e.read ? "read " + read + ", " : std::string()) + "stack empty, text goes on -> fail";
+        return (e.read ? "read " + read + ", " : std::string()) +
+               "stack empty, text goes on -> fail";
     case tablecheck::wrongTerminal:
         return "needs " + words.terminalName(*e.needs) + " -> fail";
     default:
@@ -258,9 +259,9 @@ std::string textForm::render(const ll1Event& e) const {
     default: {
         // A terminal on top that the lexeme is not, or an empty cell.
         const grammar::symbol top = e.top.empty() ? grammar::noSymbol : e.top.back();
-        const std::string found =
-            words.rules.isTerminal(e.lookahead.term) ? words.terminalName(e.lookahead.term)
-                                                     : "error";
+        const std::string found = words.rules.isTerminal(e.lookahead.term)
+                                      ? words.terminalName(e.lookahead.term)
+                                      : "error";
         action = (top != grammar::noSymbol && words.rules.isTerminal(top)
                       ? "no match for " + words.terminalName(top)
                       : "empty cell [" + words.terminalOrSymbolName(top) + ", " + found + "]") +

@@ -93,13 +93,14 @@ void runText(const grammar::analysis& a, const std::string& text) {
     const tablecheck::graphData g = exprlab::walkGraphOf(a.rules, a.selections);
     const int walked =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
-            exprlab::walkParser<tablecheck::silentWalk> walk(g, a.derivedLexer, {}, text.size());
+            exprlab::walkParser<tablecheck::silentWalk> walk(g, a.derivedLexer, {},
+                                                             grammar::runStepsFor(text.size()));
             return walk.parse(&l);
         }).first;
     const int descended =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
-            exprlab::descentParser<callcheck::silentDescent> descent(a.rules, a.derivedLexer,
-                                                                     a.selections, {}, text.size());
+            exprlab::descentParser<callcheck::silentDescent> descent(
+                a.rules, a.derivedLexer, a.selections, {}, grammar::runStepsFor(text.size()));
             return descent.parse(&l);
         }).first;
     require((walked == 0) == (descended == 0));
@@ -109,8 +110,8 @@ void runText(const grammar::analysis& a, const std::string& text) {
          {grammar::lrClass::slr1, grammar::lrClass::lalr1, grammar::lrClass::lr1})
         if (const grammar::parseTable* table = grammar::tableFor(a, c))
             (void)lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
-                exprlab::shiftParser<shiftcheck::silentShift> shift(a.rules, a.derivedLexer, *table,
-                                                                    {}, text.size());
+                exprlab::shiftParser<shiftcheck::silentShift> shift(
+                    a.rules, a.derivedLexer, *table, {}, grammar::runStepsFor(text.size()));
                 return shift.parse(&l);
             });
 }

@@ -37,6 +37,10 @@ constexpr std::uint64_t runStepsFor(std::size_t textBytes) {
     const std::uint64_t wanted = (textBytes + 16) * runStepsPerByte;
     return wanted < maxRunSteps ? wanted : maxRunSteps;
 }
+// The most steps of a run traced into memory, for the page to step
+// through: some twenty times what the page's longest traced text (2048
+// bytes) costs a textbook grammar, and events of a few megabytes.
+inline constexpr std::uint64_t maxTracedSteps = std::uint64_t{1} << 16U;
 // The most entries a run's stack holds: a few per lexeme of the longest
 // text for any grammar that nests as texts do; 16 bytes an entry, with
 // the copies the trace keeps, well within the memory above.

@@ -111,9 +111,8 @@ std::vector<std::vector<arc>> arcsOf(const grammar& g, const grammarSets& sets, 
     for (std::size_t k = 0; k < g.productions.size(); ++k) {
         const production& by = g.productions[k];
         const bool reached = p.reachable[at(by.lhs)];
-        const bool useful = reached && std::all_of(by.rhs.begin(), by.rhs.end(), [&](symbol s) {
-            return p.productive[at(s)];
-        });
+        const bool useful = reached && std::all_of(by.rhs.begin(), by.rhs.end(),
+                                                   [&](symbol s) { return p.productive[at(s)]; });
         if ((which == through::reached && !reached) || (which == through::useful && !useful))
             continue;
         for (std::size_t i = 0; i < by.rhs.size(); ++i) {

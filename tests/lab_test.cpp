@@ -77,7 +77,8 @@ verdict descent(const grammar::analysis& a, const std::string& text) {
     const auto [result, lexemes] =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
             exprlab::descentParser<stopWatch> p(a.rules, a.derivedLexer, a.selections,
-                                                stopWatch{{}, &handed, &stop}, text.size());
+                                                stopWatch{{}, &handed, &stop},
+                                                grammar::runStepsFor(text.size()));
             return p.parse(&l);
         });
     return {result, stop, callcheck::printed(result, lexemes, callcheck::cCnt)};
@@ -89,7 +90,7 @@ verdict walk(const grammar::analysis& a, const tablecheck::graphData& g, const s
     const int result =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
             exprlab::walkParser<stopWatch> p(g, a.derivedLexer, stopWatch{{}, &handed, &stop},
-                                             text.size());
+                                             grammar::runStepsFor(text.size()));
             return p.parse(&l);
         }).first;
     return {result, stop, ""};
@@ -102,7 +103,8 @@ verdict ll1(const grammar::analysis& a, const std::string& text) {
     const int result =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
             exprlab::ll1Parser<stopWatch> p(a.rules, a.derivedLexer, a.selections,
-                                            stopWatch{{}, &handed, &stop}, text.size());
+                                            stopWatch{{}, &handed, &stop},
+                                            grammar::runStepsFor(text.size()));
             const int r = p.parse(&l);
             steps = p.steps();
             return r;
@@ -115,7 +117,7 @@ std::string shift(const grammar::analysis& a, const std::string& text) {
     const int result =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
             exprlab::shiftParser<shiftcheck::silentShift> p(a.rules, a.derivedLexer, a.slr, {},
-                                                            text.size());
+                                                            grammar::runStepsFor(text.size()));
             const int r = p.parse(&l);
             moves = p.moves();
             return r;
@@ -222,14 +224,15 @@ struct shifted {
 shifted shiftMoves(const grammar::analysis& a, const std::string& text,
                    std::optional<exprlab::forcedChoice> forced = std::nullopt) {
     shifted out{};
-    out.result = lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
-                     exprlab::shiftParser<moveLog> p(a.rules, a.derivedLexer, a.slr,
-                                                     moveLog{{}, &out.moves}, text.size(), forced);
-                     const int r = p.parse(&l);
-                     out.resolved = p.resolved();
-                     out.loops = p.loops();
-                     return r;
-                 }).first;
+    out.result =
+        lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
+            exprlab::shiftParser<moveLog> p(a.rules, a.derivedLexer, a.slr, moveLog{{}, &out.moves},
+                                            grammar::runStepsFor(text.size()), forced);
+            const int r = p.parse(&l);
+            out.resolved = p.resolved();
+            out.loops = p.loops();
+            return r;
+        }).first;
     return out;
 }
 
@@ -477,19 +480,20 @@ TEST(runGuard, stopsWhereARunWouldGoOnForEverOrPassesALimit) {
     const guardCase cases[] = {
         {"the same place on a higher stack",
          {{'s', 1, 0, runStop::none}, {'s', 3, 1, runStop::none}, {'s', 4, 0, runStop::repeats}}},
-        {"the same place on the same stack", {{'s', 2, 5, runStop::none}, {'s', 2, 5, runStop::repeats}}},
+        {"the same place on the same stack",
+         {{'s', 2, 5, runStop::none}, {'s', 2, 5, runStop::repeats}}},
         {"the stack fell below it between the steps",
          {{'s', 2, 0, runStop::none}, {'d', 1, 0, runStop::none}, {'s', 3, 0, runStop::none}}},
         {"a step on a lower stack forgets what stood above",
          {{'s', 3, 0, runStop::none}, {'s', 2, 1, runStop::none}, {'s', 3, 0, runStop::none}}},
-        {"a lexeme read between", {{'s', 1, 0, runStop::none}, {'r', 0, 0, runStop::none},
-                                   {'s', 1, 0, runStop::none}}},
-        {"a stack past the lab's limit", {{'s', deepest, 0, runStop::none},
-                                         {'s', deepest + 1, 1, runStop::depth}}},
+        {"a lexeme read between",
+         {{'s', 1, 0, runStop::none}, {'r', 0, 0, runStop::none}, {'s', 1, 0, runStop::none}}},
+        {"a stack past the lab's limit",
+         {{'s', deepest, 0, runStop::none}, {'s', deepest + 1, 1, runStop::depth}}},
     };
     for (const guardCase& c : cases) {
         SCOPED_TRACE(c.meaning);
-        exprlab::runGuard guard(8, 0);
+        exprlab::runGuard guard(8, grammar::maxRunSteps);
         for (const move& m : c.moves) {
             if (m.kind == 'r')
                 guard.read();
@@ -500,13 +504,13 @@ TEST(runGuard, stopsWhereARunWouldGoOnForEverOrPassesALimit) {
             EXPECT_EQ(guard.why(), m.stops);
         }
     }
-    exprlab::runGuard fuel(2, 0);
+    exprlab::runGuard fuel(2, 1000);
     std::uint64_t steps = 0;
     for (bool stopped = false; !stopped; ++steps) {
         stopped = fuel.stops(0, steps % 2);
         fuel.read();
     }
-    EXPECT_EQ(steps, grammar::runStepsFor(0) + 1);
+    EXPECT_EQ(steps, 1001U);
     EXPECT_EQ(fuel.why(), runStop::steps);
 }
 
@@ -543,8 +547,8 @@ TEST(derivedRuns, stopWhereTheGuardSaysTheyWouldGoOnForEver) {
             return lexer::overText(text.c_str(), &a.derivedLexer.graph, parse).first;
         };
         EXPECT_EQ(over([&](lexer::lexAnalyzer& l) {
-                      exprlab::walkParser<tablecheck::silentWalk> p(g, a.derivedLexer, {},
-                                                                    text.size());
+                      exprlab::walkParser<tablecheck::silentWalk> p(
+                          g, a.derivedLexer, {}, grammar::runStepsFor(text.size()));
                       const int r = p.parse(&l);
                       EXPECT_EQ(p.stopped(), c.stops);
                       return r;
@@ -552,7 +556,8 @@ TEST(derivedRuns, stopWhereTheGuardSaysTheyWouldGoOnForEver) {
                   exprlab::guardStopped);
         EXPECT_EQ(over([&](lexer::lexAnalyzer& l) {
                       exprlab::descentParser<callcheck::silentDescent> p(
-                          a.rules, a.derivedLexer, a.selections, {}, text.size());
+                          a.rules, a.derivedLexer, a.selections, {},
+                          grammar::runStepsFor(text.size()));
                       const int r = p.parse(&l);
                       EXPECT_EQ(p.stopped(), c.stops);
                       return r;
@@ -560,7 +565,8 @@ TEST(derivedRuns, stopWhereTheGuardSaysTheyWouldGoOnForEver) {
                   exprlab::guardStopped);
         EXPECT_EQ(over([&](lexer::lexAnalyzer& l) {
                       exprlab::ll1Parser<grammar::silentLL1> p(a.rules, a.derivedLexer,
-                                                               a.selections, {}, text.size());
+                                                               a.selections, {},
+                                                               grammar::runStepsFor(text.size()));
                       const int r = p.parse(&l);
                       EXPECT_EQ(p.stopped(), c.stops);
                       return r;

@@ -16,6 +16,7 @@
 
 #include "grammar/analysis.h"
 #include "grammar/errors.h"
+#include "grammar/limits.h"
 #include "grammar/samples.h"
 
 #include "web/sectionbits.h"
@@ -154,8 +155,11 @@ char* traced(const char* grammarText, int length, const char* text, int shown, i
             return;
         }
         const exprtrace::vocabulary words = exprlab::labVocabulary(*r.done, chosen);
+        // A trace kept in memory for the page to step through takes fewer
+        // steps than one streamed out.
         const exprlab::labRuns runs =
-            exprlab::runText(*r.done, words, text, web::optionsOf(shown), out, chosen, forced);
+            exprlab::runText(*r.done, words, text, web::optionsOf(shown), out, chosen, forced,
+                             shown != 0 ? grammar::maxTracedSteps : grammar::maxRunSteps);
         out.line(exprlab::runsJson(*r.done, runs));
     });
 }
