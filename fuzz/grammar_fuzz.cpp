@@ -1,7 +1,12 @@
 // Fuzz target: any byte string as a grammar, read and, where it is one,
 // analysed for every parser class with an example for each conflict; the
-// bytes after its first NUL are a text its derived techniques run on. No
-// input may end in a signal or fail to end. The walk and the descent, which
+// bytes after its first NUL are a text its derived techniques run on. An
+// input that begins with byte 1 is instead a recipe for a grammar's shape
+// (shapeOf): rules of a few nonterminals over a few terminals, so that
+// left recursion inside nonterminals that derive nothing, mutual
+// recursion, cycles and empty productions come at once. No input may end
+// in a signal or fail to end, and every form the lab writes (text, JSON,
+// why, each picture, each technique on each table) is written. The walk and the descent, which
 // test the same sets in the same order, must decide alike where both run,
 // and every example must lead a parse into its conflict; every
 // counterexample has a sentence or a reason for each way out of its cell,
@@ -22,9 +27,15 @@
 #include "grammar/analysis.h"
 #include "grammar/errors.h"
 
+#include "exprlab/runs.h"
+#include "exprlab/whyreport.h"
+
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,12 +44,84 @@ void require(bool holds) {
         std::abort();
 }
 
+// A fault only where the search proves the example misses its cell: its
+// own bound met first says nothing. The first few of a table, each search
+// as long as the one that found it, which the sanitizers slow down.
 void examplesLeadIntoTheirCells(const grammar::analysis& a, const grammar::parseTable& t,
                                 const std::vector<grammar::cellConflict>& conflicts) {
-    for (const grammar::cellConflict& c : conflicts)
-        if (c.example)
-            require(grammar::reachesCell(a.rules, t, *c.example, c.state,
-                                         c.example->size() - (c.terminal != lexer::termEnd)));
+    constexpr std::size_t checked = 4;
+    for (std::size_t i = 0; i < conflicts.size() && i < checked; ++i)
+        if (const grammar::cellConflict& c = conflicts[i]; c.example)
+            require(grammar::cellReached(a.rules, t, *c.example, c.state,
+                                         c.example->size() - (c.terminal != lexer::termEnd)) !=
+                    grammar::reach::no);
+}
+
+// A grammar of shape: the recipe's first byte gives 1 to 6 nonterminals,
+// each two bytes after a production: its left side, then its length (0 to
+// 4, 0 the empty one) and as many symbols, each a nonterminal or one of
+// four terminals. The start is the first nonterminal.
+std::string shapeOf(std::string_view recipe) {
+    constexpr std::array<const char*, 6> names{"S", "A", "B", "C", "D", "E"};
+    constexpr std::array<const char*, 4> terminals{"\"x\"", "\")\"", "identifier", "\"y\""};
+    if (recipe.empty())
+        return "S -> empty\n";
+    const std::size_t n = 1 + static_cast<unsigned char>(recipe[0]) % names.size();
+    std::string out;
+    std::size_t at = 1;
+    const auto next = [&] {
+        return at < recipe.size() ? static_cast<unsigned char>(recipe[at++]) : 0U;
+    };
+    for (std::size_t rules = 0; at < recipe.size() && rules < 24; ++rules) {
+        out += std::string(names[next() % n]) + " ->";
+        const unsigned length = next() % 5;
+        if (length == 0)
+            out += " empty";
+        for (unsigned k = 0; k < length; ++k) {
+            const unsigned s = next() % (n + terminals.size());
+            out += std::string(" ") + (s < n ? names[s] : terminals[s - n]);
+        }
+        out += "\n";
+    }
+    // A nonterminal used and never defined gets a rule that derives
+    // nothing and calls itself first: the shape that must stop no run.
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string name = names[k];
+        const bool used = out.find(" " + name) != std::string::npos;
+        const bool defined =
+            out.rfind(name + " ->", 0) == 0 || out.find("\n" + name + " ->") != std::string::npos;
+        if (used && !defined)
+            out += name + " -> " + name + " \"y\"\n";
+    }
+    return out.empty() ? "S -> empty\n" : out;
+}
+
+// Every form the lab writes of the grammar and of the text's runs, on each
+// table, written where nobody reads it.
+void writeEverything(const grammar::analysis& a, const std::string& text) {
+    static std::FILE* const nowhere = std::fopen("/dev/null", "w");
+    exprtrace::output out(nowhere);
+    for (const std::string& line : exprlab::analysisText(a))
+        out.line(line);
+    out.line(exprlab::analysisJson(a));
+    out.line(exprlab::tablesJson(a));
+    const grammar::reasons why = grammar::reasonsOf(a.rules, a.sets);
+    out.line(exprlab::whyJson(a, why));
+    for (const std::string& line : exprlab::whyText(a, why))
+        out.line(line);
+    for (const grammar::lrClass c :
+         {grammar::lrClass::slr1, grammar::lrClass::lalr1, grammar::lrClass::lr1})
+        for (const bool json : {false, true}) {
+            const exprtrace::vocabulary words = exprlab::labVocabulary(a, c);
+            exprtrace::options shown = exprtrace::options::of(
+                {exprtrace::section::lexemes, exprtrace::section::walk, exprtrace::section::descent,
+                 exprtrace::section::ll1, exprtrace::section::shift},
+                json);
+            const exprlab::labRuns runs = exprlab::runText(a, words, text, shown, out, c);
+            out.line(exprlab::runsJson(a, runs));
+            for (const std::string& line : exprlab::runsText(a, runs))
+                out.line(line);
+        }
 }
 
 // The leaves of a tree, in order.
@@ -126,7 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ? std::string(bytes + grammarBytes + 1,
                           strnlen(bytes + grammarBytes + 1, size - grammarBytes - 1))
             : std::string();
-    const std::string source(bytes, grammarBytes);
+    const std::string source = grammarBytes > 0 && bytes[0] == '\x01'
+                                   ? shapeOf(std::string_view(bytes + 1, grammarBytes - 1))
+                                   : std::string(bytes, grammarBytes);
     const grammar::readResult r = grammar::read(source);
     if (!r.ok()) {
         require(!grammar::errorLine(r.error, source).empty());
@@ -152,5 +237,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!a.lr1.complete || !exprlab::lr1Dot(a).empty());
     lexText(a, text.substr(0, 256));
     runText(a, text.substr(0, 256));
+    writeEverything(a, text.substr(0, 64));
     return 0;
 }

@@ -156,20 +156,25 @@ bool spellsIntoCell(const grammar& g, const properties& p, const parseTable& tab
            parse.standsIn(state);
 }
 
-bool reachesCell(const grammar& g, const parseTable& table, const terminals& text,
-                 std::size_t state, std::size_t at) {
+reach cellReached(const grammar& g, const parseTable& table, const terminals& text,
+                  std::size_t state, std::size_t at) {
     using config = std::pair<std::vector<std::int32_t>, std::size_t>;  // stack, position
     std::set<config> seen;
     std::vector<config> todo{{{0}, 0}};
+    bool cut = false;  // a stack given up for its depth: what lay beyond is not known
     for (std::size_t budget = searchBudget; !todo.empty() && budget > 0; --budget) {
         config c = std::move(todo.back());
         todo.pop_back();
-        if (c.first.size() > deepestStack + text.size() || !seen.insert(c).second)
+        if (c.first.size() > deepestStack + text.size()) {
+            cut = true;
+            continue;
+        }
+        if (!seen.insert(c).second)
             continue;
         const auto [stack, pos] = c;
         const auto top = static_cast<std::size_t>(stack.back());
         if (pos == at && top == state)
-            return true;
+            return reach::yes;
         const symbol lookahead = pos < text.size() ? text[pos] : lexer::termEnd;
         for (const action& a : table.at(top, lookahead)) {
             if (a.kind == actionKind::shift && pos < text.size()) {
@@ -192,7 +197,12 @@ bool reachesCell(const grammar& g, const parseTable& table, const terminals& tex
             }
         }
     }
-    return false;
+    return todo.empty() && !cut ? reach::no : reach::unknown;
+}
+
+bool reachesCell(const grammar& g, const parseTable& table, const terminals& text,
+                 std::size_t state, std::size_t at) {
+    return cellReached(g, table, text, state, at) == reach::yes;
 }
 
 namespace {

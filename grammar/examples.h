@@ -49,7 +49,11 @@ bool spellsIntoCell(const grammar& g, const properties& p, const parseTable& tab
 
 // Whether a parse of the table over text, taking every action of every
 // cell, stands in state with the terminal at position at (the end when at
-// is the text's length) as the next to read.
+// is the text's length) as the next to read: yes, no, or not known when
+// the search met its bound first. reachesCell: yes.
+enum class reach : std::uint8_t { yes, no, unknown };
+reach cellReached(const grammar& g, const parseTable& table, const terminals& text,
+                  std::size_t state, std::size_t at);
 bool reachesCell(const grammar& g, const parseTable& table, const terminals& text,
                  std::size_t state, std::size_t at);
 
