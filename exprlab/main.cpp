@@ -243,12 +243,13 @@ int run(const commandLine& c) {
     if (c.transform)
         return transformed(c, source, read.read);
     // The runs and the pictures need the sets and the SLR(1) table alone,
-    // unless the run or the picture is of another table.
+    // unless the run or the picture is of another table: a picture is
+    // drawn without the conflicts' examples, which it does not show.
     const bool lookaheads = c.table != grammar::lrClass::slr1 || c.dot == "lalr1" || c.dot == "lr1";
     const grammar::analysed analysed =
-        grammar::analyse(read.read, c.tables     ? grammar::depth::everything
-                                    : lookaheads ? grammar::depth::tables
-                                                 : grammar::depth::runs);
+        grammar::analyse(read.read, c.tables && c.dot.empty() ? grammar::depth::everything
+                                    : lookaheads              ? grammar::depth::tables
+                                                              : grammar::depth::runs);
     if (!analysed.done) {
         (void)std::fprintf(stderr, "%s: %s: %s\n", program, source.c_str(),
                            analysed.refused.c_str());

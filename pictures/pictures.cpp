@@ -18,7 +18,9 @@ namespace pictures {
 
 namespace {
 
-// A character as it reads in a picture.
+// A character as it reads in a picture, escaped for a label of dot's: a
+// quote and a backslash by a backslash; a byte that is no printable ASCII
+// character by its number, so that the label stays text dot reads.
 std::string showChar(char c) {
     switch (c) {
     case ' ':
@@ -31,9 +33,17 @@ std::string showChar(char c) {
         return "\\\\r";
     case '"':
         return "\\\"";
+    case '\\':
+        return "\\\\";
     default:
-        return std::string(1, c);
+        break;
     }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20U || byte >= 0x7FU) {
+        constexpr char digits[] = "0123456789ABCDEF";
+        return std::string("\\\\x") + digits[byte >> 4U] + digits[byte & 0xFU];
+    }
+    return std::string(1, c);
 }
 
 // A sorted class with runs of three or more written as ranges: 0-9, a-z.

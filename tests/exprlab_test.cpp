@@ -315,6 +315,34 @@ TEST(exprlab, runsTheShiftReduceParseOnTheTableChosen) {
     EXPECT_NE(dot.err.find("no LR(1) automaton"), std::string::npos) << dot.err;
 }
 
+// Whether every quoted string of a picture closes on its own line: a
+// backslash or a quote left bare in a label runs it into the next.
+bool quotesClose(const std::string& dot) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < dot.size(); ++i) {
+        if (dot[i] == '\n' && quoted)
+            return false;
+        if (quoted && dot[i] == '\\')
+            ++i;
+        else if (dot[i] == '"')
+            quoted = !quoted;
+    }
+    return !quoted;
+}
+
+// Words made of the characters a picture's labels escape are drawn, each
+// label a string that ends where it should.
+TEST(exprlab, quotesEveryLabelOfEveryPicture) {
+    const std::string file =
+        grammarFile("backslash.grammar", "S -> \"\\\\\" S | \"a\\\\b\" | identifier\n");
+    for (const char* which : {"walk", "shift", "lalr1", "lr1", "lexer"}) {
+        SCOPED_TRACE(which);
+        const processResult out = runProgram(exprlabPath, {"--grammar", file, "--dot", which});
+        EXPECT_EQ(out.status, 0) << out.err;
+        EXPECT_TRUE(quotesClose(out.out)) << out.out;
+    }
+}
+
 // A learner's words stand in the pictures as in the tables: the walk's
 // choices and accepting states name them, never the lexer's eight alone.
 TEST(exprlab, drawsEveryShippedGrammarWithItsOwnWords) {
