@@ -399,19 +399,25 @@ bool leftRecursive(const rules& r) {
 void direct(rules& r, std::size_t n, std::vector<transformStep>& steps) {
     std::vector<alternative> recursive;
     std::vector<alternative> others;
+    bool itself = false;  // A -> A, which derives nothing A does not
     for (alternative& a : r.alts[n]) {
         if (!a.empty() && a[0] == static_cast<sym>(n)) {
             if (a.size() > 1)
                 recursive.emplace_back(a.begin() + 1, a.end());
+            itself = itself || a.size() == 1;
         } else {
             others.push_back(std::move(a));
         }
     }
+    const std::string name = r.names[n];
+    if (itself)
+        steps.push_back({"direct", name,
+                         name + " -> " + name + " removed: it derives nothing " + name +
+                             " does not derive without it"});
     if (recursive.empty()) {
         r.alts[n] = std::move(others);
         return;
     }
-    const std::string name = r.names[n];
     const int tail = added(r, fresh(r, name), "");
     for (alternative& a : others)
         a.push_back(tail);
@@ -513,6 +519,11 @@ void leftFactor(rules& r, std::vector<transformStep>& steps) {
                         kept.push_back(shared);
                     }
                 }
+                // The empty rest last: where both a longer rest and none
+                // can follow, a descent that takes a cell's first production
+                // takes the longer one, as the books settle the dangling else.
+                std::stable_partition(rest.begin(), rest.end(),
+                                      [](const alternative& a) { return !a.empty(); });
                 r.alts[n] = std::move(kept);
                 r.alts[at(tail)] = std::move(rest);
                 r.notes[n] = "left-factored: " + r.names[at(tail)] + " takes what follows " +
@@ -530,6 +541,23 @@ void leftFactor(rules& r, std::vector<transformStep>& steps) {
 
 // --- the result ----------------------------------------------------------
 
+// The terminals no rule uses any more, declared so that the lexer still
+// knows them: without "b" among its words, the text b would lex as an
+// identifier and the grammar accept what it refused.
+std::string tokensLine(const rules& r) {
+    std::vector<bool> used(r.terminals.size(), false);
+    for (const auto& alts : r.alts)
+        for (const alternative& a : alts)
+            for (const sym s : a)
+                if (s < 0)
+                    used[at(-s)] = true;
+    std::string line;
+    for (std::size_t t = 1; t < r.terminals.size(); ++t)
+        if (!used[t])
+            line += " " + r.terminals[t];
+    return line.empty() ? "" : "%token" + line + "\n";
+}
+
 std::string notationOf(const rules& r, transformation t, const std::vector<transformStep>& steps,
                        const std::string& unchanged) {
     const char* title = t == transformation::leftRecursion ? "left recursion removed"
@@ -539,7 +567,7 @@ std::string notationOf(const rules& r, transformation t, const std::vector<trans
                                         : "# nothing to change: " + unchanged + "\n";
     for (const transformStep& s : steps)
         out += "#   " + s.text + "\n";
-    out += r.declarations;
+    out += tokensLine(r) + r.declarations;
     std::vector<std::size_t> order{at(r.start)};
     for (std::size_t n = 0; n < r.names.size(); ++n)
         if (static_cast<int>(n) != r.start)
@@ -557,7 +585,7 @@ std::string noChange(transformation t) {
     case transformation::leftRecursion:
         return "no nonterminal is left-recursive";
     case transformation::leftFactor:
-        return "no two alternatives of a nonterminal begin with the same symbol";
+        return "no two different alternatives of a nonterminal begin with the same symbol";
     case transformation::useless:
         break;
     }
@@ -607,7 +635,8 @@ std::optional<transformation> transformationNamed(std::string_view name) {
 
 transformed transform(const grammar::grammar& g, transformation t) {
     transformed out;
-    rules r = rulesOf(g);
+    const rules read = rulesOf(g);
+    rules r = read;
     try {
         apply(r, t, out.steps);
     } catch (const refusal& no) {
@@ -615,8 +644,12 @@ transformed transform(const grammar::grammar& g, transformation t) {
         out.refused = no.line;
         return out;
     }
-    if (out.steps.empty())
+    // Where no step was taken the grammar is written as it was read, its
+    // repeated alternatives with it.
+    if (out.steps.empty()) {
         out.unchanged = noChange(t);
+        r = read;
+    }
     out.grammar = notationOf(r, t, out.steps, out.unchanged);
     // What the notation cannot hold is refused, never written.
     const grammar::readResult again = grammar::read(out.grammar);

@@ -97,7 +97,7 @@ std::string sentenceOf(const readError& e, std::string_view text) {
         return "the word " + at + " holds a blank or a character that prints nothing: a word is " +
                "printable characters, and a blank separates two";
     case errorKind::unknownDirective:
-        return at + " is no declaration: the lab knows %left, %right and %nonassoc";
+        return at + " is no declaration: the lab knows %left, %right, %nonassoc and %token";
     case errorKind::notATerminal:
         return at + " is no terminal: a declaration names terminals, identifier, number or a "
                     "quoted word";

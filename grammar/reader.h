@@ -5,7 +5,9 @@
 // to 16 printable characters ("if", "<=", "("); the end of the text is
 // implicit. A line %left, %right or %nonassoc followed by terminals
 // declares their precedence and associativity, as parser generators take
-// them: each line binds tighter than those above it.
+// them: each line binds tighter than those above it. A line %token
+// followed by terminals makes them terminals of the grammar that no rule
+// need use, words its lexer knows (after those the rules use).
 // A name is a letter or _, then letters, digits, _ or '. Several rules for
 // one nonterminal add alternatives in order, and the first rule's left
 // side is the start symbol. The reader works in constant expressions, so
@@ -44,7 +46,7 @@ enum class errorKind : std::uint8_t {
     tooManySymbols,
     nameTooLong,
     tooManyTerminals,
-    unknownDirective,  // a % word other than %left, %right and %nonassoc
+    unknownDirective,  // a % word other than %left, %right, %nonassoc and %token
     notATerminal,      // a name among a declaration's terminals
     declaredTwice,     // a terminal in two declarations
     declaredUnused,    // a declared terminal that no rule uses
@@ -224,7 +226,8 @@ class reader {
     symbol current = noSymbol;  // the rule a | line continues
     seq<pendingSymbol> pending;
     seq<pendingDeclared> declared;
-    std::int32_t levels = 0;  // declaration lines so far
+    seq<pendingSymbol> tokens;  // as %token lines name them
+    std::int32_t levels = 0;    // precedence lines so far
 
     constexpr readResult fail(errorKind kind, std::size_t from, std::size_t length) {
         if (out.ok()) {
@@ -310,17 +313,18 @@ class reader {
     }
 
     // %left, %right or %nonassoc, then terminals to the end of the line, at
-    // one level above the lines before.
-    constexpr void readDeclaration(const token& directive, lineTokens& tokens) {
+    // one level above the lines before; or %token, then terminals.
+    constexpr void readDeclaration(const token& directive, lineTokens& line) {
         const std::string_view d = word(directive);
         const associativity assoc = d == "%left"    ? associativity::left
                                     : d == "%right" ? associativity::right
                                                     : associativity::nonassoc;
-        if (d != "%left" && d != "%right" && d != "%nonassoc")
+        const bool known = d == "%left" || d == "%right" || d == "%nonassoc";
+        if (!known && d != "%token")
             return fail(errorKind::unknownDirective, directive);
         current = noSymbol;
-        ++levels;
-        for (token t = tokens.next(); t.kind != tokenKind::end; t = tokens.next()) {
+        levels += known ? 1 : 0;
+        for (token t = line.next(); t.kind != tokenKind::end; t = line.next()) {
             pendingSymbol s{pendingKind::word, t.from + 1, t.length > 1 ? t.length - 2 : 0};
             if (t.kind == tokenKind::quoted) {
                 if (!quotedWord(t))
@@ -333,6 +337,10 @@ class reader {
                 return fail(t.kind == tokenKind::unclosed ? errorKind::unclosedQuote
                                                           : errorKind::notATerminal,
                             t);
+            }
+            if (!known) {
+                tokens.push_back(s);
+                continue;
             }
             if (std::any_of(declared.begin(), declared.end(), [&](const pendingDeclared& d) {
                     return d.terminal.kind == s.kind && bytes(d.terminal) == bytes(s);
@@ -477,17 +485,34 @@ class reader {
             if (pending[k].kind != pendingKind::name &&
                 firstUse(pending[k].kind, bytes(pending[k])) == k)
                 firsts.push_back(k);
-        if (firsts.size() + 1 > static_cast<std::size_t>(maxTerminals)) {
-            const pendingSymbol& past = pending[firsts[static_cast<std::size_t>(maxTerminals) - 1]];
+        // The %token words no rule uses come after them all; identifier
+        // and number keep their place.
+        const auto declaredAlone = [&](pendingKind kind) {
+            return firstUse(kind) == pending.size() &&
+                   std::any_of(tokens.begin(), tokens.end(),
+                               [&](const pendingSymbol& s) { return s.kind == kind; });
+        };
+        seq<pendingSymbol> more;
+        for (const pendingSymbol& s : tokens)
+            if (firstUse(s.kind, bytes(s)) == pending.size() &&
+                std::none_of(more.begin(), more.end(), [&](const pendingSymbol& m) {
+                    return m.kind == s.kind && bytes(m) == bytes(s);
+                }))
+                more.push_back(s);
+        if (firsts.size() + more.size() + 1 > static_cast<std::size_t>(maxTerminals)) {
+            const std::size_t k = static_cast<std::size_t>(maxTerminals) - 1;
+            const pendingSymbol& past =
+                k < firsts.size() ? pending[firsts[k]] : more[k - firsts.size()];
             locate(past.from);
             fail(errorKind::tooManyTerminals, past.from - (past.kind == pendingKind::word ? 1 : 0),
                  past.length + (past.kind == pendingKind::word ? 2 : 0));
             return;
         }
         addTerminal(terminalKind::end);
-        if (firstUse(pendingKind::identifier) < pending.size())
+        if (firstUse(pendingKind::identifier) < pending.size() ||
+            declaredAlone(pendingKind::identifier))
             addTerminal(terminalKind::identifier);
-        if (firstUse(pendingKind::number) < pending.size())
+        if (firstUse(pendingKind::number) < pending.size() || declaredAlone(pendingKind::number))
             addTerminal(terminalKind::number);
         for (std::size_t t = lexer::firstWordCode; t < lexer::terminals.size(); ++t)
             if (firstUse(pendingKind::word, lexer::terminals[t].word) < pending.size())
@@ -496,6 +521,9 @@ class reader {
             if (pending[k].kind == pendingKind::word &&
                 out.read.terminalOf(terminalKind::word, bytes(pending[k])) == noSymbol)
                 addTerminal(terminalKind::word, bytes(pending[k]));
+        for (const pendingSymbol& s : more)
+            if (s.kind == pendingKind::word)
+                addTerminal(terminalKind::word, bytes(s));
         renumber();
         declare();
     }

@@ -70,6 +70,9 @@ TEST(notation, readsEveryFormOfARule) {
         {"comments and blank lines around",
          "# a grammar\n\n  S -> identifier  # one\n\n",
          {"S' -> S", "S -> identifier"}},
+        {"a word of sixteen characters, the longest",
+         "S -> \"abcdefghijklmnop\"",
+         {"S' -> S", "S -> abcdefghijklmnop"}},
     };
     for (const notationCase& c : cases) {
         SCOPED_TRACE(c.meaning);
@@ -107,6 +110,12 @@ TEST(notation, namesEveryErrorAtItsLineAndColumn) {
         {"the end named", "S -> identifier end", "1:17: the end of the text is implicit"},
         {"a character of no use", "S -> identifier @", "1:17: \"@\" has no place in a rule"},
         {"a bar with no rule above", "| S", "1:1: a line that begins with \"|\" continues"},
+        {"a bar after a declaration", "S -> identifier\n%left \"+\"\n| S \"+\" S",
+         "3:1: a line that begins with \"|\" continues"},
+        {"a bar after a %token line", "S -> identifier\n%token \"+\"\n| \"+\"",
+         "3:1: a line that begins with \"|\" continues"},
+        {"a nonterminal among the tokens", "%token S\nS -> identifier",
+         "1:8: \"S\" is no terminal"},
         {"an unclosed quote", "S -> \"(", "1:6: the quoted word \"( has no closing quote"},
         {"an empty alternative unwritten", "S -> identifier |",
          "1:18: an alternative has no symbols"},
@@ -121,6 +130,32 @@ TEST(notation, namesEveryErrorAtItsLineAndColumn) {
         const std::string line = errorLine(r.error, c.text);
         EXPECT_EQ(line.substr(0, c.line.size()), c.line) << line;
     }
+}
+
+// A %token line makes terminals no rule needs use: words the lexer knows,
+// after those the rules use; identifier and number in their place; and a
+// precedence declared for one of them is one a rule may lack.
+TEST(notation, takesTerminalsThatNoRuleUses) {
+    const struct {
+        const char* text;
+        std::vector<std::string> terminals;
+    } cases[] = {
+        {"%token \"b\"\nS -> identifier", {"end", "ident", "b"}},
+        {"S -> \"a\"\n%token number \"x\" \"a\" \"x\"", {"end", "number", "a", "x"}},
+        {"%token \"^\"\n%left \"^\"\nS -> identifier", {"end", "ident", "^"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const grammarRules g = readOk(c.text);
+        std::vector<std::string> names;
+        for (symbol t = 0; t < g.terminalCount(); ++t)
+            names.emplace_back(g.shortNameOf(t));
+        EXPECT_EQ(names, c.terminals);
+    }
+    std::string many = "S -> identifier\n%token";
+    for (symbol n = 0; n < maxTerminals; ++n)
+        many += " \"w" + std::to_string(n) + "\"";
+    EXPECT_EQ(read(many).error.kind, errorKind::tooManyTerminals);
 }
 
 TEST(notation, refusesWhatPassesItsLimits) {

@@ -5,7 +5,11 @@
 #include "exprlab/transform.h"
 
 #include "grammar/analysis.h"
+#include "grammar/lexicon.h"
 #include "grammar/reader.h"
+
+#include "lexer/lexanalyzer.h"
+#include "lexer/textreader.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +71,17 @@ const row rows[] = {
      "S -> identifier \"+\" S | identifier", "S -> identifier S'\nS' -> \"+\" S | empty\n"},
     {"the dangling else left-factored", transformation::leftFactor,
      "S -> \"if\" E \"then\" S | \"if\" E \"then\" S \"else\" S | identifier\nE -> identifier",
-     "S -> \"if\" E \"then\" S S' | identifier\nE -> identifier\nS' -> empty | \"else\" S\n"},
+     "S -> \"if\" E \"then\" S S' | identifier\nE -> identifier\nS' -> \"else\" S | empty\n"},
+    {"identical alternatives are left as they are", transformation::leftFactor, "S -> S | S",
+     "S -> S | S\n"},
     {"a name already taken is not taken again", transformation::leftFactor,
      "S -> \"a\" \"b\" | \"a\" \"c\" | S'\nS' -> \"d\"",
      "S -> \"a\" S'' | S'\nS' -> \"d\"\nS'' -> \"b\" | \"c\"\n"},
     {"an unproductive and then an unreachable nonterminal", transformation::useless,
-     "S -> identifier | D \"+\"\nD -> D \"-\"\nU -> number", "S -> identifier\n"},
+     "S -> identifier | D \"+\"\nD -> D \"-\"\nU -> number",
+     "%token number \"+\" \"-\"\nS -> identifier\n"},
+    {"a word no rule uses any more stays a word the lexer knows", transformation::useless,
+     "S -> identifier\nA -> \"b\"", "%token \"b\"\nS -> identifier\n"},
     {"productions kept where nothing is useless", transformation::useless,
      "S -> \"(\" S \")\" | empty", "S -> \"(\" S \")\" | empty\n"},
     {"precedence declarations are kept", transformation::leftFactor,
@@ -188,26 +197,44 @@ bool derives(const grammar::grammar& g, const std::vector<grammar::symbol>& text
     return seen[text.size()].contains({0, 1, 0});
 }
 
-// Every text of up to five words over a, b and c, as each grammar's codes.
-std::vector<std::string> shortTexts() {
-    std::vector<std::string> out{""};
-    for (std::size_t from = 0; out.size() < 364; ++from)
-        for (const char c : {'a', 'b', 'c'})
-            out.push_back(out[from] + c);  // cppcheck-suppress useStlAlgorithm
-    return out;
+// Whether a grammar accepts a text as typed: its own lexer's lexemes, none
+// of them an error, derived by the grammar.
+bool accepts(const grammar::grammar& g, const grammar::lexicon& words, const std::string& text) {
+    lexer::textReader reader(text.c_str());
+    lexer::lexAnalyzer analyzer(reader, words.graph);
+    std::vector<grammar::symbol> lexemes;
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        const std::int32_t t = words.terminalOf(analyzer.getLexem());
+        if (t < 0)
+            return false;
+        if (t == lexer::termEnd)
+            return derives(g, lexemes);
+        lexemes.push_back(t);
+    }
+    return false;
 }
 
-std::vector<grammar::symbol> codes(const grammar::grammar& g, const std::string& text) {
-    std::vector<grammar::symbol> out(text.size());
-    std::transform(text.begin(), text.end(), out.begin(), [&](char c) {
-        return g.terminalOf(grammar::terminalKind::word, std::string(1, c));
-    });
+// Every text of up to four of the grammars' words, and random ones that
+// mostly are not sentences: identifiers and numbers, words run together,
+// a character no grammar has.
+std::vector<std::string> texts(std::mt19937& random) {
+    std::vector<std::string> out{""};
+    for (std::size_t from = 0; out.size() < 121; ++from)
+        for (const char* w : {"a", "b", "c"})
+            out.push_back(out[from] + (out[from].empty() ? "" : " ") + w);
+    const char* pieces[] = {"a", "b", "c", "ab", "x", "7", " ", "#", "if", "i"};
+    for (int n = 0; n < 120; ++n) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<>(1, 6)(random); k > 0; --k)
+            text += pieces[std::uniform_int_distribution<>(0, 9)(random)];
+        out.push_back(text);
+    }
     return out;
 }
 
 std::string randomGrammar(std::mt19937& random) {
     const char* names[] = {"S", "A", "B", "C"};
-    const char* words[] = {"\"a\"", "\"b\"", "\"c\""};
+    const char* words[] = {"\"a\"", "\"b\"", "\"c\"", "identifier", "number", "\"if\""};
     const auto pick = [&](int n) { return std::uniform_int_distribution<>(0, n - 1)(random); };
     std::string out;
     const int rules = 1 + pick(4);
@@ -216,22 +243,24 @@ std::string randomGrammar(std::mt19937& random) {
         for (int a = 1 + pick(3); a > 0; --a) {
             std::string alt;
             for (int k = pick(4); k > 0; --k)
-                alt += std::string(" ") + (pick(2) == 0 ? names[pick(rules)] : words[pick(3)]);
+                alt += std::string(" ") + (pick(2) == 0 ? names[pick(rules)] : words[pick(6)]);
             out += (alt.empty() ? " empty" : alt) + (a > 1 ? " |" : "");
         }
         out += "\n";
     }
-    // Every word stands somewhere, so that each text's words are the grammar's.
-    return out + "W -> \"a\" \"b\" \"c\"\n";
+    // Most of the time a rule no sentence uses holds the words, so that a
+    // transformation that drops it must keep them words of the lexer.
+    return out + (pick(4) > 0 ? "W -> \"a\" \"b\" \"c\"\n" : "");
 }
 
 TEST(transform, keepsTheLanguageOfRandomGrammars) {
     std::mt19937 random(35);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
-    const std::vector<std::string> texts = shortTexts();
+    const std::vector<std::string> all = texts(random);
     int compared = 0;
     for (int n = 0; n < 160; ++n) {
         const std::string text = randomGrammar(random);
         const grammar::grammar g = readOrFail(text);
+        const grammar::lexicon before(g);
         for (const transformation how :
              {transformation::leftRecursion, transformation::leftFactor, transformation::useless}) {
             const exprlab::transformed t = exprlab::transform(g, how);
@@ -240,9 +269,10 @@ TEST(transform, keepsTheLanguageOfRandomGrammars) {
             SCOPED_TRACE(text + "->\n" + t.grammar);
             const grammar::readResult again = grammar::read(t.grammar);
             ASSERT_TRUE(again.ok());
-            for (const std::string& s : texts)
+            const grammar::lexicon after(again.read);
+            for (const std::string& s : all)
                 // cppcheck-suppress useStlAlgorithm
-                ASSERT_EQ(derives(g, codes(g, s)), derives(again.read, codes(again.read, s))) << s;
+                ASSERT_EQ(accepts(g, before, s), accepts(again.read, after, s)) << s;
             if (how == transformation::leftRecursion) {
                 const grammar::analysed a = grammar::analyse(again.read, grammar::depth::runs);
                 ASSERT_TRUE(a.done);
