@@ -10,6 +10,7 @@
 // stack, and a guard ends a parse that would expand for ever (runguard.h).
 #pragma once
 
+#include "exprlab/lastread.h"
 #include "exprlab/runguard.h"
 
 #include "grammar/grammar.h"
@@ -45,6 +46,9 @@ template <grammar::ll1Watcher watcher> class ll1Parser {
     template <class readT> int run(readT read);
     std::int32_t steps() const { return stepCnt; }
     runStop stopped() const { return guard.why(); }
+    // Where it failed: the terminals it would have matched after the
+    // lexeme it read last, each tried from the stack as it stood then.
+    grammar::termSet expectedAfterRead() const;
 
   private:
     const grammar::grammar& g;
@@ -54,7 +58,19 @@ template <grammar::ll1Watcher watcher> class ll1Parser {
     runGuard guard;
     std::vector<std::vector<std::size_t>> alternatives;  // per nonterminal
     std::vector<grammar::symbol> stack;
+    atLastRead<grammar::symbol> lastRead;
     std::int32_t stepCnt = 0;
+
+    // The first production of the nonterminal's cell on the terminal, -1
+    // none; and how many the cell holds.
+    std::int32_t chosen(grammar::symbol n, std::int32_t term, std::size_t& held) const {
+        std::int32_t first = -1;
+        held = 0;
+        for (const std::size_t p : alternatives[g.nonterminalIndex(n)])
+            if (grammar::holds(selections[p], term) && held++ == 0)
+                first = static_cast<std::int32_t>(p);
+        return first;
+    }
 
     grammar::ll1Step step(std::int32_t term, grammar::ll1Action action) const {
         return {0, &stack, term, action};
@@ -66,6 +82,7 @@ template <class readT>
 int ll1Parser<watcher>::run(readT read) {
     std::int32_t term = read();
     stack.assign({lexer::termEnd, g.start()});
+    lastRead.read(stack.size());
     while (true) {
         const grammar::symbol top = stack.back();
         grammar::ll1Step s = step(term, grammar::ll1Action::error);
@@ -85,31 +102,58 @@ int ll1Parser<watcher>::run(readT read) {
             stack.pop_back();
             term = read();
             guard.read();
+            lastRead.read(stack.size());
             continue;
         }
         // Where the nonterminal on top stands, the stack below it.
         if (guard.stops(stack.size() - 1, g.nonterminalIndex(top)))
             return guardStopped;
-        const std::vector<std::size_t>& list = alternatives[g.nonterminalIndex(top)];
-        std::size_t chosen = 0;
         std::size_t held = 0;
-        for (const std::size_t p : list)
-            if (grammar::holds(selections[p], term))
-                chosen = held++ == 0 ? p : chosen;
+        const std::int32_t production = chosen(top, term, held);
         if (held == 0) {
             watch.decides(s);
             return 1;
         }
         s.action = grammar::ll1Action::expand;
         s.number = ++stepCnt;
-        s.production = static_cast<std::int32_t>(chosen);
+        s.production = production;
         s.resolved = held > 1;
         watch.stepped(s);
+        lastRead.popping(stack);
         stack.pop_back();
-        const grammar::seq<grammar::symbol>& rhs = g.productions[chosen].rhs;
+        const grammar::seq<grammar::symbol>& rhs =
+            g.productions[static_cast<std::size_t>(production)].rhs;
         for (std::size_t i = rhs.size(); i > 0; --i)
             stack.push_back(rhs[i - 1]);
     }
+}
+
+// Each terminal in turn, from the stack at the last read, expanded as the
+// parse expands until a terminal is on top: the one it would match. The
+// guard ends each try as it ends a run.
+template <grammar::ll1Watcher watcher>
+grammar::termSet ll1Parser<watcher>::expectedAfterRead() const {
+    const std::vector<grammar::symbol> base = lastRead.stackOf(stack);
+    grammar::termSet out = 0;
+    for (grammar::symbol t = 0; t < g.terminalCount() && !base.empty(); ++t) {
+        overlay<grammar::symbol> tried(base);
+        runGuard bound(static_cast<std::size_t>(g.nonterminalCnt()), grammar::runStepsFor(0));
+        while (!tried.empty() && !g.isTerminal(tried.top())) {
+            const grammar::symbol top = tried.top();
+            std::size_t held = 0;
+            const std::int32_t production = chosen(top, t, held);
+            if (held == 0 || bound.stops(tried.size() - 1, g.nonterminalIndex(top)))
+                break;
+            tried.pop();
+            const grammar::seq<grammar::symbol>& rhs =
+                g.productions[static_cast<std::size_t>(production)].rhs;
+            for (std::size_t i = rhs.size(); i > 0; --i)
+                tried.push(rhs[i - 1]);
+        }
+        if (!tried.empty() && tried.top() == t)
+            out |= grammar::only(t);
+    }
+    return out;
 }
 
 }  // namespace exprlab

@@ -10,6 +10,7 @@
 // (runguard.h).
 #pragma once
 
+#include "exprlab/lastread.h"
 #include "exprlab/runguard.h"
 
 #include "shiftcheck/shiftwatch.h"
@@ -89,6 +90,10 @@ template <shiftcheck::shiftWatcher watcher> class shiftParser {
     const std::vector<cell>& resolved() const { return used; }
     const std::optional<endlessLoop>& loops() const { return endless; }
     runStop stopped() const { return limit; }
+    // Where it failed: the terminals it would have shifted after the
+    // lexeme it shifted last, each tried from the stack as it stood then,
+    // rather than those the state it failed in acts on after reductions.
+    grammar::termSet expectedAfterShift() const;
 
   private:
     const grammar::grammar& g;
@@ -96,6 +101,7 @@ template <shiftcheck::shiftWatcher watcher> class shiftParser {
     const grammar::parseTable& table;
     watcher watch;
     std::vector<std::int32_t> states;
+    atLastRead<std::int32_t> lastShift;
     std::int32_t moveCnt = 0;
     std::vector<cell> used;
     std::optional<endlessLoop> endless;
@@ -134,6 +140,7 @@ template <class readT>
 int shiftParser<watcher>::run(readT next) {
     std::int32_t term = next();
     states.assign(1, 0);
+    lastShift.read(1);
     grammar::loopGuard guard(table.states, table.nonterminals, 1);
     while (true) {
         if (limited())
@@ -143,13 +150,17 @@ int shiftParser<watcher>::run(readT next) {
         const grammar::action a = actionAt(static_cast<std::size_t>(state), term, conflict);
         if (a.kind == grammar::actionKind::shift) {
             states.push_back(a.target);
+            lastShift.read(states.size());
             guard.shifted(states.size(), a.target);
             const std::int32_t seen = term;
             term = next();
             watch.moved(shiftcheck::shiftStep{++moveCnt, state, seen, a, a.target, term, conflict});
         } else if (a.kind == grammar::actionKind::reduce) {
             const grammar::production& by = g.productions[static_cast<std::size_t>(a.target)];
-            states.resize(states.size() - by.rhs.size());
+            for (std::size_t k = 0; k < by.rhs.size(); ++k) {
+                lastShift.popping(states);
+                states.pop_back();
+            }
             const std::size_t lhs = g.nonterminalIndex(by.lhs);
             const std::int32_t uncovered = states.back();
             const std::int32_t to = table.go(static_cast<std::size_t>(uncovered), lhs);
@@ -166,6 +177,42 @@ int shiftParser<watcher>::run(readT next) {
             return a.kind == grammar::actionKind::accept ? 0 : 1;
         }
     }
+}
+
+// Each terminal in turn, from the stack at the last shift, reduced as the
+// resolved table reduces until it shifts, accepts or fails; a loop of
+// reductions, or one past the steps of a short run, ends a try.
+template <shiftcheck::shiftWatcher watcher>
+grammar::termSet shiftParser<watcher>::expectedAfterShift() const {
+    const std::vector<std::int32_t> base = lastShift.stackOf(states);
+    grammar::termSet out = 0;
+    for (grammar::symbol t = 0; t < g.terminalCount() && !base.empty(); ++t) {
+        overlay<std::int32_t> tried(base);
+        grammar::loopGuard loops(table.states, table.nonterminals, tried.size());
+        for (std::uint64_t n = 0; n < grammar::runStepsFor(0); ++n) {
+            const grammar::seq<grammar::action>& cell =
+                table.at(static_cast<std::size_t>(tried.top()), t);
+            const grammar::action a = cell.empty() ? grammar::action{} : resolve(cell);
+            if (a.kind == grammar::actionKind::shift || a.kind == grammar::actionKind::accept)
+                out |= grammar::only(t);
+            if (a.kind != grammar::actionKind::reduce)
+                break;
+            const grammar::production& by = g.productions[static_cast<std::size_t>(a.target)];
+            if (by.rhs.size() >= tried.size())
+                break;
+            for (std::size_t k = 0; k < by.rhs.size(); ++k)
+                tried.pop();
+            const std::size_t lhs = g.nonterminalIndex(by.lhs);
+            const std::int32_t uncovered = tried.top();
+            const std::int32_t to = table.go(static_cast<std::size_t>(uncovered), lhs);
+            if (to < 0)
+                break;
+            tried.push(to);
+            if (loops.reduced(tried.size() - 1, uncovered, lhs, to))
+                break;
+        }
+    }
+    return out;
 }
 
 }  // namespace exprlab

@@ -72,9 +72,11 @@ outcome walkRun(const grammar::analysis& a, const exprtrace::vocabulary& words,
             stopped = walker.stopped();
             return r;
         }).first;
-    const outcome o = stopped != runStop::none
-                          ? stopping(stopped, after(steps, "step"), "a state it stood in")
-                          : printing(tablecheck::printed(result, steps));
+    const std::vector<std::int32_t> expected = rec.walkExpected();
+    outcome o = stopped != runStop::none
+                    ? stopping(stopped, after(steps, "step"), "a state it stood in")
+                    : printing(tablecheck::printed(result, steps));
+    o.expected = grammar::setOf(expected);
     if (shown.shows(section::walk))
         forms.write(exprtrace::walkEndEvent{result, steps, o.output.value_or(""), o.stops});
     return o;
@@ -109,6 +111,7 @@ outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::r
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     std::int32_t steps = 0;
     runStop stopped = runStop::none;
+    grammar::termSet expected = 0;
     const int result =
         exprtrace::runSection(section::ll1, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
             ll1Parser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, a.selections, rec,
@@ -116,11 +119,13 @@ outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::r
             const int r = parser.parse(&l);
             steps = parser.steps();
             stopped = parser.stopped();
+            expected = r == 1 ? parser.expectedAfterRead() : 0;
             return r;
         }).first;
-    const outcome o = stopped != runStop::none
-                          ? stopping(stopped, after(steps, "step"), "a nonterminal it expanded")
-                          : printing(tablecheck::printed(result, steps));
+    outcome o = stopped != runStop::none
+                    ? stopping(stopped, after(steps, "step"), "a nonterminal it expanded")
+                    : printing(tablecheck::printed(result, steps));
+    o.expected = expected;
     if (shown.shows(section::ll1))
         forms.write(exprtrace::ll1EndEvent{result, steps, o.output.value_or(""), o.stops});
     return o;
@@ -139,6 +144,7 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
     std::int32_t moves = 0;
     std::optional<endlessLoop> loops;
     runStop stopped = runStop::none;
+    grammar::termSet expected = 0;
     const int result =
         exprtrace::runSection(section::shift, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
             shiftParser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, *table, rec, fuel,
@@ -148,6 +154,7 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
             resolved = parser.resolved();
             loops = parser.loops();
             stopped = parser.stopped();
+            expected = r == 1 ? parser.expectedAfterShift() : 0;
             return r;
         }).first;
     outcome o;
@@ -159,6 +166,7 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
     else
         o.output = shiftcheck::printed(result, moves);
     o.loops = loops;
+    o.expected = expected;
     if (shown.shows(section::shift))
         forms.write(exprtrace::shiftEndEvent{result, moves, o.output.value_or(""), o.stops});
     return o;
@@ -180,16 +188,22 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
     labRuns runs;
     runs.table = table;
     // A refused run left the recorder with the failure of the one before;
-    // one a guard stopped decided nothing.
+    // one a guard stopped decided nothing. Where it failed, what it
+    // expected is what may follow the text it read, as the run worked out.
     const auto watched = [&rec](outcome o) {
         if (o.refused.empty() && o.stopped == runStop::none)
             o.stop = rec.failure();
+        if (o.stop && o.expected)
+            o.stop->what.expected = *o.expected;
         return o;
     };
     runs.walk = watched(walkRun(a, words, text, rec, forms, shown, fuel));
     runs.descent = watched(descentRun(a, text, rec, forms, shown, fuel));
     runs.ll1 = watched(ll1Run(a, text, rec, forms, shown, fuel));
     runs.shift = watched(shiftRun(a, text, rec, forms, shown, runs.resolved, table, forced, fuel));
+    // The descent chooses as the LL(1) parse does and fails where it fails.
+    if (runs.descent.stop && runs.ll1.stop && runs.descent.stop->at.index == runs.ll1.stop->at.index)
+        runs.descent.stop->what.expected = runs.ll1.stop->what.expected;
     return runs;
 }
 

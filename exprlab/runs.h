@@ -29,6 +29,9 @@ struct outcome {
     std::optional<endlessLoop> loops;   // where it stopped instead
     runStop stopped = runStop::none;    // or which guard or limit stopped it
     std::string stops;                  // and why
+    // Where it failed: the terminals it would have taken after the lexeme
+    // it read last, as the run worked them out.
+    std::optional<grammar::termSet> expected;
     // Where it decided that the text fails, and what it tested there.
     std::optional<exprtrace::recorder::failed> stop;
 };

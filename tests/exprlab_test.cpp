@@ -315,6 +315,39 @@ TEST(exprlab, runsTheShiftReduceParseOnTheTableChosen) {
     EXPECT_NE(dot.err.find("no LR(1) automaton"), std::string::npos) << dot.err;
 }
 
+// Where a run fails, it expects what may follow the text it read: each
+// terminal tried from where it read last, not only those the state or the
+// cell it fails in acts on after reductions or empty expansions made on
+// the lookahead.
+TEST(exprlab, expectsWhatMayFollowTheTextRead) {
+    const std::string textbook = grammarFile(
+        "etf.grammar", "E -> E \"+\" T | T\nT -> T \"*\" F | F\nF -> \"(\" E \")\" | identifier\n");
+    const std::string brackets =
+        grammarFile("brackets.grammar", "S -> \"(\" A \")\" | \"[\" A \"]\"\nA -> \"a\" | empty\n");
+    const struct {
+        std::string grammar;  // empty: the built-in one
+        const char* text;
+        std::vector<const char*> runs;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"", "a+(b", {"walk", "descent", "ll1", "shift"}, {")", "*", "+", "-", "/"}},
+        {"", "a b", {"walk", "descent", "ll1", "shift"}, {"end", "*", "+", "-", "/"}},
+        {textbook, "(a", {"shift"}, {")", "*", "+"}},
+        {brackets, "( ]", {"walk", "descent", "ll1", "shift"}, {")", "a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grammar + " " + c.text);
+        std::vector<std::string> args{"--json", c.text};
+        if (!c.grammar.empty())
+            args.insert(args.begin(), {"--grammar", c.grammar});
+        const processResult r = runProgram(exprlabPath, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json runs = jsonLines(r.out).back()["runs"];
+        for (const char* run : c.runs)
+            EXPECT_EQ(runs[run]["stop"]["expected"], c.expected) << run;
+    }
+}
+
 // Whether every quoted string of a picture closes on its own line: a
 // backslash or a quote left bare in a label runs it into the next.
 bool quotesClose(const std::string& dot) {
@@ -485,8 +518,8 @@ TEST(exprlab, readsAGrammarFileUpToItsLimit) {
         << over.err;
 }
 
-// Where the derived shift-reduce parse fails, it expects what its state
-// has an action on, no more.
+// The move where the derived shift-reduce parse fails names what its state
+// has an action on, what it tested there; the Verdict names what may follow.
 TEST(exprlab, expectsWhatTheFailingStateActsOn) {
     const processResult r = runProgram(exprlabPath, {"--json", "--shift", "a+"});
     const std::vector<nlohmann::json> lines = jsonLines(r.out);
