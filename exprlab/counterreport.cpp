@@ -3,6 +3,8 @@
 #include "grammar/examples.h"
 #include "grammar/writer.h"
 
+#include <algorithm>
+
 namespace exprlab {
 
 namespace {
@@ -36,15 +38,34 @@ void outline(const grammar::grammar& g, const grammar::parseTree& t,
     }
 }
 
-// A way without a sentence: proven to need none, or only not found.
+// A way without a sentence: proven to need none, never met, or left
+// undecided.
 const char* unfound(grammar::wayEnd end) {
     switch (end) {
     case grammar::wayEnd::bounded:
-        return "no sentence found within the search's bound";
+        return "undecided within the search's bound";
     case grammar::wayEnd::unsought:
-        return "no sentence sought, the bound spent";
+        return "undecided, the search's bound spent before it";
+    case grammar::wayEnd::unmet:
+        return "no sentence meets the cell";
     default:
         return "no sentence needs it";
+    }
+}
+
+// How each way's search ended, as the JSON names it.
+const char* endName(grammar::wayEnd end) {
+    switch (end) {
+    case grammar::wayEnd::found:
+        return "needs";
+    case grammar::wayEnd::ambiguous:
+        return "ambiguous";
+    case grammar::wayEnd::none:
+        return "none";
+    case grammar::wayEnd::unmet:
+        return "unmet";
+    default:
+        return "undecided";
     }
 }
 
@@ -94,9 +115,18 @@ std::vector<std::string> counterexampleLines(const grammar::grammar& g,
             out.push_back(std::string(indent) + ways[i] + ": " + unfound(c.ends[i]));
             continue;
         }
-        out.push_back(std::string(indent) + ways[i] + " needs \"" +
-                      grammar::exampleText(g, s->text) + "\", meeting the conflict " +
-                      meeting(g, *s) + ":");
+        // A sentence parsed both ways is said so once, above: a way does
+        // not need it.
+        const bool shared =
+            c.ends[i] == grammar::wayEnd::ambiguous ||
+            std::any_of(c.together.begin(), c.together.end(), [&](const auto& group) {
+                return std::find(group.begin(), group.end(), i) != group.end() &&
+                       c.sentences[group[0]]->text == s->text;
+            });
+        out.push_back(
+            std::string(indent) + ways[i] +
+            (shared ? " parses it so" : " needs \"" + grammar::exampleText(g, s->text) + "\"") +
+            ", meeting the conflict " + meeting(g, *s) + ":");
         outline(g, s->tree, grammar::exampleWords(g, s->text), out);
     }
     if (!c.ambiguous)
@@ -118,6 +148,12 @@ void counterexampleJson(exprtrace::jsonLine& j, const grammar::grammar& g,
             j.value(s->at);
         else
             j.null();
+    j.close().key("ends").array();
+    for (const grammar::wayEnd end : c.ends)
+        j.value(endName(end));
+    j.close().key("together").array();
+    for (const std::vector<std::size_t>& group : c.together)
+        j.value(std::vector<std::int32_t>(group.begin(), group.end()));
     j.close().member("ambiguous", c.ambiguous).key("trees").array();
     for (const auto& s : c.sentences)
         if (s && !s->tree.nodes.empty())

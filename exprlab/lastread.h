@@ -28,9 +28,8 @@ template <class entry> class atLastRead {
     }
     // The stack as it stood at the last read, from the one there is now.
     std::vector<entry> stackOf(const std::vector<entry>& now) const {
-        std::vector<entry> out(now.begin(),
-                               now.begin() + static_cast<std::ptrdiff_t>(low < now.size() ? low
-                                                                                         : now.size()));
+        std::vector<entry> out(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(
+                                                              low < now.size() ? low : now.size()));
         out.insert(out.end(), popped.rbegin(), popped.rend());
         return out;
     }

@@ -202,7 +202,8 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
     runs.ll1 = watched(ll1Run(a, text, rec, forms, shown, fuel));
     runs.shift = watched(shiftRun(a, text, rec, forms, shown, runs.resolved, table, forced, fuel));
     // The descent chooses as the LL(1) parse does and fails where it fails.
-    if (runs.descent.stop && runs.ll1.stop && runs.descent.stop->at.index == runs.ll1.stop->at.index)
+    if (runs.descent.stop && runs.ll1.stop &&
+        runs.descent.stop->at.index == runs.ll1.stop->at.index)
         runs.descent.stop->what.expected = runs.ll1.stop->what.expected;
     return runs;
 }

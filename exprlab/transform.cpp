@@ -102,6 +102,12 @@ std::string ruleText(const rules& r, std::size_t n) {
     return out;
 }
 
+// "E's alternatives"; of a name that ends in a prime, which the possessive
+// would run into, "the alternatives of E'".
+std::string whose(const std::string& name, const std::string& noun) {
+    return name.back() == '\'' ? "the " + noun + " of " + name : name + "'s " + noun;
+}
+
 // A name for a nonterminal made from another: E', E'', never one in use.
 std::string fresh(const rules& r, const std::string& from) {
     std::string name = from + "'";
@@ -430,8 +436,9 @@ void direct(rules& r, std::size_t n, std::vector<transformStep>& steps) {
                  " repeats what followed it";
     r.notes[at(tail)] = "what followed " + name + " at the front of " + name + ", repeated";
     steps.push_back({"direct", name,
-                     name + "'s left recursion removed: " + name + " -> " + name + " ... became " +
-                         r.names[at(tail)] + ", which repeats what followed " + name});
+                     whose(name, "left recursion") + " removed: " + name + " -> " + name +
+                         " ... became " + r.names[at(tail)] + ", which repeats what followed " +
+                         name});
     checkSize(r);
 }
 
@@ -463,11 +470,11 @@ void withoutLeftRecursion(rules& r, std::vector<transformStep>& steps) {
                 continue;
             dedupe(alts);
             r.alts[i] = std::move(alts);
-            r.notes[i] =
-                r.names[j] + "'s productions put in place of " + r.names[j] + " at its front";
+            r.notes[i] = whose(r.names[j], "productions") + " put in place of " + r.names[j] +
+                         " at its front";
             steps.push_back({"substitute", r.names[i],
-                             r.names[j] + "'s productions put in place of " + r.names[j] +
-                                 " at the front of " + r.names[i] + "'s"});
+                             whose(r.names[j], "productions") + " put in place of " + r.names[j] +
+                                 " at the front of " + whose(r.names[i], "productions")});
             checkSize(r);
         }
         if (reach[i][i])
@@ -530,8 +537,9 @@ void leftFactor(rules& r, std::vector<transformStep>& steps) {
                              written(r, prefix);
                 r.notes[at(tail)] = "what followed " + written(r, prefix) + " in " + name;
                 steps.push_back({"factor", name,
-                                 name + "'s alternatives that begin with " + written(r, prefix) +
-                                     " share it; " + r.names[at(tail)] + " takes what follows"});
+                                 whose(name, "alternatives") + " that begin with " +
+                                     written(r, prefix) + " share it; " + r.names[at(tail)] +
+                                     " takes what follows"});
                 checkSize(r);
                 again = true;
             }

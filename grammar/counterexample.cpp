@@ -50,7 +50,10 @@ class explainer {
     explainer(const analysis& a, std::size_t bound)
         : a(a), g(a.rules), la(g, a.sets), bound(bound), budget(bound), perConflict(bound) {}
 
-    void share(std::size_t most) { perConflict = most; }
+    // What is left of the bound, shared equally by so many conflicts.
+    void share(std::size_t conflicts) {
+        perConflict = budget / std::max<std::size_t>(conflicts, 1);
+    }
 
     // One conflict explained within its share of what the bound has left,
     // the rest given back.
@@ -70,8 +73,8 @@ class explainer {
         std::transform(c.alternatives.begin(), c.alternatives.end(), ways.begin(),
                        [](std::size_t p) { return "production " + std::to_string(p); });
         proven = !mayBeAmbiguous();
-        counterexample out =
-            sentencesFor(parse, std::vector<bool>(ways.size(), true), ways, c.example, c.terminal);
+        counterexample out = sentencesFor(parse, std::vector<bool>(ways.size(), true), ways,
+                                          c.example, c.terminal, c.why == missing::noText);
         std::vector<std::string> parts = wayParts(out, ways);
         if (parts.empty())
             parts.push_back(ll1Generic(c));
@@ -95,7 +98,8 @@ class explainer {
                 slrOnly.push_back(followPart(c.state, c.terminal, x));
         }
         proven = !mayBeAmbiguous() || (kind != conflictTable::lr1 && lr1Lacks(c.state, c.terminal));
-        counterexample out = sentencesFor(parse, searched, ways, c.example, c.terminal);
+        counterexample out =
+            sentencesFor(parse, searched, ways, c.example, c.terminal, c.why == missing::noText);
         for (std::size_t i = 0; i < searched.size(); ++i)
             if (!searched[i])
                 out.ends[i] = wayEnd::none;
@@ -148,28 +152,42 @@ class explainer {
             [&](const precedenceChoice& p) { return here(p.state) && p.terminal == t; });
     }
 
-    // Each way's shortest sentence, sought first within a few
-    // configurations; then, where that did not find it, one that begins
-    // with the conflict's example, which leads into its cell; then the
-    // shortest again, within the whole bound of a search. Last, one
-    // sentence parsed two ways: the shortest of those found, one found
+    // Each way's shortest sentence that needs it, sought first within a
+    // few configurations; then, where that did not find it, one that
+    // begins with the conflict's example, which leads into its cell; then
+    // the shortest again, within the whole bound of a search. Each sentence
+    // found that takes the way is judged as it comes: one that also has a
+    // parse without the way needs it not, and where a parse takes another
+    // way from the same meeting the grammar is ambiguous there. Last, for
+    // the ways still without, one sentence parsed two ways: one found
     // parsed two ways at another conflict, else one sought where there can
     // be one.
     counterexample sentencesFor(const conflictParse& parse, const std::vector<bool>& searched,
                                 const std::vector<std::string>& ways,
-                                const std::optional<terminals>& example, symbol t) {
+                                const std::optional<terminals>& example, symbol t, bool unmet) {
         counterexample out;
         bothSought = false;
-        out.ends.assign(ways.size(), wayEnd::unsought);
+        out.ends.assign(ways.size(), unmet ? wayEnd::unmet : wayEnd::unsought);
         out.sentences.resize(ways.size());
-        // A sentence parsed by more ways than one stands for each of them:
-        // once every way has one, the search has enough.
-        const auto enough = [&](std::size_t way, const sentence& s) {
-            if (!out.sentences[way])
-                out.sentences[way] = s;
-            if (!out.ambiguous)
-                (void)shared(parse, searched, s.text, s.at, out);
-            return missingOf(searched, out).empty();
+        out.alsoWithout.resize(ways.size());
+        if (unmet)
+            return out;
+        std::vector<std::vector<terminals>> turnedDown(ways.size());
+        const auto judge = [&](std::size_t way, const sentence& s) {
+            if (out.sentences[way] || std::find(turnedDown[way].begin(), turnedDown[way].end(),
+                                                s.text) != turnedDown[way].end())
+                return conflictParse::take::reject;
+            if (!needs(parse, searched, way, s, out)) {
+                turnedDown[way].push_back(s.text);
+                if (!out.alsoWithout[way])
+                    out.alsoWithout[way] = s.text;
+                return missingOf(searched, out).empty() ? conflictParse::take::enough
+                                                        : conflictParse::take::reject;
+            }
+            out.sentences[way] = s;
+            out.ends[way] = wayEnd::found;
+            return missingOf(searched, out).empty() ? conflictParse::take::enough
+                                                    : conflictParse::take::keep;
         };
         terminals prefix = example.value_or(terminals{});
         if (t != lexer::termEnd && !prefix.empty())
@@ -191,23 +209,98 @@ class explainer {
                 wanted[i] = true;
             std::size_t allowed = std::min(budget, now.cap);
             const std::size_t had = allowed;
-            const conflictParse::found f = parse.needing(wanted, allowed, now.after, enough);
+            const conflictParse::found f = parse.needing(wanted, allowed, now.after, judge);
             spend(had - allowed);
             for (const std::size_t i : missing) {
-                if (!out.sentences[i])
-                    out.sentences[i] = f.sentences[i];
-                out.ends[i] = out.sentences[i] ? wayEnd::found
-                              : f.bounded      ? wayEnd::bounded
-                                               : wayEnd::none;
+                if (out.sentences[i])
+                    continue;
+                // A search of every text that ended before its bound and
+                // gave nothing up found all there is: that no parse meets
+                // the cell, or that none takes the way, unless it turned
+                // sentences down, whose like it may not have tried.
+                const bool exhausted = !f.bounded && now.after == nullptr && !f.cut;
+                out.ends[i] = !exhausted              ? wayEnd::bounded
+                              : !f.met                ? wayEnd::unmet
+                              : turnedDown[i].empty() ? wayEnd::none
+                                                      : wayEnd::bounded;
             }
-            // A search of every text that ended before its bound found all
-            // there is.
             if (!f.bounded && now.after == nullptr)
                 break;
         }
-        if (out.ambiguous || anyShared(parse, searched, out))
-            remember(sharedText(out)->text);
+        // Where sentences were turned down, a search that merges the parses
+        // of different texts may have dropped the one that needs the way:
+        // trying each text apart finds it, or, ending, proves there is none.
+        for (const std::size_t i : missingOf(searched, out)) {
+            if (out.ends[i] != wayEnd::bounded || turnedDown[i].empty() || budget == 0)
+                continue;
+            std::vector<bool> wanted(ways.size(), false);
+            wanted[i] = true;
+            std::size_t allowed = std::min(budget, sentenceBudget);
+            const std::size_t had = allowed;
+            const conflictParse::found f = parse.needing(wanted, allowed, nullptr, judge, true);
+            spend(had - allowed);
+            if (out.sentences[i])
+                out.ends[i] = out.ends[i] == wayEnd::ambiguous ? wayEnd::ambiguous : wayEnd::found;
+            else if (!f.bounded && !f.cut)
+                out.ends[i] = wayEnd::none;
+        }
+        sharedOnes(parse, searched, out);
+        for (const std::vector<std::size_t>& group : out.together)
+            remember(out.sentences[group[0]]->text);
         return out;
+    }
+
+    // Whether every parse of a sentence that takes the way takes it: no
+    // parse of it goes without. Where one does, the other ways that parse it
+    // from the same meeting are found and put together. An unambiguous
+    // grammar has one parse a sentence.
+    bool needs(const conflictParse& parse, const std::vector<bool>& searched, std::size_t way,
+               const sentence& s, counterexample& out) {
+        if (!mayBeAmbiguous())
+            return true;
+        if (parse.avoiding(s.text, way, budget) == conflictParse::answer::no)
+            return true;
+        if (!proven)
+            (void)together(parse, searched, way, s.text, out);
+        return false;
+    }
+
+    // The ways that parse a text with way from the same meeting, found by
+    // a parse of both at once: a group, each given the text and its tree.
+    bool together(const conflictParse& parse, const std::vector<bool>& searched, std::size_t way,
+                  const terminals& text, counterexample& out) {
+        std::vector<std::size_t> group{way};
+        std::vector<std::optional<sentence>> parsedSo(searched.size());
+        for (std::size_t j = 0; j < searched.size(); ++j) {
+            if (j == way || !searched[j])
+                continue;
+            std::size_t pairs = std::min(budget, bothWaysBudget);
+            const std::size_t had = pairs;
+            const auto both = parse.bothWays(way, j, 0, pairs, &text);
+            spend(had - pairs);
+            if (both) {
+                group.push_back(j);
+                if (!parsedSo[way])
+                    parsedSo[way] = both->first;
+                parsedSo[j] = both->second;
+            }
+        }
+        if (group.size() < 2)
+            return false;
+        std::sort(group.begin(), group.end());
+        if (std::find(out.together.begin(), out.together.end(), group) != out.together.end())
+            return true;
+        out.together.push_back(group);
+        out.ambiguous = true;
+        // One sentence parsed both ways shows the conflict best: it stands
+        // for each of them, in place of one that needs the way alone.
+        for (const std::size_t m : group) {
+            if (out.ends[m] == wayEnd::ambiguous)
+                continue;
+            out.sentences[m] = std::move(parsedSo[m]);
+            out.ends[m] = wayEnd::ambiguous;
+        }
+        return true;
     }
 
     // The few shortest sentences found parsed two ways, for the conflicts
@@ -224,42 +317,39 @@ class explainer {
             ambiguousTexts.pop_back();
     }
 
-    bool anyShared(const conflictParse& parse, const std::vector<bool>& searched,
-                   counterexample& out) {
-        std::vector<sentence> found;
+    // Where the cell may be ambiguous: one sentence parsed two ways from
+    // one meeting, tried among those found here and at other conflicts,
+    // then sought, no longer than a few lexemes past the longest found.
+    void sharedOnes(const conflictParse& parse, const std::vector<bool>& searched,
+                    counterexample& out) {
+        if (proven)
+            return;
+        std::vector<terminals> tried;
         for (const auto& s : out.sentences)
             if (s)
-                found.push_back(*s);
-        std::stable_sort(found.begin(), found.end(), [](const sentence& x, const sentence& y) {
-            return x.text.size() < y.text.size();
-        });
-        if (std::any_of(found.begin(), found.end(), [&](const sentence& s) {
-                return shared(parse, searched, s.text, s.at, out);
-            }))
-            return true;
-        if (std::any_of(ambiguousTexts.begin(), ambiguousTexts.end(), [&](const terminals& text) {
-                return shared(parse, searched, text, conflictParse::anywhere, out);
-            }))
-            return true;
-        if (proven || budget == 0)
-            return false;
+                tried.push_back(s->text);
+        tried.insert(tried.end(), ambiguousTexts.begin(), ambiguousTexts.end());
+        for (const terminals& text : tried)
+            for (std::size_t i = 0; i < searched.size() && !out.ambiguous; ++i)
+                if (searched[i])
+                    (void)together(parse, searched, i, text, out);
+        if (out.ambiguous || budget == 0)
+            return;
         std::size_t longest = 0;
-        for (const sentence& s : found)
-            longest = std::max(longest, s.text.size());
+        for (const auto& s : out.sentences)
+            if (s)
+                longest = std::max(longest, s->text.size());
         bothSought = true;
         bothLongest =
             std::min(static_cast<std::int32_t>(longest) + bothWaysLonger, maxExampleLexemes);
         std::size_t pairs = std::min(budget, bothWaysBudget);
         const std::size_t had = pairs;
-        bool any = false;
-        for (std::size_t i = 0; i < searched.size() && !any; ++i)
-            for (std::size_t j = i + 1; j < searched.size() && !any; ++j)
+        for (std::size_t i = 0; i < searched.size() && !out.ambiguous; ++i)
+            for (std::size_t j = i + 1; j < searched.size() && !out.ambiguous; ++j)
                 if (searched[i] && searched[j])
-                    if (const std::optional<sentence> both =
-                            parse.bothWays(i, j, bothLongest, pairs))
-                        any = shared(parse, searched, both->text, both->at, out);
+                    if (const auto both = parse.bothWays(i, j, bothLongest, pairs))
+                        (void)together(parse, searched, i, both->first.text, out);
         spend(had - pairs);
-        return any;
     }
 
     // What a search took from a share of the bound, out of what is left:
@@ -276,68 +366,51 @@ class explainer {
         return missing;
     }
 
-    // Whether a text is parsed by more ways than one; where it is, it
-    // stands for each of them.
-    bool shared(const conflictParse& parse, const std::vector<bool>& searched,
-                const terminals& text, std::size_t meeting, counterexample& out) {
-        std::vector<std::optional<sentence>> parsed(searched.size());
-        std::size_t parsing = 0;
-        for (std::size_t j = 0; j < searched.size(); ++j)
-            if (searched[j] && (parsed[j] = parse.parsed(text, meeting, j, budget)))
-                ++parsing;
-        if (parsing < 2)
-            return false;
-        out.ambiguous = true;
-        for (std::size_t j = 0; j < searched.size(); ++j)
-            if (parsed[j]) {
-                out.sentences[j] = std::move(parsed[j]);
-                out.ends[j] = wayEnd::found;
-            }
-        return true;
-    }
-
-    // The sentence that more ways than one share.
-    static const sentence* sharedText(const counterexample& out) {
-        const auto twice = [&](const std::optional<sentence>& s) {
-            return s && std::count_if(out.sentences.begin(), out.sentences.end(),
-                                      [&](const auto& r) { return r && r->text == s->text; }) > 1;
-        };
-        const auto found = std::find_if(out.sentences.begin(), out.sentences.end(), twice);
-        return found == out.sentences.end() ? nullptr : &**found;
-    }
-
-    // What is said of the ways: the one sentence parsed several ways, and
+    // What is said of the ways: each sentence parsed several ways, and
     // each way searched for that has none, with how its search ended.
     std::vector<std::string> wayParts(const counterexample& out,
                                       const std::vector<std::string>& ways,
                                       const std::vector<bool>& searched = {}) const {
         std::vector<std::string> parts;
-        if (const sentence* one = out.ambiguous ? sharedText(out) : nullptr) {
+        for (const std::vector<std::size_t>& group : out.together) {
             std::vector<std::string> by;
-            for (std::size_t i = 0; i < ways.size(); ++i)
-                if (out.sentences[i] && out.sentences[i]->text == one->text)
-                    by.push_back("by " + ways[i]);
-            parts.push_back(quoted(g, one->text) + " is parsed both " + listed(by) +
-                            ": the grammar is ambiguous, and no lookahead can settle this "
-                            "conflict");
+            for (const std::size_t i : group)
+                by.push_back("by " + ways[i]);
+            const sentence& one = *out.sentences[group[0]];
+            parts.push_back(quoted(g, one.text) + " is parsed both " + listed(by) +
+                            " from one meeting with the cell: the grammar is ambiguous, and no "
+                            "lookahead can settle this conflict");
         }
+        if (!out.ends.empty() && out.ends[0] == wayEnd::unmet)
+            return {"no sentence meets the cell: every way there needs a symbol that derives no "
+                    "text"};
         for (std::size_t i = 0; i < ways.size(); ++i) {
             if (out.sentences[i] || (!searched.empty() && !searched[i]))
                 continue;
+            const std::string whether = "undecided within the search's bound whether a sentence "
+                                        "needs " +
+                                        ways[i];
             switch (out.ends[i]) {
             case wayEnd::none:
                 parts.push_back("no sentence needs " + ways[i] +
-                                ": every parse that takes it where it first meets the cell fails");
+                                (out.alsoWithout[i]
+                                     ? ": each sentence that takes it, as " +
+                                           quoted(g, *out.alsoWithout[i]) +
+                                           " does, has a parse without it too"
+                                     : ": no parse takes it at any meeting with the cell and "
+                                       "accepts"));
                 break;
             case wayEnd::bounded:
-                parts.push_back("no sentence that needs " + ways[i] +
-                                " was found before its search met its bound");
+                parts.push_back(whether + (out.alsoWithout[i]
+                                               ? ": " + quoted(g, *out.alsoWithout[i]) +
+                                                     " takes it, but has a parse without it too"
+                                               : std::string()));
                 break;
             default:
-                parts.push_back("no sentence was sought for " + ways[i] +
-                                ": the searches for this grammar's conflicts had used up their "
-                                "bound of " +
-                                std::to_string(bound) + " configurations");
+                parts.push_back(whether +
+                                ": the searches for this grammar's conflicts spent "
+                                "their bound of " +
+                                std::to_string(bound) + " configurations before this one");
             }
         }
         return parts;
@@ -374,8 +447,8 @@ class explainer {
                    std::string(g.nameOf(c.nonterminal)) + " begins " + (one ? "it" : "them") +
                    " too";
         if (sharing.size() > 1)
-            out += "; productions " + listed(sharing) + " begin with " + termText(g, c.terminal) +
-                   ": left-factored, the descent would choose after it";
+            out += "; productions " + listed(sharing) + " both begin with " +
+                   termText(g, c.terminal) + ", which alone cannot tell them apart";
         return out;
     }
 
@@ -501,21 +574,24 @@ class explainer {
 
 // LR(1) first: its ambiguous sentences, found in its own states, serve the
 // other tables' conflicts too.
-// Each conflict may take its share of the bound, and what one leaves is
-// there for those after it.
+// Each conflict in turn takes an equal share of what the bound has left,
+// and what one leaves is there for those after it: none goes without.
 void explainConflicts(analysis& a, std::size_t bound) {
     explainer e(a, bound);
-    const std::size_t conflicts =
+    std::size_t left =
         a.lr1Conflicts.size() + a.lalrConflicts.size() + a.slrConflicts.size() + a.ll1.size();
-    e.share(std::max(leastShare, bound / std::max<std::size_t>(conflicts, 1)));
+    const auto next = [&](const auto& explainOne) {
+        e.share(left--);
+        return e.withinShare(explainOne);
+    };
     for (cellConflict& c : a.lr1Conflicts)
-        c.counter = e.withinShare([&] { return e.of(conflictTable::lr1, c); });
+        c.counter = next([&] { return e.of(conflictTable::lr1, c); });
     for (cellConflict& c : a.lalrConflicts)
-        c.counter = e.withinShare([&] { return e.of(conflictTable::lalr1, c); });
+        c.counter = next([&] { return e.of(conflictTable::lalr1, c); });
     for (cellConflict& c : a.slrConflicts)
-        c.counter = e.withinShare([&] { return e.of(conflictTable::slr1, c); });
+        c.counter = next([&] { return e.of(conflictTable::slr1, c); });
     for (ll1Conflict& c : a.ll1)
-        c.counter = e.withinShare([&] { return e.of(c); });
+        c.counter = next([&] { return e.of(c); });
 }
 
 }  // namespace grammar

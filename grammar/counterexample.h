@@ -1,11 +1,14 @@
 // Each conflict explained by whole sentences: for each way out of its cell
 // (an action, an alternative) the shortest sentence found that needs it,
-// with its tree, or, where one sentence is parsed both ways, that one for
-// each, the grammar ambiguous; and why, in a sentence a learner reads: the
-// ambiguity; the member of FOLLOW that alone put an SLR(1) reduction in
-// the cell, where LALR(1)'s lookahead lacks it; the LR(1) states LALR(1)
-// merged into a cell where none of them is in conflict, with a sentence
-// that reaches each; or why a way has no sentence.
+// with its tree: every parse of it meets the cell and takes that way at
+// some meeting. Where a sentence is parsed two ways from one meeting, that
+// one for each, the grammar ambiguous, and which ways together. And why,
+// in a sentence a learner reads: the ambiguity; the member of FOLLOW that
+// alone put an SLR(1) reduction in the cell, where LALR(1)'s lookahead
+// lacks it; the LR(1) states LALR(1) merged into a cell where none of them
+// is in conflict, with a sentence that reaches each; or why a way has no
+// sentence: none needs it, none meets the cell, or the search's bound came
+// before an answer (whether a sentence exists is undecidable in general).
 #pragma once
 
 #include "grammar/sentences.h"
@@ -20,14 +23,22 @@ struct analysis;
 struct ll1Conflict;
 struct cellConflict;
 
-// How the search for a way's sentence ended: with one; knowing there is
-// none; at its bound; or never begun, the bound spent before.
-enum class wayEnd : std::uint8_t { found, none, bounded, unsought };
+// How the search for a way's sentence ended: with one that needs it; with
+// one parsed both this way and another from one meeting; knowing that none
+// needs it; knowing that no sentence meets the cell at all; undecided at
+// its bound; or never begun, the bound spent before.
+enum class wayEnd : std::uint8_t { found, none, bounded, unsought, ambiguous, unmet };
 
 struct counterexample {
     std::vector<std::optional<sentence>> sentences;  // per action, or alternative
     std::vector<wayEnd> ends;                        // per way, likewise
     bool ambiguous = false;
+    // The ways one sentence is parsed by from one meeting, a group each;
+    // the sentence of each member is that one.
+    std::vector<std::vector<std::size_t>> together;
+    // Per way left undecided: a sentence that takes it, but has a parse
+    // that does not.
+    std::vector<std::optional<terminals>> alsoWithout;
     std::string why;
     // LALR(1), where LR(1) has no conflict in a state with these items:
     // the LR(1) states merged into the cell that bring its actions, each
@@ -40,10 +51,8 @@ struct counterexample {
 enum class conflictTable : std::uint8_t { ll1, slr1, lalr1, lr1 };
 
 // The bound the searches of one analysis share: configurations explored;
-// each conflict may take an equal share of it, or this much where that is
-// more.
-inline constexpr std::size_t explainBudget = 800000;
-inline constexpr std::size_t leastShare = 80000;
+// each conflict in turn may take an equal share of what is left.
+inline constexpr std::size_t explainBudget = 1600000;
 
 // Every conflict of an analysis given its counterexample, its tables and
 // their conflicts made; the searches share one bound between them, so that

@@ -34,15 +34,19 @@ class stackPool {
         std::int32_t below;
         std::int32_t size;
         std::int32_t owed;  // lexemes its symbols still derive, at least
+        bool dead;          // a symbol of it derives no text at all
     };
 
+    // owes < 0: a symbol that derives no text.
     std::int32_t pushed(std::int32_t below, std::int32_t top, std::int32_t owes) {
         const std::uint64_t key =
             static_cast<std::uint64_t>(below) << 32U | static_cast<std::uint32_t>(top);
         if (const auto known = made.find(key); known != made.end())
             return known->second;
         const part& under = parts[at(below)];
-        parts.push_back({top, below, under.size + 1, lexemesPlus(under.owed, owes)});
+        parts.push_back({top, below, under.size + 1,
+                         lexemesPlus(under.owed, owes < 0 ? maxExampleLexemes + 1 : owes),
+                         under.dead || owes < 0});
         const auto id = static_cast<std::int32_t>(parts.size() - 1);
         made.emplace(key, id);
         return id;
@@ -55,7 +59,7 @@ class stackPool {
     const part& operator[](std::int32_t id) const { return parts[at(id)]; }
 
   private:
-    std::vector<part> parts{{noSymbol, 0, 0, 0}};
+    std::vector<part> parts{{noSymbol, 0, 0, 0, false}};
     std::unordered_map<std::uint64_t, std::int32_t> made;
 };
 
@@ -86,7 +90,9 @@ struct config {
     std::int32_t read = 0;
     std::int32_t metAt = -1;
     std::int32_t parent = -1;
-    std::int32_t step = -1;  // a production rewritten by the first, -2 - t a terminal read
+    std::int32_t step = -1;       // a production rewritten by the first, -2 - t a terminal read
+    std::int32_t otherStep = -1;  // after the meeting, a production rewritten by the second
+    std::int32_t textRead = 0;    // where each text counts apart: the text read so far
     // Per stack, since the last lexeme read: the lowest height it stood at,
     // and the lexemes it owed then.
     std::array<std::int32_t, 2> floor{};
@@ -117,9 +123,11 @@ struct keyHash {
 // One search over the configurations of a conflict's parse.
 class sentenceSearch {
   public:
-    // What is searched for: the sentences of some ways each alone, or one
-    // sentence both of two ways accept; over any text or one text alone,
-    // meeting the cell at one lexeme.
+    // What is searched for: the sentences of some ways each alone, taking
+    // the way at some meeting; one sentence both of two ways accept from
+    // the same meeting; or a parse that never takes one way (avoid). Over
+    // any text or one text alone, taking the way at one lexeme.
+    using judging = std::function<conflictParse::take(std::size_t, std::int32_t)>;
     struct goal {
         std::vector<bool> wanted;
         bool bothWays = false;
@@ -128,13 +136,17 @@ class sentenceSearch {
         std::int32_t meetAt = -1;
         std::int32_t longest = maxExampleLexemes;
         std::size_t budget = sentenceBudget;
-        std::function<bool(std::size_t, std::int32_t)> enough;  // a way reached: whether to stop
+        judging judge;            // a way reached: whether it counts, and whether to stop
+        std::int32_t avoid = -1;  // the way a parse must never take
+        // Each text apart: no configuration stands for one reached by
+        // another text, so that a search that ends has tried every text.
+        bool everyText = false;
     };
 
     sentenceSearch(const conflictParse& c, goal aim)
         : c(c), g(*c.g), aim(std::move(aim)),
           alternatives(static_cast<std::size_t>(g.nonterminalCnt())) {
-        reached.assign(this->aim.bothWays ? 1 : c.ways(), -1);
+        reached.assign(this->aim.bothWays || this->aim.avoid >= 0 ? 1 : c.ways(), -1);
         for (std::size_t p = 0; p < g.productions.size(); ++p)
             alternatives[g.nonterminalIndex(g.productions[p].lhs)].push_back(p);
     }
@@ -164,11 +176,12 @@ class sentenceSearch {
         return false;
     }
     std::int32_t reachedBy(std::size_t way) const { return reached[way]; }
-    // Asked, as each way is reached, whether the search has enough.
-    void untilEnough(std::function<bool(std::size_t, std::int32_t)> enough) {
-        aim.enough = std::move(enough);
-    }
+    // Asked, as each way is reached, whether it counts and the search has
+    // enough.
+    void judgedBy(judging judge) { aim.judge = std::move(judge); }
     const config& configAt(std::int32_t k) const { return configs[at(k)]; }
+    bool cut() const { return gaveUp; }
+    bool met() const { return meetings; }
 
     // The terminals read on the way to a configuration, and the steps the
     // first way took.
@@ -180,11 +193,17 @@ class sentenceSearch {
         std::reverse(out.begin(), out.end());
         return out;
     }
-    std::vector<std::int32_t> stepsOf(std::int32_t k) const {
+    // In a search for both ways, the second way's steps from the meeting
+    // on: the lexemes both read, its own rewrites.
+    std::vector<std::int32_t> stepsOf(std::int32_t k, bool second = false) const {
         std::vector<std::int32_t> out;
-        for (std::int32_t i = k; i >= 0; i = configs[at(i)].parent)
-            if (configs[at(i)].step != -1)
-                out.push_back(configs[at(i)].step);
+        for (std::int32_t i = k; i >= 0; i = configs[at(i)].parent) {
+            const config& c = configs[at(i)];
+            if (second && c.phase > 0 && c.otherStep >= 0)
+                out.push_back(c.otherStep);
+            if (c.step != -1 && !(second && c.phase > 0 && c.step >= 0))
+                out.push_back(c.step);
+        }
         std::reverse(out.begin(), out.end());
         return out;
     }
@@ -194,12 +213,15 @@ class sentenceSearch {
     const grammar& g;
     goal aim;
     stackPool pool;
+    stackPool texts;  // the texts read, sharing their beginnings
     std::vector<config> configs;
     std::unordered_map<configKey, std::int32_t, keyHash> best;  // the fewest lexemes owed pushed
     using queued = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
     std::priority_queue<queued, std::vector<queued>, std::greater<>> todo;
     std::vector<std::int32_t> reached;
     bool stopped = false;
+    bool gaveUp = false;    // a configuration given up that might have led on
+    bool meetings = false;  // a configuration met the cell
     std::vector<std::vector<std::size_t>> alternatives;  // per nonterminal
     std::vector<move> moves;
 
@@ -211,17 +233,13 @@ class sentenceSearch {
         if (stopped)
             return true;
         for (std::size_t i = 0; i < reached.size(); ++i)
-            if (reached[i] < 0 && (aim.bothWays || aim.wanted[i]))
+            if (reached[i] < 0 && (aim.bothWays || aim.avoid >= 0 || aim.wanted[i]))
                 return false;
         return true;
     }
 
-    std::int32_t owes(symbol x) const {
-        if (!c.topDown)
-            return 0;
-        const std::int32_t n = c.props->shortest[at(x)];
-        return n < 0 ? maxExampleLexemes + 1 : n;
-    }
+    // -1: it derives no text.
+    std::int32_t owes(symbol x) const { return c.topDown ? c.props->shortest[at(x)] : 0; }
 
     void start() {
         std::int32_t stack = 0;
@@ -238,9 +256,10 @@ class sentenceSearch {
 
     configKey keyOf(const config& k) const {
         // Where a text fixes the lexemes, where the parse stands in it counts.
-        const std::size_t fixed = aim.text == nullptr ? 0
-                                  : aim.wholeText     ? at(k.read)
-                                                      : std::min(at(k.read), aim.text->size() + 1);
+        const std::size_t fixed = aim.everyText         ? at(k.textRead)
+                                  : aim.text == nullptr ? 0
+                                  : aim.wholeText       ? at(k.read)
+                                                  : std::min(at(k.read), aim.text->size() + 1);
         const auto read = static_cast<std::uint64_t>(fixed);
         return {static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.first)) << 32U |
                     static_cast<std::uint32_t>(k.second),
@@ -290,9 +309,17 @@ class sentenceSearch {
 
     void add(config k) {
         const std::int32_t f = lexemesPlus(k.read, owedBy(k));
-        if (f > aim.longest || pool[k.first].size > deepestStack ||
-            pool[k.second].size > deepestStack || endless(k))
+        // Past a whole text's length a parse cannot accept, nor where a
+        // symbol on its stack derives no text: nothing is lost. The rest
+        // are given up.
+        const bool tooLong = f > aim.longest;
+        const bool hopeless = pool[k.first].dead || pool[k.second].dead ||
+                              (tooLong && aim.text != nullptr && aim.wholeText);
+        if (tooLong || pool[k.first].size > deepestStack || pool[k.second].size > deepestStack ||
+            endless(k)) {
+            gaveUp = gaveUp || !hopeless;
             return;
+        }
         const configKey key = keyOf(k);
         if (const auto known = best.find(key); known != best.end() && known->second <= f)
             return;
@@ -306,6 +333,7 @@ class sentenceSearch {
         config k = configs[at(parent)];
         k.parent = parent;
         k.step = -1;
+        k.otherStep = -1;
         return k;
     }
 
@@ -409,11 +437,27 @@ class sentenceSearch {
                 commitTo(t);
     }
 
-    // The first meeting: the ways asked for, each its own phase; or, for
-    // both ways, the first way and the second from the same stack.
+    // A meeting before the way is taken: the ways asked for, each its own
+    // phase, or, for both ways, the first way and the second from the same
+    // stack; and every way the parse may take there and meet the cell
+    // again later, but one it must avoid.
     void meet(std::int32_t k, const config& now) {
-        if (aim.meetAt >= 0 && now.read != aim.meetAt)
-            return;
+        meetings = true;
+        const bool here = aim.avoid < 0 && (aim.meetAt < 0 || now.read == aim.meetAt);
+        for (std::size_t j = 0; j < c.ways(); ++j) {
+            if (static_cast<std::int32_t>(j) == aim.avoid)
+                continue;
+            wayMove(now.first, j);
+            const std::vector<move> onward = moves;
+            for (const move& m : onward)
+                follow(k, m, 0, -1);
+        }
+        if (here)
+            takeWay(k, now);
+    }
+
+    // The meeting that takes the ways asked for.
+    void takeWay(std::int32_t k, const config& now) {
         if (aim.bothWays) {
             const auto pair = std::find(aim.wanted.begin(), aim.wanted.end(), true);
             const auto i = static_cast<std::size_t>(pair - aim.wanted.begin());
@@ -447,8 +491,7 @@ class sentenceSearch {
             next.held = static_cast<std::uint8_t>(next.held | bit);
             return stack;
         }
-        if (bit == 1U)
-            next.step = moves[0].production;
+        (bit == 1U ? next.step : next.otherStep) = moves[0].production;
         return moves[0].stack;
     }
 
@@ -465,15 +508,23 @@ class sentenceSearch {
         next.metAt = metAt;
         next.first = m.stack;
         if (m.kind == moveKind::accepts) {
-            if (phase > 0 && reached[phase - 1U] < 0) {
+            // A parse that avoided its way to the end is what was sought.
+            const std::size_t way = aim.avoid >= 0 ? 0 : phase - 1U;
+            if ((phase > 0 || aim.avoid >= 0) && reached[way] < 0) {
                 configs.push_back(next);
-                reached[phase - 1U] = static_cast<std::int32_t>(configs.size() - 1);
-                stopped = aim.enough && aim.enough(phase - 1U, reached[phase - 1U]);
+                const auto found = static_cast<std::int32_t>(configs.size() - 1);
+                const conflictParse::take t =
+                    aim.judge ? aim.judge(way, found) : conflictParse::take::keep;
+                if (t != conflictParse::take::reject)
+                    reached[way] = found;
+                stopped = t == conflictParse::take::enough;
             }
             return;
         }
         if (m.kind == moveKind::reads) {
             next.step = -2 - configs[at(k)].next;
+            if (aim.everyText)
+                next.textRead = texts.pushed(next.textRead, configs[at(k)].next, 0);
             next.next = noSymbol;
             ++next.read;
         } else {
@@ -498,8 +549,7 @@ class sentenceSearch {
                     continue;
                 config next = child(k);
                 (now.turn == 0 ? next.first : next.second) = m.stack;
-                if (now.turn == 0)
-                    next.step = m.production;
+                (now.turn == 0 ? next.step : next.otherStep) = m.production;
                 add(next);
             }
             if (canRead)
@@ -528,6 +578,8 @@ class sentenceSearch {
         next.turn = 0;
         next.held = 0;
         next.step = -2 - now.next;
+        if (aim.everyText)
+            next.textRead = texts.pushed(next.textRead, now.next, 0);
         next.next = noSymbol;
         ++next.read;
         add(next);
@@ -622,39 +674,61 @@ conflictParse conflictParse::ll1(const grammar& g, const properties& p,
 }
 
 conflictParse::found conflictParse::needing(const std::vector<bool>& wanted, std::size_t& budget,
-                                            const terminals* prefix,
-                                            const sufficing& enough) const {
+                                            const terminals* prefix, const judging& judge,
+                                            bool everyText) const {
     const std::int32_t meeting = prefix == nullptr ? -1 : static_cast<std::int32_t>(prefix->size());
     sentenceSearch search(*this, {wanted, false, prefix, prefix == nullptr, meeting,
-                                  maxExampleLexemes, sentenceBudget, nullptr});
+                                  maxExampleLexemes, sentenceBudget, nullptr, -1, everyText});
     const auto sentenceAt = [&](std::int32_t k) {
         return sentence{search.textOf(k), at(search.configAt(k).metAt),
                         treeOf(*g, topDown, search.stepsOf(k))};
     };
     found out;
     out.sentences.resize(wayCnt);
-    if (enough)
-        search.untilEnough([&](std::size_t way, std::int32_t k) {
-            out.sentences[way] = sentenceAt(k);
-            return enough(way, *out.sentences[way]);
+    if (judge)
+        search.judgedBy([&](std::size_t way, std::int32_t k) {
+            sentence s = sentenceAt(k);
+            const take t = judge(way, s);
+            if (t != take::reject)
+                out.sentences[way] = std::move(s);
+            return t;
         });
     out.bounded = search.run(budget);
+    out.cut = search.cut();
+    out.met = search.met();
     for (std::size_t i = 0; i < wayCnt; ++i)
         if (const std::int32_t k = search.reachedBy(i); k >= 0 && !out.sentences[i])
             out.sentences[i] = sentenceAt(k);
     return out;
 }
 
-std::optional<sentence> conflictParse::bothWays(std::size_t i, std::size_t j, std::int32_t longest,
-                                                std::size_t& budget) const {
+conflictParse::answer conflictParse::avoiding(const terminals& text, std::size_t i,
+                                              std::size_t& budget) const {
+    sentenceSearch search(*this, {std::vector<bool>(wayCnt, false), false, &text, true, -1,
+                                  static_cast<std::int32_t>(text.size()), sentenceBudget, nullptr,
+                                  static_cast<std::int32_t>(i)});
+    const bool bounded = search.run(budget);
+    if (search.reachedBy(0) >= 0)
+        return answer::yes;
+    return bounded || search.cut() ? answer::unknown : answer::no;
+}
+
+std::optional<std::pair<sentence, sentence>> conflictParse::bothWays(std::size_t i, std::size_t j,
+                                                                     std::int32_t longest,
+                                                                     std::size_t& budget,
+                                                                     const terminals* text) const {
     std::vector<bool> pair(wayCnt, false);
     pair[i] = pair[j] = true;
-    sentenceSearch search(*this, {pair, true, nullptr, true, -1, longest, bothWaysBudget, nullptr});
+    const std::int32_t most = text == nullptr ? longest : static_cast<std::int32_t>(text->size());
+    sentenceSearch search(*this, {pair, true, text, true, -1, most, bothWaysBudget, nullptr});
     (void)search.run(budget);
     const std::int32_t k = search.reachedBy(0);
     if (k < 0)
         return std::nullopt;
-    return sentence{search.textOf(k), at(search.configAt(k).metAt), {}};
+    const terminals found = search.textOf(k);
+    const std::size_t meeting = at(search.configAt(k).metAt);
+    return std::pair{sentence{found, meeting, treeOf(*g, topDown, search.stepsOf(k))},
+                     sentence{found, meeting, treeOf(*g, topDown, search.stepsOf(k, true))}};
 }
 
 std::optional<sentence> conflictParse::parsed(const terminals& text, std::size_t meetAt,

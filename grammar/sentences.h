@@ -1,11 +1,13 @@
 // Whole sentences that meet a conflict: for each way out of a cell in
 // conflict (an action of an LR table's cell, an alternative of an LL(1)
-// cell), the shortest sentence of the grammar found that the table's parse
-// can only accept by taking that way where it first meets the cell; a
-// sentence that it accepts both ways, which makes the grammar ambiguous;
-// and the tree of a sentence parsed with a way taken. The parse is the
-// table's own, taking every action of every other cell in conflict, so
-// that a sentence stands whatever they do.
+// cell), the shortest sentences of the grammar found that the table's parse
+// accepts taking that way at some meeting with the cell, the first or a
+// later one; whether a sentence has a parse that never takes the way; a
+// sentence parsed both ways from one meeting, which makes the grammar
+// ambiguous; and the tree of a sentence parsed with a way taken. The parse
+// is the table's own, taking every action of every cell in conflict, so
+// that a sentence stands whatever they do: its accepting runs are the
+// sentence's parse trees.
 //
 // Each search is over the configurations of that parse (its stack and the
 // lexeme it has committed to next), the lexemes of a sentence made up as it
@@ -23,6 +25,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace grammar {
@@ -40,8 +43,8 @@ struct parseTree {
 };
 
 // A sentence that meets a conflict: its terminals, the lexeme it meets it
-// at (its length: at the end of the text), and its tree parsed the way it
-// needs there.
+// at, where it takes the way (its length: at the end of the text), and its
+// tree parsed so.
 struct sentence {
     terminals text;
     std::size_t at = 0;
@@ -75,25 +78,44 @@ class conflictParse {
     struct found {
         std::vector<std::optional<sentence>> sentences;  // per way out of those asked
         bool bounded = false;  // the search met its bound before it had them all
+        // It gave up configurations that might have led on (a stack past
+        // any shortest sentence's, empty rewrites going round, a text past
+        // the longest written out): ending without a sentence, it proves
+        // nothing.
+        bool cut = false;
+        bool met = false;  // some parse met the cell
     };
+    // What a sentence found for a way is worth to the caller: not one it
+    // wants (the search goes on for that way), one, or one that ends the
+    // search.
+    enum class take : std::uint8_t { reject, keep, enough };
+    using judging = std::function<take(std::size_t way, const sentence&)>;
     // For each way asked (wanted[i]), the shortest sentence found that
-    // the parse accepts taking way i where it first meets the cell; its
+    // the parse accepts taking way i at some meeting with the cell; its
     // tree as parsed so. With a prefix, the sentences begin with it and
-    // meet the cell right after it. Each sentence is handed to enough as
-    // it is found, which may end the search there.
-    using sufficing = std::function<bool(std::size_t way, const sentence&)>;
+    // take the way right after it. Each sentence is handed to judge as it
+    // is found, which may turn it down or end the search there. With
+    // everyText, texts are never merged where their parses meet, so that a
+    // search that ends without its bound has tried every sentence.
     found needing(const std::vector<bool>& wanted, std::size_t& budget,
-                  const terminals* prefix = nullptr, const sufficing& enough = nullptr) const;
+                  const terminals* prefix = nullptr, const judging& judge = nullptr,
+                  bool everyText = false) const;
 
-    // The shortest sentence found, of at most longest lexemes, that the
-    // parse accepts both taking way i and taking way j at the same
-    // meeting; no tree.
-    std::optional<sentence> bothWays(std::size_t i, std::size_t j, std::int32_t longest,
-                                     std::size_t& budget) const;
+    // Whether the parse accepts the text without taking way i at any
+    // meeting: a parse of it that does not need the way. Not known where
+    // the bound or a cut came first.
+    enum class answer : std::uint8_t { yes, no, unknown };
+    answer avoiding(const terminals& text, std::size_t i, std::size_t& budget) const;
 
-    // The text as a sentence that needs way i: where the parse first
-    // meets the cell (at lexeme at, or anywhere) and takes way
-    // i there, and accepts, its meeting and tree.
+    // The shortest sentence found, of at most longest lexemes (or the text
+    // given), that the parse accepts both taking way i and taking way j
+    // from the same meeting: as parsed each way, with its tree.
+    std::optional<std::pair<sentence, sentence>> bothWays(std::size_t i, std::size_t j,
+                                                          std::int32_t longest, std::size_t& budget,
+                                                          const terminals* text = nullptr) const;
+
+    // The text parsed taking way i at some meeting (at lexeme at, or
+    // anywhere), and accepted: its meeting and tree.
     static constexpr std::size_t anywhere = ~std::size_t{0};
     std::optional<sentence> parsed(const terminals& text, std::size_t at, std::size_t i,
                                    std::size_t& budget) const;

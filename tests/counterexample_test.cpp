@@ -1,8 +1,8 @@
 // Every conflict's counterexample, held by a parse of this file's own: each
-// sentence is run through its table with its way out of the cell forced at
-// its first meeting, and must be accepted so, and, unless it is marked
-// ambiguous, refused with every other way forced there; its tree is a
-// derivation by the grammar's productions that spells the sentence. Then
+// sentence is run through its table taking its way out of the cell at the
+// meeting it names, and must be accepted so; one said to need its way has
+// no parse that goes without it; its tree is a derivation by the grammar's
+// productions that spells the sentence. Then
 // the three textbook cases: the dangling else, one ambiguous sentence whose
 // trees hang its else on different ifs; L = R, a sentence for the shift and
 // FOLLOW's reason for the reduction that none needs; and the grammar that
@@ -39,35 +39,40 @@ analysis analysisOf(std::string_view name) {
 
 constexpr std::size_t checkBudget = 200000;
 
-// An LR table's parse of a text, taking every action of every cell but at
-// its first meeting with (state, t), where it takes forced alone, and
-// which must come at lexeme at: whether some run accepts.
+// How a parse of this file treats one way out of the cell: it takes it at
+// a meeting at lexeme at (and any way at the others), or never takes it.
+struct wayRule {
+    std::size_t way;
+    std::size_t at;
+    bool avoid;
+};
+
+// An LR table's parse of a text, taking every action of every cell, the
+// cell's ways as the rule says: whether some run accepts.
 bool lrAccepts(const grammarRules& g, const parseTable& table, const terminals& text,
-               std::size_t state, symbol t, const action& forced, std::size_t at) {
+               std::size_t state, symbol t, const wayRule& rule) {
     using config = std::tuple<std::vector<std::int32_t>, std::size_t, bool>;
     std::vector<config> todo{{{0}, 0, false}};
     std::set<config> seen;
     for (std::size_t budget = checkBudget; !todo.empty() && budget > 0; --budget) {
-        auto [stack, pos, met] = todo.back();
+        auto [stack, pos, took] = todo.back();
         todo.pop_back();
-        if (stack.size() > 300 || !seen.insert({stack, pos, met}).second)
+        if (stack.size() > 300 || !seen.insert({stack, pos, took}).second)
             continue;
         const symbol look = pos < text.size() ? text[pos] : lexer::termEnd;
-        std::vector<action> actions(table.at(static_cast<std::size_t>(stack.back()), look).begin(),
-                                    table.at(static_cast<std::size_t>(stack.back()), look).end());
-        if (!met && static_cast<std::size_t>(stack.back()) == state && look == t) {
-            if (pos != at)
+        const seq<action>& cell = table.at(static_cast<std::size_t>(stack.back()), look);
+        const bool meets = static_cast<std::size_t>(stack.back()) == state && look == t;
+        for (std::size_t k = 0; k < cell.size(); ++k) {
+            const action& a = cell[k];
+            if (meets && k == rule.way && rule.avoid)
                 continue;
-            actions = {forced};
-            met = true;
-        }
-        for (const action& a : actions) {
-            if (a.kind == actionKind::accept && met)
+            const bool nowTook = took || (meets && k == rule.way && pos == rule.at);
+            if (a.kind == actionKind::accept && (nowTook || rule.avoid))
                 return true;
             if (a.kind == actionKind::shift && pos < text.size()) {
                 auto next = stack;
                 next.push_back(a.target);
-                todo.emplace_back(next, pos + 1, met);
+                todo.emplace_back(next, pos + 1, nowTook);
             } else if (a.kind == actionKind::reduce) {
                 const production& by = g.productions[static_cast<std::size_t>(a.target)];
                 if (by.rhs.size() >= stack.size())
@@ -79,58 +84,54 @@ bool lrAccepts(const grammarRules& g, const parseTable& table, const terminals& 
                 if (to < 0)
                     continue;
                 next.push_back(to);
-                todo.emplace_back(next, pos, met);
+                todo.emplace_back(next, pos, nowTook);
             }
         }
     }
     return false;
 }
 
-// The LL(1) table's parse likewise, expanding n by production forced at its
-// first meeting with [n, t]; a stack whose symbols owe more lexemes than
-// are left is given up, which bounds left recursion.
-bool ll1Accepts(const analysis& a, const terminals& text, symbol n, symbol t, std::size_t forced,
-                std::size_t at) {
+// The LL(1) table's parse likewise, the alternatives of [n, t] its ways; a
+// stack whose symbols owe more lexemes than are left is given up, which
+// bounds left recursion.
+bool ll1Accepts(const analysis& a, const terminals& text, symbol n, symbol t,
+                const std::vector<std::size_t>& ways, const wayRule& rule) {
     const grammarRules& g = a.rules;
     using config = std::tuple<std::vector<symbol>, std::size_t, bool>;
     std::vector<config> todo{{{lexer::termEnd, g.start()}, 0, false}};
     std::set<config> seen;
     for (std::size_t budget = checkBudget; !todo.empty() && budget > 0; --budget) {
-        auto [stack, pos, met] = todo.back();
+        auto [stack, pos, took] = todo.back();
         todo.pop_back();
         const std::int32_t owed =
             std::accumulate(stack.begin(), stack.end(), 0, [&](std::int32_t sum, symbol s) {
                 return sum + std::max(a.props.shortest[static_cast<std::size_t>(s)], 0);
             });
         if (pos + static_cast<std::size_t>(owed) > text.size() ||
-            !seen.insert({stack, pos, met}).second)
+            !seen.insert({stack, pos, took}).second)
             continue;
         const symbol look = pos < text.size() ? text[pos] : lexer::termEnd;
         const symbol top = stack.back();
         stack.pop_back();
         if (g.isTerminal(top)) {
-            if (top == look && top == lexer::termEnd && met)
+            if (top == look && top == lexer::termEnd && (took || rule.avoid))
                 return true;
             if (top == look && top != lexer::termEnd)
-                todo.emplace_back(stack, pos + 1, met);
+                todo.emplace_back(stack, pos + 1, took);
             continue;
         }
-        std::vector<std::size_t> choices;
-        for (const std::size_t p : g.alternativesOf(top))
-            if (holds(a.selections[p], look))
-                choices.push_back(p);
-        if (!met && top == n && look == t) {
-            if (pos != at)
+        const bool meets = top == n && look == t;
+        for (const std::size_t p : g.alternativesOf(top)) {
+            if (!holds(a.selections[p], look))
                 continue;
-            choices = {forced};
-            met = true;
-        }
-        for (const std::size_t p : choices) {
+            const bool theWay = meets && p == ways[rule.way];
+            if (theWay && rule.avoid)
+                continue;
             auto next = stack;
             const seq<symbol>& rhs = g.productions[p].rhs;
             for (std::size_t k = rhs.size(); k > 0; --k)
                 next.push_back(rhs[k - 1]);
-            todo.emplace_back(next, pos, met);
+            todo.emplace_back(next, pos, took || (theWay && pos == rule.at));
         }
     }
     return false;
@@ -164,16 +165,20 @@ bool derives(const grammarRules& g, const parseTree& tree, const terminals& text
     return !tree.nodes.empty() && tree.nodes[0].name == g.start() && leaves == text;
 }
 
-// One conflict's counterexample against its table: what each sentence
-// needs, and that only that (or, ambiguous, that more ways than one parse
-// it); at least one sentence, unless the why says no sentence needs a way.
+// One conflict's counterexample against its table: each sentence is
+// accepted taking its way where it says; one said to need its way has no
+// parse without it; one parsed both ways is so by each way of its group;
+// at least one sentence, unless the why says no sentence needs a way.
 void check(const analysis& a, const counterexample& c, const std::string& where, std::size_t ways,
            symbol t, const auto& accepts) {
     ASSERT_EQ(c.sentences.size(), ways) << where;
+    ASSERT_EQ(c.ends.size(), ways) << where;
     EXPECT_FALSE(c.why.empty()) << where;
     std::size_t found = 0;
     for (std::size_t i = 0; i < ways; ++i) {
         const auto& s = c.sentences[i];
+        EXPECT_EQ(s.has_value(), c.ends[i] == wayEnd::found || c.ends[i] == wayEnd::ambiguous)
+            << where << " way " << i;
         if (!s)
             continue;
         ++found;
@@ -181,24 +186,24 @@ void check(const analysis& a, const counterexample& c, const std::string& where,
             where + " way " + std::to_string(i) + " \"" + exampleText(a.rules, s->text) + "\"";
         ASSERT_LE(s->at, s->text.size()) << text;
         EXPECT_EQ(s->at < s->text.size() ? s->text[s->at] : lexer::termEnd, t) << text;
-        EXPECT_TRUE(accepts(s->text, s->at, i)) << text << ": not accepted with its way forced";
+        EXPECT_TRUE(accepts(s->text, wayRule{i, s->at, false}))
+            << text << ": not accepted taking its way there";
         EXPECT_TRUE(derives(a.rules, s->tree, s->text))
             << text << ": its tree derives another text";
-        std::size_t others = 0;
-        for (std::size_t j = 0; j < ways; ++j)
-            others += j != i && accepts(s->text, s->at, j) ? 1 : 0;
-        if (!c.ambiguous) {
-            EXPECT_EQ(others, 0U) << text
-                                  << ": another way parses it too, yet it is not marked ambiguous";
+        if (c.ends[i] == wayEnd::found) {
+            EXPECT_FALSE(accepts(s->text, wayRule{i, 0, true}))
+                << text << ": a parse goes without its way, yet it is said to need it";
         }
     }
     EXPECT_GT(found, 0U) << where << ": " << c.why;
-    if (c.ambiguous) {
-        const bool shared = std::any_of(c.sentences.begin(), c.sentences.end(), [&](const auto& s) {
-            return s && std::count_if(c.sentences.begin(), c.sentences.end(),
-                                      [&](const auto& r) { return r && r->text == s->text; }) > 1;
-        });
-        EXPECT_TRUE(shared) << where << ": ambiguous, but no sentence stands for two ways";
+    EXPECT_EQ(c.ambiguous, !c.together.empty()) << where;
+    for (const std::vector<std::size_t>& group : c.together) {
+        ASSERT_GE(group.size(), 2U) << where;
+        for (const std::size_t i : group) {
+            ASSERT_TRUE(c.sentences[i]) << where;
+            EXPECT_EQ(c.ends[i], wayEnd::ambiguous) << where;
+            EXPECT_EQ(c.sentences[i]->text, c.sentences[group[0]]->text) << where;
+        }
     }
 }
 
@@ -208,9 +213,8 @@ void cellsHold(const analysis& a, const std::string& name, const char* kind,
         check(a, c.counter,
               name + " " + kind + " state " + std::to_string(c.state) + " on " +
                   std::string(a.rules.shortNameOf(c.terminal)),
-              c.actions.size(), c.terminal,
-              [&](const terminals& text, std::size_t at, std::size_t i) {
-                  return lrAccepts(a.rules, table, text, c.state, c.terminal, c.actions[i], at);
+              c.actions.size(), c.terminal, [&](const terminals& text, const wayRule& rule) {
+                  return lrAccepts(a.rules, table, text, c.state, c.terminal, rule);
               });
 }
 
@@ -221,8 +225,8 @@ TEST(counterexamples, ofEveryShippedGrammarHoldWhenRunWithTheirWayForced) {
         for (const ll1Conflict& c : a.ll1)
             check(a, c.counter, name + " LL(1) " + std::string(a.rules.nameOf(c.nonterminal)),
                   c.alternatives.size(), c.terminal,
-                  [&](const terminals& text, std::size_t at, std::size_t i) {
-                      return ll1Accepts(a, text, c.nonterminal, c.terminal, c.alternatives[i], at);
+                  [&](const terminals& text, const wayRule& rule) {
+                      return ll1Accepts(a, text, c.nonterminal, c.terminal, c.alternatives, rule);
                   });
         cellsHold(a, name, "SLR(1)", a.slr, a.slrConflicts);
         cellsHold(a, name, "LALR(1)", a.lalr, a.lalrConflicts);
@@ -293,7 +297,7 @@ TEST(counterexamples, ofLr1NotLalrReachTheTwoLr1StatesLalrMerged) {
             ASSERT_TRUE(s);
             for (const std::size_t m : c.counter.merged)
                 if (lrAccepts(a.rules, a.lr1Table, s->text, m, c.terminal,
-                              a.lr1Table.at(m, c.terminal)[0], s->at))
+                              wayRule{0, s->at, false}))
                     reached.insert(m);
         }
         EXPECT_EQ(reached.size(), 2U) << "the sentences do not reach both merged states";
@@ -311,10 +315,10 @@ TEST(counterexamples, sayWhenTheirBoundStoppedThem) {
         const char* line;
     };
     const row rows[] = {
-        {0, wayEnd::unsought, "had used up their bound of 0 configurations",
-         "no sentence sought, the bound spent"},
-        {20, wayEnd::bounded, "was found before its search met its bound",
-         "no sentence found within the search's bound"},
+        {0, wayEnd::unsought, "spent their bound of 0 configurations before this one",
+         "undecided, the search's bound spent before it"},
+        {20, wayEnd::bounded, "undecided within the search's bound whether a sentence needs shift",
+         "undecided within the search's bound"},
     };
     for (const row& r : rows) {
         analysis a = analysisOf("dangling-else");

@@ -136,7 +136,9 @@ function extraWhy(model, input, member) {
   if (quiz === 'follow') return notFollow(model, n, member);
   if (quiz === 'll1') {
     const p = production(model, Number(member));
-    if (!p || p.lhs !== n) return 'production ' + member + ' is not one of ' + n + '\'s';
+    if (!p || p.lhs !== n) {
+      return 'production ' + member + ' is not one of ' + (n.endsWith('\'') ? 'the productions of ' + n : n + '\'s');
+    }
     const { first, vanishes } = firstOfSymbols(model, p.rhs);
     return 'production ' + member + ' is not in [' + n + ', ' + t + ']: ' + p.text + ' begins with ' +
       listed(first) + (vanishes ? ', and ' + notFollow(model, n, t) : ' and cannot vanish');
