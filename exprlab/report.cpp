@@ -394,12 +394,13 @@ struct resolvedIn {
     const char* kind;
     const char* name;
     const std::vector<grammar::precedenceChoice>* choices;
+    const std::vector<std::size_t>* dropped;  // the states the resolution left no way into
 };
 
 std::vector<resolvedIn> resolvedCells(const grammar::analysis& a) {
-    return {{"slr1", "SLR(1)", &a.slrPrecedence},
-            {"lalr1", "LALR(1)", &a.lalrPrecedence},
-            {"lr1", "LR(1)", &a.lr1Precedence}};
+    return {{"slr1", "SLR(1)", &a.slrPrecedence, &a.slrDropped},
+            {"lalr1", "LALR(1)", &a.lalrPrecedence, &a.lalrDropped},
+            {"lr1", "LR(1)", &a.lr1Precedence, &a.lr1Dropped}};
 }
 
 // Why the precedences chose what a cell keeps.
@@ -437,18 +438,26 @@ std::string chosenText(const grammar::precedenceChoice& c) {
 void precedenceLines(const grammar::analysis& a, std::vector<std::string>& out) {
     bool any = false;
     for (const resolvedIn& r : resolvedCells(a))
-        any = any || !r.choices->empty();
+        any = any || !r.choices->empty() || !r.dropped->empty();
     if (!any)
         return;
     out.emplace_back("");
     out.emplace_back("Resolved by precedence and associativity (no longer conflicts)");
-    for (const resolvedIn& r : resolvedCells(a))
+    for (const resolvedIn& r : resolvedCells(a)) {
         addLines(out, *r.choices, [&](const grammar::precedenceChoice& c) {
             return "  " + padded(std::string(r.name) + ",", 9) + "state " +
                    std::to_string(c.state) + " on " + std::string(a.rules.shortNameOf(c.terminal)) +
                    ": " + listed(actionTexts(c.before), "or") + " -> " + chosenText(c) + ": " +
                    precedenceReason(a, c);
         });
+        if (!r.dropped->empty())
+            out.push_back(
+                "  " + padded(std::string(r.name) + ",", 9) +
+                (r.dropped->size() == 1 ? "state " : "states ") +
+                listed(texts(*r.dropped, [](std::size_t k) { return std::to_string(k); }), "and") +
+                " dropped: no move of the resolved table reaches " +
+                (r.dropped->size() == 1 ? "it" : "them"));
+    }
 }
 
 // Where the resolved SLR(1) table reduces for ever, said before a run
@@ -705,9 +714,14 @@ std::string analysisJson(const grammar::analysis& a) {
         j.close();
     }
     j.close().close();
+    const auto dropped = [&](const std::vector<std::size_t>& states) {
+        j.member("dropped", std::vector<std::int32_t>(states.begin(), states.end()));
+    };
     cellsJson(j.key("slr1").object(), a, a.slrConflicts);
+    dropped(a.slrDropped);
     j.close();
     cellsJson(j.key("lalr1").object(), a, a.lalrConflicts);
+    dropped(a.lalrDropped);
     j.close();
     j.key("lr1").object();
     if (a.lr1.complete)
@@ -715,6 +729,7 @@ std::string analysisJson(const grammar::analysis& a) {
     else
         j.key("states").null().member("refused", a.lr1Refused);
     cellsJson(j, a, a.lr1Conflicts);
+    dropped(a.lr1Dropped);
     j.close().key("precedence").array();
     for (const resolvedIn& r : resolvedCells(a))
         for (const grammar::precedenceChoice& c : *r.choices) {

@@ -9,6 +9,17 @@ namespace grammar {
 
 namespace {
 
+// A resolution made in a state dropped after it takes no part.
+void forgetDropped(std::vector<precedenceChoice>& choices,
+                   const std::vector<std::size_t>& dropped) {
+    choices.erase(std::remove_if(choices.begin(), choices.end(),
+                                 [&](const precedenceChoice& c) {
+                                     return std::binary_search(dropped.begin(), dropped.end(),
+                                                               c.state);
+                                 }),
+                  choices.end());
+}
+
 // Why a way of so many lexemes (-1: none) gives no example.
 missing missingFor(std::int32_t lexemes) {
     if (lexemes < 0)
@@ -221,10 +232,14 @@ void lookaheadTables(analysis& a) {
     a.lalrKernels = lalrKernelsOf(g, la, a.lr0);
     a.lalr = lalrTableOf(g, la, a.lr0, a.lalrKernels);
     a.lalrPrecedence = resolveByPrecedence(g, a.lalr);
+    a.lalrDropped = dropUnreached(a.lalr);
+    forgetDropped(a.lalrPrecedence, a.lalrDropped);
     a.lr1 = lr1Of(g, la, a.lr0, maxLr1States);
     if (a.lr1.complete) {
         a.lr1Table = lr1TableOf(g, la, a.lr0, a.lr1);
         a.lr1Precedence = resolveByPrecedence(g, a.lr1Table);
+        a.lr1Dropped = dropUnreached(a.lr1Table);
+        forgetDropped(a.lr1Precedence, a.lr1Dropped);
     } else
         a.lr1Refused = "its canonical collection has more than " + std::to_string(maxLr1States) +
                        " states, the most the lab builds";
@@ -287,6 +302,39 @@ std::vector<precedenceChoice> resolveByPrecedence(const grammar& g, parseTable& 
     return out;
 }
 
+std::vector<std::size_t> dropUnreached(parseTable& table) {
+    std::vector<bool> reached(table.states, false);
+    std::vector<std::size_t> todo{0};
+    reached[0] = table.states > 0;
+    const auto reach = [&](std::int32_t to) {
+        if (to >= 0 && !reached[static_cast<std::size_t>(to)]) {
+            reached[static_cast<std::size_t>(to)] = true;
+            todo.push_back(static_cast<std::size_t>(to));
+        }
+    };
+    while (!todo.empty() && table.states > 0) {
+        const std::size_t k = todo.back();
+        todo.pop_back();
+        for (std::size_t t = 0; t < table.terminals; ++t)
+            for (const action& a : table.at(k, static_cast<symbol>(t)))
+                if (a.kind == actionKind::shift)
+                    reach(a.target);
+        for (std::size_t n = 0; n < table.nonterminals; ++n)
+            reach(table.go(k, n));
+    }
+    std::vector<std::size_t> dropped;
+    for (std::size_t k = 0; k < table.states; ++k) {
+        if (reached[k])
+            continue;
+        dropped.push_back(k);
+        for (std::size_t t = 0; t < table.terminals; ++t)
+            table.cells[k * table.terminals + t].clear();
+        for (std::size_t n = 0; n < table.nonterminals; ++n)
+            table.gotos[k * table.nonterminals + n] = -1;
+    }
+    return dropped;
+}
+
 analysed analyse(const grammar& g, depth made) {
     analysis a;
     a.rules = g;
@@ -302,6 +350,8 @@ analysed analyse(const grammar& g, depth made) {
                                   " states, the most the lab builds"};
     a.slr = slrTableOf(g, a.lr0, a.sets);
     a.slrPrecedence = resolveByPrecedence(g, a.slr);
+    a.slrDropped = dropUnreached(a.slr);
+    forgetDropped(a.slrPrecedence, a.slrDropped);
     if (made != depth::runs)
         lookaheadTables(a);
     if (made == depth::everything)

@@ -80,6 +80,12 @@ struct precedenceChoice {
 // cell an error. The cells left with one action or none are the choices.
 std::vector<precedenceChoice> resolveByPrecedence(const grammar& g, parseTable& table);
 
+// The states of a table that no move reaches from the first, by its
+// shifts and gotos, once precedences have resolved its conflicts: each is
+// dropped, its row emptied, as parser generators drop it, so that neither
+// its conflicts nor its actions count. Ascending.
+std::vector<std::size_t> dropUnreached(parseTable& table);
+
 // How much of the analysis to make: what the runs need; that and the
 // LALR(1) and LR(1) tables, for a run on one of them; or everything.
 enum class depth : std::uint8_t { runs, tables, everything };
@@ -96,6 +102,7 @@ struct analysis {
     lr0Collection lr0;
     parseTable slr;  // its conflicts resolved by declared precedences, where there are any
     std::vector<precedenceChoice> slrPrecedence;
+    std::vector<std::size_t> slrDropped;  // the states the resolution left no way into
     // The rest, made only for everything.
     std::vector<ll1Conflict> ll1;
     std::vector<lr0Conflict> lr0Conflicts;
@@ -103,11 +110,13 @@ struct analysis {
     std::vector<std::vector<termSet>> lalrKernels;  // per LR(0) state, per kernel item
     parseTable lalr;
     std::vector<precedenceChoice> lalrPrecedence;
+    std::vector<std::size_t> lalrDropped;
     std::vector<cellConflict> lalrConflicts;
     lr1Collection lr1;
     std::string lr1Refused;  // where LR(1) was not built: why
     parseTable lr1Table;
     std::vector<precedenceChoice> lr1Precedence;
+    std::vector<std::size_t> lr1Dropped;
     std::vector<cellConflict> lr1Conflicts;
 };
 

@@ -6,7 +6,8 @@ and as bison grammars, the same grammar for both: without the productions
 that can take part in no sentence, which bison drops by itself. The lab's
 LALR(1) and canonical LR(1) state counts and shift/reduce and reduce/reduce
 conflicts must be bison's, counted as bison counts them: its automaton has
-one state more, the one after $end; a shift/reduce conflict is a terminal
+one state more, the one after $end, and neither counts a state that the
+resolution by precedence leaves no way into; a shift/reduce conflict is a terminal
 on which a state both shifts (the accept, which bison makes a shift of
 $end, among them) and reduces; a reduce/reduce conflict is each reduction
 beyond the first on one terminal. For the grammars that bison and the
@@ -280,15 +281,10 @@ def main():
             for kind, canonical, states in (('lalr1', False, analysis['lr0']['states']),
                                             ('lr1', True, analysis['lr1']['states'])):
                 bison = run_bison(args, rules, canonical, where, name + kind, declared)
-                lab = (states + 1,) + lab_counts(analysis[kind]['conflicts'])
-                if declared:
-                    # bison drops the states that its resolution by
-                    # precedence leaves no way into, and their conflicts,
-                    # from its canonical automaton; the lab keeps each
-                    # collection whole. The conflicts of LALR(1) are held.
-                    if canonical:
-                        continue
-                    bison, lab = bison[1:], lab[1:]
+                # Both drop the states that the resolution by precedence
+                # leaves no way into, and their conflicts.
+                kept = states - len(analysis[kind]['dropped'])
+                lab = (kept + 1,) + lab_counts(analysis[kind]['conflicts'])
                 if bison != lab:
                     raise AssertionError('%s %s: bison has %s (states, s/r, r/r), the lab %s'
                                          % (notation(rules, declared), kind, bison, lab))

@@ -575,6 +575,79 @@ TEST(derivedRuns, stopWhereTheGuardSaysTheyWouldGoOnForEver) {
     }
 }
 
+// Precedence resolution held by the debug build too, row by row: each cell
+// the declarations settle, with the action kept (a level above another
+// shifts or reduces, alike levels group as declared, %nonassoc leaves an
+// error, a production weighs by its last terminal, an undeclared one
+// settles nothing), the states the resolution leaves no way into, and
+// what the resolved parse then accepts.
+TEST(precedence, resolvesConflictsAsParserGeneratorsDo) {
+    struct row {
+        const char* meaning;
+        const char* grammar;
+        std::vector<std::string> kept;  // "state on terminal: action", of the SLR(1) table
+        std::size_t conflicts;          // left in the SLR(1) table
+        std::vector<std::size_t> dropped;
+        std::vector<std::pair<const char*, bool>> texts;
+    };
+    const row rows[] = {
+        {"a level above another, and alike levels to the left",
+         "%left \"+\"\n%left \"*\"\nE -> E \"+\" E | E \"*\" E | identifier",
+         {"5 on *: r2", "5 on +: r2", "6 on *: s3", "6 on +: r1"},
+         0,
+         {},
+         {{"a+b*c", true}, {"a*b+c*d", true}}},
+        {"to the right",
+         "%right \"^\"\nE -> E \"^\" E | identifier",
+         {"4 on ^: s3"},
+         0,
+         {},
+         {{"a^b^c", true}}},
+        {"%nonassoc makes the cell an error",
+         "%nonassoc \"<\"\nE -> E \"<\" E | identifier",
+         {"4 on <: error"},
+         0,
+         {},
+         {{"a<b", true}, {"a<b<c", false}}},
+        {"a production weighs by its last terminal",
+         "%nonassoc \"then\"\n%left \"+\"\nE -> \"if\" E \"then\" E | E \"+\" E | identifier",
+         {"7 on +: r2", "8 on +: s5"},
+         0,
+         {},
+         {{"if a then b + c", true}}},
+        {"an undeclared terminal settles nothing",
+         "E -> E \"+\" E | identifier",
+         {},
+         1,
+         {},
+         {{"a+b+c", true}}},
+        {"the states a resolution leaves no way into are dropped",
+         "%left \"/\"\nS -> empty | S \"/\" | S \"/\" \"/\" A\nA -> empty | \"/\"",
+         {"2 on /: r2"},
+         0,
+         {3, 4, 5},
+         {{"/ / /", true}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.meaning);
+        const grammar::analysis a = analysed(r.grammar);
+        std::vector<std::string> kept;
+        for (const grammar::precedenceChoice& c : a.slrPrecedence)
+            kept.push_back(std::to_string(c.state) + " on " +
+                           std::string(a.rules.shortNameOf(c.terminal)) + ": " +
+                           (c.chosen ? (c.chosen->kind == grammar::actionKind::shift ? "s" : "r") +
+                                           std::to_string(c.chosen->target)
+                                     : "error"));
+        EXPECT_EQ(kept, r.kept);
+        EXPECT_EQ(a.slr.conflictCount(), r.conflicts);
+        EXPECT_EQ(a.slrConflicts.size(), r.conflicts);
+        EXPECT_EQ(a.slrDropped, r.dropped);
+        EXPECT_EQ(a.lalrDropped, r.dropped);
+        for (const auto& [text, accepted] : r.texts)
+            EXPECT_EQ(shift(a, text).rfind("\nAll right.\n", 0) == 0, accepted) << text;
+    }
+}
+
 // Nesting takes memory, not the machine's stack: ten thousand levels deep.
 TEST(derivedRuns, nestDeeperThanAStackWithoutRecursing) {
     const grammar::analysis a = analysed(grammar::builtinText);
