@@ -259,10 +259,18 @@ void recorder::left(std::uint32_t procedure, bool recognised) {
 
 namespace {
 
-// How many entries of the stack a line shows, from the top.
+// How many entries of the stack a line shows, from the top: a JSON line
+// a few, for a reader that keeps the stack itself; a line of text all of
+// them, as lecture notes want it, for a text as short as the page steps
+// through: past that a trace would grow with the square of the nesting.
 constexpr std::size_t shownEntries = 6;
+constexpr std::size_t wholeStacksUpTo = 2048;  // bytes of text
 
 }  // namespace
+
+std::size_t recorder::stackShown() const {
+    return shown.json || text.size() > wholeStacksUpTo ? shownEntries : ~std::size_t{0};
+}
 
 // A shift pushes the state and the terminal it shifted; a reduction pops
 // its right side and pushes the goto on its left. The lookahead of a shift
@@ -295,7 +303,7 @@ shiftEvent recorder::shiftAt(const shiftcheck::shiftStep& s) {
     if (e.pushed)
         shiftStack.push_back(*e.pushed);
     e.depth = shiftStack.size();
-    const std::size_t from = e.depth > shownEntries ? e.depth - shownEntries : 0;
+    const std::size_t from = e.depth > stackShown() ? e.depth - stackShown() : 0;
     e.top.assign(shiftStack.begin() + static_cast<std::ptrdiff_t>(from), shiftStack.end());
     e.cut = from > 0;
     return e;
@@ -321,7 +329,7 @@ void recorder::decides(const shiftcheck::shiftStep& s) {
 // A step as the trace shows it: the stack before it, its top entries.
 ll1Event recorder::ll1At(const grammar::ll1Step& s) const {
     const std::vector<grammar::symbol>& symbols = *s.stack;
-    const std::size_t from = symbols.size() > shownEntries ? symbols.size() - shownEntries : 0;
+    const std::size_t from = symbols.size() > stackShown() ? symbols.size() - stackShown() : 0;
     ll1Event e{std::nullopt, {symbols.begin() + static_cast<std::ptrdiff_t>(from), symbols.end()},
                from > 0,     symbols.size(),
                now,          s.action,

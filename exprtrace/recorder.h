@@ -90,6 +90,7 @@ class recorder {
             fail = failed{at, *what};
     }
     bool writing() const { return forms != nullptr && shown.shows(running); }
+    std::size_t stackShown() const;
     template <class event> void write(const event& e) {
         if (writing())
             forms->write(e);

@@ -52,9 +52,27 @@ std::string shiftRow(const std::string& move, const std::string& state, const st
 
 // One line of the LL(1) parse's table: the stack, the input from the
 // lexeme at hand, and what the step did.
+// A stack longer than its column wraps within it, at a blank, onto lines
+// of its own: no symbol is left out.
 std::string ll1Row(const std::string& step, const std::string& stack, const std::string& input,
                    const std::string& action) {
-    return "  " + right(step, 7) + "  " + column(stack, 30) + column(input, 22) + action;
+    constexpr std::size_t width = 28;
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    while (stack.size() - from > width) {
+        std::size_t cut = stack.rfind(' ', from + width);
+        cut = cut == std::string::npos || cut <= from ? stack.find(' ', from + width) : cut;
+        if (cut == std::string::npos)
+            break;
+        pieces.push_back(stack.substr(from, cut - from));
+        from = cut + 1;
+    }
+    pieces.push_back(stack.substr(from));
+    std::string out =
+        "  " + right(step, 7) + "  " + column(pieces[0], width + 2) + column(input, 22) + action;
+    for (std::size_t k = 1; k < pieces.size(); ++k)
+        out += "\n" + std::string(11, ' ') + pieces[k];
+    return out;
 }
 
 // A line of the descent's tree: a procedure's entry at its depth, its tests

@@ -1,5 +1,6 @@
 // The table-driven LL(1) parse's panel: its line, its stack of grammar
-// symbols with the top first, the input from the lexeme at hand, and the
+// symbols from the bottom, its top last as the shift-reduce stack's is,
+// the input from the lexeme at hand, and the
 // parse tree as it grows, a node each time a symbol comes off the stack.
 // Its LL(1) table, with the cell of the step lit, is labpanels.js's.
 'use strict';
@@ -13,9 +14,9 @@ function renderStack(e) {
   list.textContent = '';
   const symbols = e.stack.split(' ');
   const cut = symbols[0] === '...';
-  const shown = (cut ? symbols.slice(1) : symbols).reverse();
-  shown.forEach((symbol, i) => standing.addItem(list, symbol, i === 0 ? 'top' : ''));
+  const shown = cut ? symbols.slice(1) : symbols;
   if (cut) standing.addItem(list, '… ' + (e.depth - shown.length) + ' more', 'more');
+  shown.forEach((symbol, i) => standing.addItem(list, symbol, i === shown.length - 1 ? 'top' : ''));
 }
 
 // The input from the lexeme at hand on, as far as the box shows it.

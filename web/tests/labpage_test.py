@@ -494,7 +494,7 @@ def the_ll1_parse_steps_by_its_table(p, args):
             shown = p.js('const c = document.querySelector("#ll1-parse-table td.current, #ll1-parse-table td.fails");'
                          ' return [document.getElementById("ll1").dataset.step, c && c.dataset.nonterminal,'
                          ' c && c.dataset.terminal, Array.from(document.querySelectorAll("#ll1-stack li"),'
-                         ' i => i.classList.contains("more") ? "..." : i.textContent).reverse().join(" ")]')
+                         ' i => i.classList.contains("more") ? "..." : i.textContent).join(" ")]')
             top = step['stack'].split(' ')[-1]
             nonterminal = top if top in p.js('return page.lab.nonterminals') else None
             want = [str(k + 1), nonterminal, p.js('return page.names[arguments[0]]', step['term']) if nonterminal else None,
