@@ -1,5 +1,7 @@
 #include "grammar/lr1.h"
 
+#include "grammar/fixpoint.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
@@ -24,8 +26,9 @@ std::vector<termSet> lookaheads::of(const lr0State& s, const std::vector<termSet
     std::vector<termSet> out(s.items.size(), 0);
     std::vector<termSet> brought(static_cast<std::size_t>(g.nonterminalCnt()), 0);
     const auto isKernel = [&](item i) { return at.dotOf(i) > 0 || at.productionOf(i) == 0; };
-    for (bool grew = true; grew;) {
-        grew = false;
+    const std::size_t members = brought.size() * static_cast<std::size_t>(maxTerminals);
+    untilStill(members, [&] {
+        bool grew = false;
         std::size_t k = 0;
         for (std::size_t j = 0; j < s.items.size(); ++j) {
             const item i = s.items[j];
@@ -41,7 +44,8 @@ std::vector<termSet> lookaheads::of(const lr0State& s, const std::vector<termSet
             grew = grew || (more & ~into) != 0;
             into |= more;
         }
-    }
+        return grew;
+    });
     return out;
 }
 
@@ -191,7 +195,12 @@ std::vector<std::vector<termSet>> lalrKernelsOf(const grammar& g, const lookahea
     std::vector<std::size_t> todo{0};
     std::vector<bool> queued(lr0.states.size(), false);
     queued[0] = true;
-    while (!todo.empty()) {
+    // Each state queued again follows a kernel lookahead that grew, by a
+    // terminal at least: no more than all of them can.
+    std::size_t members = 0;
+    for (const std::vector<termSet>& kernel : kernels)
+        members += kernel.size() * static_cast<std::size_t>(maxTerminals);
+    for (std::size_t grown = 0; !todo.empty() && grown <= members;) {
         const std::size_t k = todo.back();
         todo.pop_back();
         queued[k] = false;
@@ -206,6 +215,7 @@ std::vector<std::vector<termSet>> lalrKernelsOf(const grammar& g, const lookahea
             if ((items[m.item] & ~into) == 0)
                 continue;
             into |= items[m.item];
+            ++grown;
             if (!queued[to]) {
                 queued[to] = true;
                 todo.push_back(to);

@@ -1,5 +1,6 @@
 #include "grammar/properties.h"
 
+#include "grammar/fixpoint.h"
 #include "grammar/limits.h"
 
 #include "grammar/writer.h"
@@ -24,8 +25,11 @@ void shortestTexts(const grammar& g, properties& p) {
     p.shortestBy.assign(n, -1);
     for (symbol t = 0; t < g.terminalCount(); ++t)
         p.shortest[at(t)] = t == lexer::termEnd ? 0 : 1;
-    for (bool grew = true; grew;) {
-        grew = false;
+    // A shortest text's tree repeats no nonterminal from its root to a leaf,
+    // so that a round for each nonterminal finds every one; a length may
+    // shrink in rounds after that, never more often than there are lexemes.
+    untilStill(n * n + n, [&] {
+        bool grew = false;
         for (std::size_t k = 0; k < g.productions.size(); ++k) {
             const production& by = g.productions[k];
             const std::int32_t length =
@@ -40,7 +44,8 @@ void shortestTexts(const grammar& g, properties& p) {
                 grew = true;
             }
         }
-    }
+        return grew;
+    });
     p.productive.assign(n, false);
     for (std::size_t s = 0; s < n; ++s)
         p.productive[s] = p.shortest[s] >= 0;

@@ -5,6 +5,7 @@
 // a procedure that predicts takes it. Works in constant expressions.
 #pragma once
 
+#include "grammar/fixpoint.h"
 #include "grammar/grammar.h"
 
 namespace grammar {
@@ -65,11 +66,10 @@ constexpr grammarSets setsOf(const grammar& g) {
     grammarSets s{seq<bool>(n, false), seq<termSet>(n, 0), seq<termSet>(n, 0)};
     for (symbol t = 0; t < g.terminalCount(); ++t)
         s.first[static_cast<std::size_t>(t)] = only(t);
-    while (detail::growFirst(g, s)) {
-    }
+    const std::size_t members = n * (static_cast<std::size_t>(g.terminalCount()) + 1);
+    untilStill(members, [&] { return detail::growFirst(g, s); });
     s.follow[static_cast<std::size_t>(g.augmented())] = only(lexer::termEnd);
-    while (detail::growFollow(g, s)) {
-    }
+    untilStill(members, [&] { return detail::growFollow(g, s); });
     return s;
 }
 

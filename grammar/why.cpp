@@ -1,5 +1,6 @@
 #include "grammar/why.h"
 
+#include "grammar/fixpoint.h"
 #include "grammar/writer.h"
 
 #include <initializer_list>
@@ -45,8 +46,8 @@ chain chainOf(const table& by, symbol n, symbol t, bool firstSets, const grammar
 
 std::vector<std::int32_t> nullableBy(const grammar& g) {
     std::vector<std::int32_t> by(at(g.symbolCnt()), -1);
-    for (bool grew = true; grew;) {
-        grew = false;
+    untilStill(by.size(), [&] {
+        bool grew = false;
         std::vector<std::int32_t> now = by;
         for (std::size_t p = 0; p < g.productions.size(); ++p) {
             const production& x = g.productions[p];
@@ -59,15 +60,16 @@ std::vector<std::int32_t> nullableBy(const grammar& g) {
             }
         }
         by = std::move(now);
-    }
+        return grew;
+    });
     return by;
 }
 
 table firstLinks(const grammar& g, const std::vector<std::int32_t>& empty) {
     const std::size_t terms = at(g.terminalCount());
     table by(at(g.symbolCnt()), std::vector<std::optional<link>>(terms));
-    for (bool grew = true; grew;) {
-        grew = false;
+    untilStill(by.size() * terms, [&] {
+        bool grew = false;
         table now = by;
         for (std::size_t p = 0; p < g.productions.size(); ++p) {
             const production& x = g.productions[p];
@@ -91,7 +93,8 @@ table firstLinks(const grammar& g, const std::vector<std::int32_t>& empty) {
             }
         }
         by = std::move(now);
-    }
+        return grew;
+    });
     return by;
 }
 
@@ -113,8 +116,8 @@ table followLinks(const grammar& g, const grammarSets& s) {
                         {static_cast<std::int32_t>(p), static_cast<std::int32_t>(i)}, noSymbol};
         }
     }
-    for (bool grew = true; grew;) {
-        grew = false;
+    untilStill(by.size() * terms, [&] {
+        bool grew = false;
         table now = by;
         for (std::size_t p = 1; p < g.productions.size(); ++p) {
             const production& x = g.productions[p];
@@ -131,7 +134,8 @@ table followLinks(const grammar& g, const grammarSets& s) {
             }
         }
         by = std::move(now);
-    }
+        return grew;
+    });
     return by;
 }
 
