@@ -117,12 +117,7 @@ std::vector<std::string> counterexampleLines(const grammar::grammar& g,
         }
         // A sentence parsed both ways is said so once, above: a way does
         // not need it.
-        const bool shared =
-            c.ends[i] == grammar::wayEnd::ambiguous ||
-            std::any_of(c.together.begin(), c.together.end(), [&](const auto& group) {
-                return std::find(group.begin(), group.end(), i) != group.end() &&
-                       c.sentences[group[0]]->text == s->text;
-            });
+        const bool shared = c.ends[i] == grammar::wayEnd::ambiguous;
         out.push_back(
             std::string(indent) + ways[i] +
             (shared ? " parses it so" : " needs \"" + grammar::exampleText(g, s->text) + "\"") +

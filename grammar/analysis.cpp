@@ -258,7 +258,7 @@ void classify(analysis& a) {
     a.lalrConflicts = cellConflictsOf(a, a.lalr, lr1Ways, lr0Ways, true);
     if (a.lr1.complete)
         a.lr1Conflicts = cellConflictsOf(a, a.lr1Table, lr1Ways, lr1Ways, false);
-    explainConflicts(a);
+    (void)explainConflicts(a);
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ class explainer {
     explainer(const analysis& a, std::size_t bound)
         : a(a), g(a.rules), la(g, a.sets), bound(bound), budget(bound), perConflict(bound) {}
 
+    // What the searches took of the bound.
+    std::size_t spent() const { return bound - budget; }
+
     // What is left of the bound, shared equally by so many conflicts.
     void share(std::size_t conflicts) {
         perConflict = budget / std::max<std::size_t>(conflicts, 1);
@@ -245,8 +248,8 @@ class explainer {
                 out.ends[i] = wayEnd::none;
         }
         sharedOnes(parse, searched, out);
-        for (const std::vector<std::size_t>& group : out.together)
-            remember(out.sentences[group[0]]->text);
+        for (const terminals& text : out.togetherTexts)
+            remember(text);
         return out;
     }
 
@@ -291,6 +294,7 @@ class explainer {
         if (std::find(out.together.begin(), out.together.end(), group) != out.together.end())
             return true;
         out.together.push_back(group);
+        out.togetherTexts.push_back(text);
         out.ambiguous = true;
         // One sentence parsed both ways shows the conflict best: it stands
         // for each of them, in place of one that needs the way alone.
@@ -372,12 +376,11 @@ class explainer {
                                       const std::vector<std::string>& ways,
                                       const std::vector<bool>& searched = {}) const {
         std::vector<std::string> parts;
-        for (const std::vector<std::size_t>& group : out.together) {
+        for (std::size_t k = 0; k < out.together.size(); ++k) {
             std::vector<std::string> by;
-            for (const std::size_t i : group)
+            for (const std::size_t i : out.together[k])
                 by.push_back("by " + ways[i]);
-            const sentence& one = *out.sentences[group[0]];
-            parts.push_back(quoted(g, one.text) + " is parsed both " + listed(by) +
+            parts.push_back(quoted(g, out.togetherTexts[k]) + " is parsed both " + listed(by) +
                             " from one meeting with the cell: the grammar is ambiguous, and no "
                             "lookahead can settle this conflict");
         }
@@ -576,7 +579,7 @@ class explainer {
 // other tables' conflicts too.
 // Each conflict in turn takes an equal share of what the bound has left,
 // and what one leaves is there for those after it: none goes without.
-void explainConflicts(analysis& a, std::size_t bound) {
+std::size_t explainConflicts(analysis& a, std::size_t bound) {
     explainer e(a, bound);
     std::size_t left =
         a.lr1Conflicts.size() + a.lalrConflicts.size() + a.slrConflicts.size() + a.ll1.size();
@@ -592,6 +595,7 @@ void explainConflicts(analysis& a, std::size_t bound) {
         c.counter = next([&] { return e.of(conflictTable::slr1, c); });
     for (ll1Conflict& c : a.ll1)
         c.counter = next([&] { return e.of(c); });
+    return e.spent();
 }
 
 }  // namespace grammar

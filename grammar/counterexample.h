@@ -33,9 +33,11 @@ struct counterexample {
     std::vector<std::optional<sentence>> sentences;  // per action, or alternative
     std::vector<wayEnd> ends;                        // per way, likewise
     bool ambiguous = false;
-    // The ways one sentence is parsed by from one meeting, a group each;
-    // the sentence of each member is that one.
+    // The ways one sentence is parsed by from one meeting, a group each,
+    // with that sentence; a way's own is the one of the first group it is
+    // in.
     std::vector<std::vector<std::size_t>> together;
+    std::vector<terminals> togetherTexts;
     // Per way left undecided: a sentence that takes it, but has a parse
     // that does not.
     std::vector<std::optional<terminals>> alsoWithout;
@@ -57,7 +59,8 @@ inline constexpr std::size_t explainBudget = 1600000;
 // Every conflict of an analysis given its counterexample, its tables and
 // their conflicts made; the searches share one bound between them, so that
 // a grammar of many conflicts costs no more than a few searches that meet
-// theirs.
-void explainConflicts(analysis& a, std::size_t bound = explainBudget);
+// theirs. Answers the configurations the searches explored, never more
+// than the bound.
+std::size_t explainConflicts(analysis& a, std::size_t bound = explainBudget);
 
 }  // namespace grammar

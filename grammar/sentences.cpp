@@ -299,8 +299,10 @@ class sentenceSearch {
                 continue;
             }
             k.floor[s] = std::min(k.floor[s], top.size - 1);
-            for (std::int32_t below = top.below; pool[below].size > k.floor[s];
-                 below = pool[below].below)
+            // Down to the floor, and never past the stack's bottom.
+            std::int32_t below = top.below;
+            for (std::int32_t left = top.size; left > 0 && pool[below].size > k.floor[s];
+                 --left, below = pool[below].below)
                 if (pool[below].top == top.top)
                     return true;
         }

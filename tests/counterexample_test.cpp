@@ -195,16 +195,27 @@ void check(const analysis& a, const counterexample& c, const std::string& where,
                 << text << ": a parse goes without its way, yet it is said to need it";
         }
     }
-    EXPECT_GT(found, 0U) << where << ": " << c.why;
+    (void)found;
     EXPECT_EQ(c.ambiguous, !c.together.empty()) << where;
-    for (const std::vector<std::size_t>& group : c.together) {
-        ASSERT_GE(group.size(), 2U) << where;
-        for (const std::size_t i : group) {
+    ASSERT_EQ(c.together.size(), c.togetherTexts.size()) << where;
+    for (std::size_t k = 0; k < c.together.size(); ++k) {
+        ASSERT_GE(c.together[k].size(), 2U) << where;
+        for (const std::size_t i : c.together[k]) {
             ASSERT_TRUE(c.sentences[i]) << where;
             EXPECT_EQ(c.ends[i], wayEnd::ambiguous) << where;
-            EXPECT_EQ(c.sentences[i]->text, c.sentences[group[0]]->text) << where;
+            if (c.sentences[i]->text == c.togetherTexts[k]) {
+                EXPECT_TRUE(accepts(c.togetherTexts[k], wayRule{i, c.sentences[i]->at, false}))
+                    << where << ": a way of a group does not parse its sentence";
+            }
         }
     }
+}
+
+// Every conflict of a shipped grammar is decided: its ways have their
+// sentences, or it is proven that none needs them or none meets the cell.
+void decided(const counterexample& c, const std::string& where) {
+    for (const wayEnd e : c.ends)
+        EXPECT_TRUE(e != wayEnd::bounded && e != wayEnd::unsought) << where << ": " << c.why;
 }
 
 void cellsHold(const analysis& a, const std::string& name, const char* kind,
@@ -218,19 +229,84 @@ void cellsHold(const analysis& a, const std::string& name, const char* kind,
               });
 }
 
+void conflictsHold(const analysis& a, const std::string& name) {
+    for (const ll1Conflict& c : a.ll1)
+        check(a, c.counter, name + " LL(1) " + std::string(a.rules.nameOf(c.nonterminal)),
+              c.alternatives.size(), c.terminal, [&](const terminals& text, const wayRule& rule) {
+                  return ll1Accepts(a, text, c.nonterminal, c.terminal, c.alternatives, rule);
+              });
+    cellsHold(a, name, "SLR(1)", a.slr, a.slrConflicts);
+    cellsHold(a, name, "LALR(1)", a.lalr, a.lalrConflicts);
+    cellsHold(a, name, "LR(1)", a.lr1Table, a.lr1Conflicts);
+}
+
 TEST(counterexamples, ofEveryShippedGrammarHoldWhenRunWithTheirWayForced) {
     for (const sample& s : samples) {
         const analysis a = analysisOf(s.name);
-        const std::string name(s.name);
+        conflictsHold(a, std::string(s.name));
         for (const ll1Conflict& c : a.ll1)
-            check(a, c.counter, name + " LL(1) " + std::string(a.rules.nameOf(c.nonterminal)),
-                  c.alternatives.size(), c.terminal,
-                  [&](const terminals& text, const wayRule& rule) {
-                      return ll1Accepts(a, text, c.nonterminal, c.terminal, c.alternatives, rule);
-                  });
-        cellsHold(a, name, "SLR(1)", a.slr, a.slrConflicts);
-        cellsHold(a, name, "LALR(1)", a.lalr, a.lalrConflicts);
-        cellsHold(a, name, "LR(1)", a.lr1Table, a.lr1Conflicts);
+            decided(c.counter, std::string(s.name) + " LL(1)");
+        for (const auto* list : {&a.slrConflicts, &a.lalrConflicts, &a.lr1Conflicts})
+            for (const cellConflict& c : *list)
+                decided(c.counter, std::string(s.name) + " state " + std::to_string(c.state));
+    }
+}
+
+// Grammars whose sentences once claimed more than they showed: one parsed
+// by another way from the same meeting, one with a parse that never meets
+// the cell, a way needed only at a later meeting, cells no sentence meets.
+TEST(counterexamples, ofGrammarsThatOnceMisledHoldToo) {
+    for (const char* text : {
+             "S -> S \"a\" S | empty | S \"then\" \";\"",
+             "S -> \"x\" \"x\" S \"x\" | S S | \"x\"",
+             "S -> A A A\nA -> empty | \"do\" S S \"do\"",
+             "S -> \"x\" A | \"x\" \"y\" \"z\"\nA -> \"y\" \"z\" | \"y\" \"w\"",
+             "S -> S \"a\" | empty",
+             "S -> \"x\" B \"y\"\nB -> empty | \"x\" B \"x\"",
+             "stmts -> stmts stmt | empty\nstmt -> identifier \";\"",
+             "S -> S S | number | A \")\"\nA -> \"*\" identifier",
+             "S -> \"a\" | \"q\" B\nB -> B \"y\" | \"z\" C\nC -> C \"w\"",
+             "S -> identifier | A\nA -> A \")\" | \")\" A",
+         }) {
+        SCOPED_TRACE(text);
+        ::grammar::analysed a = analyse(::grammar::read(text).read);
+        ASSERT_TRUE(a.done);
+        conflictsHold(*a.done, text);
+    }
+}
+
+// What each of them says, where it says something a learner relies on.
+TEST(counterexamples, sayWhatTheGrammarsThatOnceMisledShow) {
+    const auto ll1Of = [](const char* text, const char* nonterminal) {
+        ::grammar::analysed a = analyse(::grammar::read(text).read);
+        EXPECT_TRUE(a.done);
+        analysis done = std::move(*a.done);
+        const auto c = std::find_if(done.ll1.begin(), done.ll1.end(), [&](const ll1Conflict& x) {
+            return done.rules.nameOf(x.nonterminal) == nonterminal;
+        });
+        EXPECT_NE(c, done.ll1.end());
+        return std::pair{done, static_cast<std::size_t>(c - done.ll1.begin())};
+    };
+    {
+        const auto [a, k] =
+            ll1Of("S -> \"x\" A | \"x\" \"y\" \"z\"\nA -> \"y\" \"z\" | \"y\" \"w\"", "A");
+        const counterexample& c = a.ll1[k].counter;
+        EXPECT_EQ(c.ends, (std::vector<wayEnd>{wayEnd::none, wayEnd::found}));
+        ASSERT_TRUE(c.alsoWithout[0]);
+        EXPECT_EQ(exampleText(a.rules, *c.alsoWithout[0]), "x y z");
+        EXPECT_EQ(exampleText(a.rules, c.sentences[1]->text), "x y w");
+    }
+    {
+        // Without production 2 at the second meeting, the parse loses "a".
+        const auto [a, k] = ll1Of("S -> S \"a\" | empty", "S");
+        const counterexample& c = a.ll1[k].counter;
+        EXPECT_EQ(c.ends, (std::vector<wayEnd>{wayEnd::found, wayEnd::found}));
+        EXPECT_EQ(exampleText(a.rules, c.sentences[1]->text), "a");
+    }
+    {
+        const auto [a, k] =
+            ll1Of("S -> \"a\" | \"q\" B\nB -> B \"y\" | \"z\" C\nC -> C \"w\"", "B");
+        EXPECT_EQ(a.ll1[k].counter.ends, (std::vector<wayEnd>{wayEnd::unmet, wayEnd::unmet}));
     }
 }
 
@@ -322,7 +398,7 @@ TEST(counterexamples, sayWhenTheirBoundStoppedThem) {
     };
     for (const row& r : rows) {
         analysis a = analysisOf("dangling-else");
-        explainConflicts(a, r.bound);
+        (void)explainConflicts(a, r.bound);
         const cellConflict& c = a.lr1Conflicts.at(0);
         const std::vector<std::string> ways{"shift", "reduce"};
         ASSERT_EQ(c.counter.ends.size(), ways.size());
@@ -337,6 +413,34 @@ TEST(counterexamples, sayWhenTheirBoundStoppedThem) {
         for (const std::string& l : lines)
             EXPECT_EQ(l.find("needs it"), std::string::npos) << l;
     }
+}
+
+// The searches never explore more configurations than their bound, however
+// small, on grammars whose sentences are checked as they are found.
+TEST(counterexamples, spendNoMoreThanTheirBound) {
+    for (const char* name : {"dangling-else", "ambiguous", "precedence", "left-recursive"})
+        for (std::size_t bound = 0; bound < 6000; bound += bound / 4 + 7) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(bound));
+            analysis a = analysisOf(name);
+            EXPECT_LE(explainConflicts(a, bound), bound);
+        }
+}
+
+// A search asked for one way ends once it has that one, however the
+// others fare: L = R's shift has its sentence, and its reduction, not
+// asked for, none.
+TEST(counterexamples, searchForTheWaysAskedAlone) {
+    const analysis a = analysisOf("assignment");
+    const cellConflict& c = a.slrConflicts.at(0);
+    const conflictParse parse = conflictParse::lr(a.rules, a.slr, c.state, c.terminal);
+    std::size_t budget = sentenceBudget;
+    const conflictParse::found f = parse.needing({true, false}, budget);
+    ASSERT_TRUE(f.sentences[0]);
+    EXPECT_EQ(exampleText(a.rules, f.sentences[0]->text), "a = b");
+    EXPECT_FALSE(f.bounded);
+    // It stops at the sentence: a few dozen configurations, where going on
+    // for the way not wanted would explore every one there is.
+    EXPECT_LT(sentenceBudget - budget, 200U);
 }
 
 }  // namespace

@@ -315,6 +315,32 @@ TEST(exprlab, runsTheShiftReduceParseOnTheTableChosen) {
     EXPECT_NE(dot.err.find("no LR(1) automaton"), std::string::npos) << dot.err;
 }
 
+// An LL(1) step says it settled a conflict only where its cell holds more
+// than one production.
+TEST(exprlab, marksTheLl1StepsThatSettleAConflictAndNoOthers) {
+    const struct {
+        std::string grammar;  // empty: the built-in one
+        const char* text;
+        std::vector<int> resolved;  // the steps marked
+    } rows[] = {
+        {"", "a+b*(c-1)", {}},
+        {samples + "/first-first.grammar", "a+b", {1, 4}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.grammar);
+        std::vector<std::string> args{"--json", "--ll1", r.text};
+        if (!r.grammar.empty())
+            args.insert(args.begin(), {"--grammar", r.grammar});
+        const processResult out = runProgram(exprlabPath, args);
+        ASSERT_EQ(out.status, 0) << out.err;
+        std::vector<int> marked;
+        for (const nlohmann::json& line : jsonLines(out.out))
+            if (line.contains("ll1") && line["ll1"].value("resolved", false))
+                marked.push_back(line["ll1"]["n"].get<int>());
+        EXPECT_EQ(marked, r.resolved);
+    }
+}
+
 // Where a run fails, it expects what may follow the text it read: each
 // terminal tried from where it read last, not only those the state or the
 // cell it fails in acts on after reductions or empty expansions made on

@@ -65,6 +65,11 @@ const row rows[] = {
      "S -> N S \"a\" S' | \"b\" S'\nN -> \"c\"\nS' -> \"a\" S' | empty\n"},
     {"a unit cycle merged before the recursion goes", transformation::leftRecursion,
      "A -> B | A \"x\" | \"y\"\nB -> A", "A -> \"y\" A'\nA' -> \"x\" A' | empty\n"},
+    {"a name taken twice over is not taken again", transformation::leftRecursion,
+     "E -> E \"(\" | \")\"\nE' -> \"x\"\nE'' -> \"y\"",
+     "E -> \")\" E'''\nE' -> \"x\"\nE'' -> \"y\"\nE''' -> \"(\" E''' | empty\n"},
+    {"a nonterminal that derives itself alone loses that production", transformation::leftRecursion,
+     "S -> S | \"a\"", "S -> \"a\"\n"},
     {"nothing left-recursive stays as it is", transformation::leftRecursion,
      "S -> identifier \"+\" S | identifier", "S -> identifier \"+\" S | identifier\n"},
     {"the first-first grammar left-factored", transformation::leftFactor,
@@ -95,6 +100,33 @@ TEST(transform, turnsTheTextbookCasesIntoTheirGrammars) {
         EXPECT_EQ(t.refused, "");
         EXPECT_EQ(rulesOf(t.grammar), r.expected) << t.grammar;
         EXPECT_EQ(t.steps.empty(), !t.unchanged.empty());
+    }
+}
+
+// Each step a transformation takes, and no other: its kind and the
+// nonterminal it worked on.
+TEST(transform, saysEachStepItTakes) {
+    const struct {
+        transformation how;
+        const char* grammar;
+        std::vector<std::string> steps;  // "kind nonterminal"
+    } rows[] = {
+        {transformation::leftRecursion, "S -> S | \"a\"", {"direct S"}},
+        {transformation::leftRecursion, "E -> E \"+\" T | T\nT -> identifier", {"direct E"}},
+        {transformation::leftRecursion,
+         "S -> N S \"a\" | \"b\"\nN -> \"c\" | empty",
+         {"empty N", "direct S"}},
+        {transformation::leftFactor, "S -> \"a\" \"b\" | \"a\" \"c\"", {"factor S"}},
+        {transformation::useless, "S -> identifier\nA -> \"b\"", {"unreachable A"}},
+        {transformation::leftFactor, "S -> S | S", {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.grammar);
+        const exprlab::transformed t = exprlab::transform(readOrFail(r.grammar), r.how);
+        std::vector<std::string> steps;
+        for (const exprlab::transformStep& s : t.steps)
+            steps.push_back(s.step + " " + s.nonterminal);
+        EXPECT_EQ(steps, r.steps);
     }
 }
 

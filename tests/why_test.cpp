@@ -105,6 +105,40 @@ TEST(why, everyChainOfEveryShippedGrammarHoldsLinkByLink) {
     }
 }
 
+// Each chain is the shortest: a round builds on the rounds before it alone,
+// never on a fact of its own round, which may have come by a longer way.
+TEST(why, givesTheShortestChain) {
+    const struct {
+        const char* grammar;
+        const char* kind;  // nullable, first or follow
+        const char* nonterminal;
+        const char* terminal;
+        const char* why;
+    } rows[] = {
+        {"S -> A \"x\"\nB -> empty\nA -> B | empty", "nullable", "A", "",
+         "A is nullable: A -> empty"},
+        {"S -> A\nB -> \"x\"\nA -> B | \"x\" \"y\"", "first", "A", "x",
+         "\"x\" is in FIRST(A): A -> \"x\" \"y\" begins with \"x\""},
+        {"S -> C \"x\"\nC -> E\nE -> D\nC -> D\nD -> \"d\"", "follow", "D", "x",
+         "\"x\" is in FOLLOW(D): D ends C -> D, so what follows C follows D; \"x\" follows C in "
+         "S -> C \"x\""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.grammar);
+        const grammar::analysed done = grammar::analyse(grammar::read(r.grammar).read);
+        ASSERT_TRUE(done.done);
+        const grammar::grammar& g = done.done->rules;
+        const grammar::reasons why = grammar::reasonsOf(g, done.done->sets);
+        const symbol n = g.named(r.nonterminal);
+        const symbol t = g.terminalOf(grammar::terminalKind::word, r.terminal);
+        const std::string said = std::string(r.kind) == "nullable" ? grammar::nullableWhy(g, why, n)
+                                 : std::string(r.kind) == "first"
+                                     ? grammar::firstWhy(g, why, n, t)
+                                     : grammar::followWhy(g, why, n, t);
+        EXPECT_EQ(said, r.why);
+    }
+}
+
 // The sentence a learner reads, on the programs' grammar.
 TEST(why, saysWhyAsALearnerReadsIt) {
     const grammar::analysed done = grammar::analyse(grammar::read(grammar::samples[0].text).read);
