@@ -58,12 +58,12 @@ bool ll1RunMeets(const grammar::analysis& a, const grammar::terminals& example,
 }
 
 bool shiftRunMeets(const grammar::analysis& a, const grammar::terminals& example, std::size_t state,
-                   grammar::symbol terminal) {
+                   grammar::symbol terminal, const grammar::parseTable* table) {
     if (a.props.selfCycle)
         return false;
     bool met = false;
     shiftParser<shiftMeeting> parser(
-        a.rules, a.derivedLexer, a.slr,
+        a.rules, a.derivedLexer, table != nullptr ? *table : a.slr,
         shiftMeeting{{}, static_cast<std::int32_t>(state), terminal, &met},
         grammar::runStepsFor(example.size()));
     (void)parser.run(reader(example));

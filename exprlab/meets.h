@@ -13,9 +13,9 @@ namespace exprlab {
 bool ll1RunMeets(const grammar::analysis& a, const grammar::terminals& example,
                  grammar::symbol nonterminal, grammar::symbol terminal);
 
-// The shift-reduce parse stands in state (an LR(0) state) with terminal as
-// its lookahead; with grammar::noSymbol, with any.
+// The shift-reduce parse, on the table given (SLR(1)'s unless told), stands
+// in state with terminal as its lookahead; with grammar::noSymbol, with any.
 bool shiftRunMeets(const grammar::analysis& a, const grammar::terminals& example, std::size_t state,
-                   grammar::symbol terminal);
+                   grammar::symbol terminal, const grammar::parseTable* table = nullptr);
 
 }  // namespace exprlab

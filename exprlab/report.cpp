@@ -496,10 +496,12 @@ void cellsJson(jsonLine& j, const grammar::analysis& a,
         j.member("terminal", a.rules.shortNameOf(c.terminal));
         j.member("actions", actionTexts(c.actions));
         exampleJson(j, a.rules, c.example, c.why);
+        // Each example opens the run on its own table.
         const bool lr1 = &conflicts == &a.lr1Conflicts;
         const std::size_t core = lr1 ? a.lr1.states[c.state].core : c.state;
+        const grammar::parseTable& table = lr1 ? a.lr1Table : &conflicts == &a.lalrConflicts ? a.lalr : a.slr;
         if (c.example)
-            j.member("met", shiftRunMeets(a, *c.example, core, c.terminal));
+            j.member("met", shiftRunMeets(a, *c.example, c.state, c.terminal, &table));
         if (lr1)
             j.member("core", core);
         counterexampleJson(j, a.rules, c.counter);

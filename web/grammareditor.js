@@ -22,6 +22,7 @@ let pending = null;   // the analysis under way: {id, text, editedAt, startedAt}
 let waiting = null;   // the newest edit, to analyse once that one is done
 let builtin = null;   // the built-in grammar's text, once the module names it
 let answered = null;  // what to do with each analysis: answered(result, text, editedAt)
+let drawingFor = null;  // the analysis answered whose pictures are being laid out
 
 function startWorker() {
   if (!workerUrl) {
@@ -33,6 +34,7 @@ function startWorker() {
     if (data.samples) gotSamples(data.samples);
     else if (data.transformed !== undefined) gotTransformed(data.transformed);
     else if (data.drawn !== undefined) gotDrawing(data);
+    else if (data.lines === undefined) gotPictures(data);
     else gotAnalysis(data);
   };
   // A transformation or a drawing asked of a worker an edit ended is asked again.
@@ -74,6 +76,13 @@ function gotTransformed(line) {
 }
 
 function send(edit) {
+  // A newer grammar drops the pictures of the last: the worker would lay
+  // them out before it read the grammar.
+  if (drawingFor) {
+    drawingFor = null;
+    worker.terminate();
+    startWorker();
+  }
   asked += 1;
   const id = asked;
   pending = { ...edit, id, startedAt: performance.now() };
@@ -124,7 +133,17 @@ function gotAnalysis(data) {
   if (!pending || data.id !== pending.id) return;
   const done = pending;
   pending = null;
-  if (!takeWaiting()) answered(data, done.text, done.editedAt);
+  if (takeWaiting()) return;
+  if (data.lines !== null) drawingFor = done;
+  answered(data, done.text, done.editedAt);
+}
+
+// The pictures of the analysis last answered, once laid out.
+function gotPictures(data) {
+  if (!drawingFor || data.id !== drawingFor.id) return;
+  const done = drawingFor;
+  drawingFor = null;
+  answered({ pictures: data.pictures, drawingError: data.drawingError }, done.text, done.editedAt);
 }
 
 // The samples in the menu, each named with the comment line that opens it,
@@ -219,14 +238,14 @@ function setUp(edited, onAnswer) {
   });
   $('grammar-samples').addEventListener('change', (e) => {
     const chosen = e.target.selectedIndex > 0 ? e.target.options[e.target.selectedIndex] : null;
-    if (chosen) setText(chosen.value);
+    if (chosen) replaceText(chosen.value);
     e.target.selectedIndex = 0;
     edited($('grammar-editor').value, performance.now());
     if (chosen) $('grammar-editor').dispatchEvent(new CustomEvent('example', { detail: chosen.dataset.example }));
   });
   $('grammar-builtin').addEventListener('click', () => {
     if (builtin === null) return;
-    setText(builtin);
+    replaceText(builtin);
     edited(builtin, performance.now());
     $('grammar-editor').dispatchEvent(new CustomEvent('example', { detail: examples.get(builtin) }));
   });
@@ -240,6 +259,14 @@ function setUp(edited, onAnswer) {
 function setText(text) {
   $('grammar-editor').value = text;
   fitEditor();
+}
+
+// A sample or the built-in grammar in place of what the editor holds: the
+// grammar replaced is handed on first, so that undo can bring it back.
+function replaceText(text) {
+  const old = $('grammar-editor').value;
+  if (old !== text) $('grammar-editor').dispatchEvent(new CustomEvent('replacing', { detail: old }));
+  setText(text);
 }
 
 function builtinText() {

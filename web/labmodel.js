@@ -71,13 +71,13 @@ function cellMap(cells, row, column, value) {
 
 // Where an example meets its conflict, as the address names a moment: the
 // descent entering the nonterminal with the terminal at hand, or the
-// shift-reduce parse in the SLR(1) state (an LR(1) state's is the LR(0)
-// state with its items) with the terminal as lookahead.
-function momentOf(kind, c, read, names) {
+// shift-reduce parse on the conflict's own table (LR(0)'s states on the
+// SLR(1) one) in its state with the terminal as lookahead.
+function momentOf(kind, c, names) {
   const code = names.indexOf(c.terminal);
   if (kind === 'll1') return { mode: 'descent', step: 'choice-' + c.nonterminal + '-' + code };
-  const state = kind === 'lr1' ? read.tables.lr1Cores[c.state] : c.state;
-  return { mode: 'shift', step: 'cell-' + state + (c.terminal === undefined ? '' : '-' + code) };
+  const table = kind === 'lalr1' || kind === 'lr1' ? kind : 'slr1';
+  return { mode: 'shift', step: 'cell-' + c.state + (c.terminal === undefined ? '' : '-' + code), table };
 }
 
 // Where a counterexample's sentence meets its conflict, with the way it
@@ -116,7 +116,7 @@ function conflictsOf(read, names) {
       list.push({
         kind, mode, state: kind === 'll1' ? c.nonterminal : c.state, terminal: c.terminal || '',
         nonterminal: kind === 'll1' ? c.nonterminal : null, choices,
-        example: c.example, moment: c.example === null ? null : momentOf(kind, c, read, names),
+        example: c.example, moment: c.example === null ? null : momentOf(kind, c, names),
         met: c.met !== false, noExample: c.noExample || null,
         counterexample: counterexampleOf(kind, c, names, choices),
       });
@@ -237,13 +237,27 @@ function modelOf(read, names) {
 
 // The grammar's text, as the address carries it percent-encoded; null when
 // it carries none, which means the built-in grammar.
+// The grammar an address holds. One that is not percent-encoded UTF-8 is
+// kept as best it reads, each byte that is no UTF-8 as \uFFFD, and
+// grammarHashMalformed says so.
 function grammarFromHash(hash) {
   const match = /(?:^#|&)grammar=([^&]*)/.exec(hash);
   if (!match) return null;
   try {
     return decodeURIComponent(match[1]);
   } catch (e) {
-    return null;
+    return new TextDecoder('utf-8').decode(traceModel.bytesFromHash('#text=' + match[1]));
+  }
+}
+
+function grammarHashMalformed(hash) {
+  const match = /(?:^#|&)grammar=([^&]*)/.exec(hash);
+  if (!match) return false;
+  try {
+    decodeURIComponent(match[1]);
+    return false;
+  } catch (e) {
+    return true;
   }
 }
 
@@ -258,7 +272,7 @@ function tableFromHash(hash) {
 }
 
 return {
-  classes, lrKinds, readAnalysis, rulesOf, modelOf, treeRows, differs, onCores, grammarFromHash, grammarPart,
+  classes, lrKinds, readAnalysis, rulesOf, modelOf, treeRows, differs, onCores, grammarFromHash, grammarHashMalformed, grammarPart,
   tableFromHash,
 };
 

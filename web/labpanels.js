@@ -246,6 +246,7 @@ function conflictItem(c, addressOf) {
   Object.assign(item.dataset, { kind: c.kind, state: c.state, terminal: c.terminal });
   if (c.nonterminal !== null) item.dataset.nonterminal = c.nonterminal;
   if (c.moment) item.dataset.meets = c.moment.step;
+  if (c.moment && c.moment.table) item.dataset.table = c.moment.table;
   const where = c.kind === 'll1' ? c.state + ' on ' + c.terminal
     : 'state ' + c.state + (c.terminal ? ' on ' + c.terminal : '');
   const name = labModel.classes.find((k) => k.kind === c.kind).name;
@@ -356,7 +357,10 @@ function render(model, run, pos, ctx) {
   // The conflicts whose example is on show, opened where they meet.
   for (const item of $('conflicts').children) {
     const link = item.querySelector('a');
-    if (ctx.meets && item.dataset.meets === ctx.meets && link && link.dataset.text === ctx.text) mark(item, 'current');
+    const onTable = !item.dataset.table || item.dataset.table === ctx.table;
+    if (ctx.meets && item.dataset.meets === ctx.meets && onTable && link && link.dataset.text === ctx.text) {
+      mark(item, 'current');
+    }
   }
   for (const table of ['ll1-table', 'll1-parse-table', 'slr-table', 'lalr-table', 'lr1-table']) {
     standing.later(() => {

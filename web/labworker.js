@@ -1,7 +1,8 @@
 // The worker that analyses a learner's grammar: the module's labAnalyse
-// (what exprlab --json --tables writes, then the graphs to draw), with the
-// derived syntax graph and the LR(0) automaton laid out by Graphviz, as
-// SVG, and any other graph the page asks it to lay out. The page runs it from the module's script, Graphviz's, then
+// (what exprlab --json --tables writes, then the graphs to draw), answered
+// at once, then the derived syntax graph, the LR(0) automaton and the
+// lexer laid out by Graphviz, as SVG, in a second answer; and any other
+// graph the page asks it to lay out. The page runs it from the module's script, Graphviz's, then
 // modulecall.js and this. The page cancels an analysis a newer edit makes
 // stale by ending this worker and starting another.
 /* global createTracer, Viz, withBytes, answerOf */
@@ -55,10 +56,15 @@ self.onmessage = async ({ data }) => {
     self.postMessage({ id: data.id, drawn: picture });
     return;
   }
+  // The analysis first, then its pictures: the page shows the tables and
+  // runs while Graphviz lays the pictures out.
+  let lines = null;
   try {
-    const lines = withBytes(lab, data.grammar, (at) => answerOf(lab, lab._labAnalyse(at, data.grammar.length)));
-    self.postMessage({ id: data.id, lines, ...drawn(lines, viz) });
+    lines = withBytes(lab, data.grammar, (at) => answerOf(lab, lab._labAnalyse(at, data.grammar.length)));
   } catch (e) {
     self.postMessage({ id: data.id, lines: null, failure: String(e) });
+    return;
   }
+  self.postMessage({ id: data.id, lines });
+  if (lines !== null) self.postMessage({ id: data.id, ...drawn(lines, viz) });
 };

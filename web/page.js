@@ -54,7 +54,7 @@ const state = {
   bytes: new Uint8Array(), run: null, failures: [], pending: false, moment: null,
   mode: 'walk', pos: stepping.start(), names: [], bits: null, fullTrace: 0, timer: null,
   grammar: null, edited: null, lab: null, read: null, stale: false, awaitingGrammar: false, meets: null,
-  analyses: 0, limits, overdue: null, table: 'slr1', fork: null, take: null, needs: null,
+  analyses: 0, limits, overdue: null, table: 'slr1', fork: null, take: null, needs: null, analysisFailed: null,
 };
 
 // The tables by the number the module gives them.
@@ -64,7 +64,9 @@ function ctx() {
   return {
     mode: state.mode, names: state.names, bytes: state.bytes, failures: state.failures, traceLimit,
     leftRecursive: state.lab ? state.lab.leftRecursive : [], meets: state.meets, text: decoder.decode(state.bytes),
-    unchecked: state.awaitingGrammar ? 'Not checked: the grammar has errors.' : state.overdue,
+    unchecked: state.awaitingGrammar
+      ? (state.analysisFailed ? 'Not checked: ' + state.analysisFailed + '.' : 'Not checked: the grammar has errors.')
+      : state.overdue,
     table: runTable(), fork: state.fork, lab: state.lab,
   };
 }
@@ -77,6 +79,21 @@ function runTable() {
 
 function traced() {
   return state.run && state.run.traced;
+}
+
+// ---- What the page says it has done, for whoever drives it ------------------
+
+// Each address the page takes, from the start or from the browser, is
+// counted; once it shows what that address asks (its check, its moment, a
+// fork it names) data-settled says so. A test waits for that, never for a
+// time.
+let addressesTaken = 0;
+function takeAddress() {
+  addressesTaken += 1;
+  document.body.dataset.addresses = addressesTaken;
+}
+function settle() {
+  document.body.dataset.settled = addressesTaken;
 }
 
 // ---- The worker that owns the module ------------------------------------
@@ -200,7 +217,9 @@ function gotTrace(data) {
   noteMeeting();
   noteNeeds(moment);
   render();
-  if (moment && moment.take !== null && moment.take !== undefined && state.mode === 'shift') forkAt(moment.take);
+  const forking = moment && moment.take !== null && moment.take !== undefined && state.mode === 'shift' &&
+    forkAt(moment.take);
+  if (!forking) settle();
   // A link to a moment opens there; a page opened plainly stays at its top,
   // where the text and the grammar are typed.
   if (moment && moment.mode) showStepped();
@@ -224,16 +243,19 @@ function grammarEdited(text, editedAt) {
 // An analysis: its errors, or its sets, tables and pictures, which the runs
 // then follow. With errors the last analysis stays on show, marked stale.
 function gotAnalysis(data, text, editedAt) {
+  if (data.lines === undefined) return gotPictures(data.pictures, text, data.drawingError);
   const read = data.lines ? labModel.readAnalysis(data.lines) : { error: { line: null, message: data.failure } };
+  // An analysis that ended in a failure, not in the grammar's errors, is
+  // said as it was.
+  state.analysisFailed = data.lines ? null : data.failure;
   grammarEditor.showErrors(read.error || null, read.analysis ? read.analysis.warnings : []);
   state.stale = Boolean(read.error);
   $('lab').classList.toggle('stale', state.stale && state.lab !== null);
   document.body.classList.toggle('stale', state.stale && state.lab !== null);
   // For whoever drives the page: whether the analysis on show is of an older grammar.
   $('lab').dataset.stale = state.stale && state.lab !== null ? 'true' : 'false';
-  $('grammar-status').textContent = read.error
-    ? (state.lab ? 'The tables and runs below are of the last grammar without errors.' : '')
-    : data.drawingError ? 'Graphviz could not lay the pictures out: ' + data.drawingError : '';
+  $('grammar-status').textContent = read.error && state.lab
+    ? 'The tables and runs below are of the last grammar without errors.' : '';
   if (!read.error) {
     const builtin = grammarEditor.builtinText();
     state.read = { read, pictures: data.pictures, grammar: text === builtin ? null : text };
@@ -248,7 +270,25 @@ function gotAnalysis(data, text, editedAt) {
     state.run = null;
     showUnread(text);
     render();
+    settle();
   }
+}
+
+// The pictures of the analysis on show, laid out after it: the tables and
+// the runs never wait for Graphviz.
+function gotPictures(drawn, text, drawingError) {
+  const on = state.grammar === null ? grammarEditor.builtinText() : state.grammar;
+  if (on !== text) return;
+  $('grammar-status').textContent = drawingError ? 'Graphviz could not lay the pictures out: ' + drawingError : '';
+  tablePictures.slr1 = drawn ? drawn.shift : null;
+  if (state.grammar !== null) {
+    pictures.replace('syntax-graph', drawn && drawn.walk, 'The syntax graph derived from the grammar');
+    pictures.replace('lexer-automaton', drawn && drawn.lexer, 'The lexer derived from the grammar\'s terminals');
+    pictures.indexLexer();
+    showTablePicture(true);
+  }
+  // For whoever drives the page: how many analyses have their pictures.
+  document.body.dataset.pictured = state.analyses;
 }
 
 // A grammar with errors and none read before it: the grammar line shows it
@@ -323,7 +363,8 @@ function showTablePicture(drawnNow = false) {
     });
     return;
   }
-  pictures.replace('shift-automaton', tablePictures[kind], title);
+  pictures.replace('shift-automaton', tablePictures[kind], title,
+    tablePictures[kind] === undefined ? 'Being laid out by Graphviz…' : undefined);
   if (drawnNow) render();
 }
 
@@ -355,10 +396,12 @@ function showAnalysis() {
   if (!codeWho) codeWho = $('code-who').textContent;
   $('code-who').textContent = derived ? '(derived from the grammar: a procedure a nonterminal, an alternative a' +
     ' line that tests its selection set; the line at work lit)' : codeWho;
-  tablePictures = { slr1: drawn && drawn.shift };
+  // The pictures come after the analysis, once Graphviz has laid them out.
+  const laying = 'Being laid out by Graphviz…';
+  tablePictures = { slr1: drawn ? drawn.shift : undefined };
   if (derived) {
-    pictures.replace('syntax-graph', drawn && drawn.walk, 'The syntax graph derived from the grammar');
-    pictures.replace('lexer-automaton', drawn && drawn.lexer, 'The lexer derived from the grammar\'s terminals');
+    pictures.replace('syntax-graph', drawn && drawn.walk, 'The syntax graph derived from the grammar', laying);
+    pictures.replace('lexer-automaton', drawn && drawn.lexer, 'The lexer derived from the grammar\'s terminals', laying);
     codePanel.showDerived(state.lab);
   } else {
     pictures.restore('syntax-graph');
@@ -409,10 +452,11 @@ function followInAddress() {
 // and the last of them always lands. For whoever drives the page:
 // data-address-pending while one waits.
 const addressEvery = 150;
-const address = { written: -Infinity, pending: null, timer: null };
+const address = { written: -Infinity, pending: null, timer: null, last: null };
 
 function setAddress(url) {
   address.pending = url;
+  address.last = url;
   document.body.dataset.addressPending = 'true';
   if (address.timer) return;
   const wait = address.written + addressEvery - performance.now();
@@ -426,6 +470,47 @@ function writeAddress() {
   address.pending = null;
   address.written = performance.now();
   delete document.body.dataset.addressPending;
+}
+
+// The page left: the address waiting is written at once, so that a link
+// copied then holds the last edit; and the last the page meant is kept for
+// the session, since a reload goes to the address as it was when it was
+// asked for, and the browser may have ignored a write made among many.
+// The page that opens on that address takes the newer one.
+const keptAddress = 'exprcheck-address';
+function flushAddress() {
+  if (address.last === null) return;
+  clearTimeout(address.timer);
+  try {
+    sessionStorage.setItem(keptAddress, JSON.stringify({ from: location.href, to: address.last }));
+  } catch (e) {
+    // No storage: the address written is all there is.
+  }
+  // Kept once: a second event of the same leaving finds the address written.
+  address.last = null;
+  if (address.pending !== null) writeAddress();
+}
+
+// Only a reload, or a step back or forth in the history, comes back to the
+// page that was left; a link opened anew brings its own address. The
+// address the browser reloads need not be the one the page last read:
+// among many writes it may have ignored some.
+function takeKeptAddress() {
+  let kept = null;
+  try {
+    kept = JSON.parse(sessionStorage.getItem(keptAddress) || 'null');
+    sessionStorage.removeItem(keptAddress);
+  } catch (e) {
+    kept = null;
+  }
+  const [how] = performance.getEntriesByType('navigation');
+  const back = how && (how.type === 'reload' || how.type === 'back_forward');
+  const documentOf = (url) => url.split('#')[0];
+  if (!back || !kept || !kept.to || documentOf(kept.from) !== documentOf(location.href)) return location.hash;
+  // The page starts from it even where the browser ignores this write.
+  history.replaceState(null, '', kept.to);
+  const at = kept.to.indexOf('#');
+  return at < 0 ? '' : kept.to.slice(at);
 }
 
 // An address the browser brings wins over one still waiting to be written.
@@ -480,6 +565,7 @@ function tooLong(bytes) {
   render();
   $('verdict').textContent = 'Not checked: the text is longer than any argument.';
   document.body.dataset.checked = bytes.length + ':' + fnv1a(bytes).toString(16);
+  settle();
 }
 
 // Enter leaves the field, as Escape does, so that the arrows step at once;
@@ -518,7 +604,7 @@ function forkAt(take) {
   const a = traced() ? stepping.eventOn(run, 'shift', state.pos) : null;
   const table = state.lab && state.lab.lr[runTable()];
   const actions = a && a.resolved && table && table.action ? table.action.get(a.state + ' ' + state.names[a.term]) : null;
-  if (!actions || actions.length < 2 || state.grammar === null) return;
+  if (!actions || actions.length < 2 || state.grammar === null) return false;
   const at = state.pos.shift;
   const meeting = run.acts.slice(0, at).filter((x) => x.resolved).length;
   forksAsked += 1;
@@ -528,6 +614,7 @@ function forkAt(take) {
     fork: true, id: forksAsked, bytes: state.bytes, grammar: encoder.encode(state.grammar), table: tableNumbers[runTable()],
     meeting, actions: actions.length, shown: bits.lexemes | bits.shift,
   });
+  return true;
 }
 
 function gotFork(data) {
@@ -535,12 +622,14 @@ function gotFork(data) {
   const runs = data.fork.map((lines) => (lines === null ? null : traceModel.readTrace(lines, { traced: true, descentRan: true })));
   if (runs.some((r) => r === null || r.acts.length <= state.take.at)) {
     state.take = null;
+    settle();
     return;
   }
   state.fork = { ...state.take, runs, step: 0 };
   state.take = null;
   document.body.dataset.forked = state.fork.taken;
   render();
+  settle();
 }
 
 function closeFork() {
@@ -680,7 +769,10 @@ function renderControls() {
   $('play').disabled = $('play').disabled || Boolean(state.fork);
   if (refused) $('position').textContent = wording.techniqueNames[state.mode] + ' cannot run on this grammar';
   else if (!traced()) $('position').textContent = run && (run.summary || run.runs) ? 'no steps to show for this text' : '';
-  else if (state.fork) $('position').textContent = 'forked at move ' + (state.fork.at + 1) + ': ' + at + ' of ' + last + ' moves on';
+  else if (state.fork) {
+    $('position').textContent = 'forked at move ' + (state.fork.at + 1) + ': ' +
+      (at === 0 ? 'at the fork' : wording.counted(at, 'move') + ' past it') + ', of ' + last;
+  }
   else $('position').textContent = wording.units[state.mode] + ' ' + (at + 1) + ' of ' + (last + 1);
   const needs = state.mode === 'll1' ? state.needs : null;
   $('meets-note').textContent = state.unmet ? wording.unmetLine(state.unmet, state.names) : needs || '';
@@ -710,6 +802,7 @@ function render() {
 // ---- Start --------------------------------------------------------------
 
 function setUp() {
+  const hash = takeKeptAddress();
   $('trace-limit').textContent = traceLimit;
   $('count-hint').title = wording.countHint;
   $('count-hint-text').textContent = wording.countHint;
@@ -733,7 +826,7 @@ function setUp() {
       showStepped();
     });
   }
-  state.table = tableFromHash(location.hash);
+  state.table = tableFromHash(hash);
   $('shift-table').value = state.table;
   $('shift-table').addEventListener('change', (e) => {
     e.target.blur();
@@ -763,6 +856,11 @@ function setUp() {
   });
   document.addEventListener('keydown', keyDown);
   window.addEventListener('hashchange', addressChanged);
+  window.addEventListener('pagehide', flushAddress);
+  window.addEventListener('beforeunload', flushAddress);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') flushAddress();
+  });
   pictures.indexLexer();
   pictures.setUp();
   codePanel.setUp();
@@ -773,12 +871,12 @@ function setUp() {
   document.body.classList.add('loading');
   startWorker();
   worker.postMessage({ vocabulary: true });
-  const grammar = grammarFromHash(location.hash);
-  if (grammar !== null) openGrammar(grammar);
+  const grammar = grammarFromHash(hash);
+  if (grammar !== null) openGrammar(grammar, hash);
   grammarEditor.setUp(grammarEdited, gotAnalysis);
   transforms.setUp();
   whyPanel.setUp();
-  quiz.setUp();
+  quiz.setUp(hash);
   $('grammar-editor').addEventListener('samples', () => grammarEdited($('grammar-editor').value, performance.now()));
   // A sample opened brings its own text, traced once its analysis comes.
   $('grammar-editor').addEventListener('example', (e) => {
@@ -788,17 +886,27 @@ function setUp() {
     state.needs = null;
     setText(encoder.encode(e.detail), false);
   });
-  const opened = bytesFromHash(location.hash);
-  const moment = opened ? momentFromHash(location.hash) : null;
+  const opened = bytesFromHash(hash);
+  const moment = opened ? momentFromHash(hash) : null;
+  takeAddress();
   state.meets = meetsOf(moment);
   setText(opened || encoder.encode(examples[0][0]), false, moment);
 }
 
-// A grammar the address names: the runs wait for its analysis.
-function openGrammar(text) {
+// A grammar the address names: the runs wait for its analysis. One the
+// address does not hold as percent-encoded UTF-8 is kept as best it reads,
+// and said so.
+function openGrammar(text, hash = location.hash) {
   grammarEditor.setText(text);
   state.edited = text;
   state.awaitingGrammar = true;
+  const said = $('page-errors').querySelector('li.grammar-address');
+  if (said) said.remove();
+  if (!labModel.grammarHashMalformed(hash)) return;
+  const item = $('page-errors').appendChild(document.createElement('li'));
+  item.className = 'grammar-address';
+  item.textContent = 'grammar=: the address holds no percent-encoded UTF-8 text; its grammar is kept as it reads, ' +
+    'each byte that is none shown as \uFFFD';
 }
 
 // Whether the run on show meets the conflict whose example a link opened:
@@ -831,6 +939,7 @@ function meetsOf(moment) {
 // analysed first, another text traced, and the moment shown once they are.
 function addressChanged() {
   dropPendingAddress();
+  takeAddress();
   const grammar = grammarFromHash(location.hash);
   const builtin = grammarEditor.builtinText();
   const moment = momentFromHash(location.hash);
@@ -845,14 +954,16 @@ function addressChanged() {
     setText(bytes, false, moment);
   } else if (newTable || addressOf(bytes) !== addressOf(state.bytes)) {
     setText(bytes, false, moment);
-  } else if (traced()) {
+  } else if (!traced()) {
+    if (!state.pending) settle();
+  } else {
     closeFork();
     if (moment.mode) chooseMode(moment.mode);
     if (moment.step) state.pos = stepping.moment(state.run, state.mode, moment.step);
     noteMeeting();
     noteNeeds(moment);
     render();
-    if (moment.take !== null && state.mode === 'shift') forkAt(moment.take);
+    if (!(moment.take !== null && state.mode === 'shift' && forkAt(moment.take))) settle();
   }
 }
 

@@ -89,8 +89,9 @@ function reveal() {
   document.body.dataset.quiz = 'shown';
 }
 
-function setUp() {
-  asked = quizModel.asked(location.hash);
+// hash: the address the page starts from.
+function setUp(hash) {
+  asked = quizModel.asked(hash);
   for (const word of asked.unknown) {
     const item = $('page-errors').appendChild(document.createElement('li'));
     item.textContent = 'quiz=' + word + ': no such exercise (first, follow, nullable, ll1, action or moves); left out';

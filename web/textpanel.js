@@ -7,11 +7,16 @@
 const textPanel = (() => {
 
 // The sentences wrap in a narrow window; the text around the stop and the
-// caret under it keep their columns and scroll together instead.
-function showVerdict(text) {
+// caret under it (the second and third lines of a program's verdict) keep
+// their columns and scroll together instead.
+function showVerdict(text, windowed = true) {
   const box = document.getElementById('verdict');
   box.textContent = '';
   const lines = text.split('\n');
+  if (!windowed) {
+    box.textContent = text;
+    return;
+  }
   lines.forEach((line, i) => {
     if (i > 0 && i !== 2) box.appendChild(document.createTextNode('\n'));
     if (i === 1 && lines.length > 2) {
@@ -48,7 +53,7 @@ function renderDerived(run, ctx) {
   document.getElementById('callcheck-output').textContent = printed(run.runs.descent);
   document.getElementById('shiftcheck-output').textContent = printed(run.runs.shift);
   document.getElementById('ll1-output').textContent = printed(run.runs.ll1);
-  showVerdict(wording.derivedVerdictText(run, ctx.names));
+  showVerdict(wording.derivedVerdictText(run, ctx.names), false);
   const stop = traceModel.stopByte(run);
   document.getElementById('verdict').dataset.stopByte = stop >= 0 ? stop : '';
   document.getElementById('figures').textContent = wording.derivedFiguresText(run, ctx.bytes.length, ctx.traceLimit);

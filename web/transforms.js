@@ -66,11 +66,24 @@ function note(outcome, text) {
   $('transform-note').textContent = text;
 }
 
+function buttons() {
+  $('grammar-undo').disabled = undone.length === 0;
+  $('grammar-redo').disabled = redone.length === 0;
+}
+
 function putGrammar(text) {
   grammarEditor.setText(text);
   $('grammar-editor').dispatchEvent(new Event('input'));
-  $('grammar-undo').disabled = undone.length === 0;
-  $('grammar-redo').disabled = redone.length === 0;
+  buttons();
+}
+
+// A grammar replaced by a sample or the built-in one can be brought back.
+function replaced(text) {
+  undone.push(text);
+  redone.length = 0;
+  stopComparing();
+  buttons();
+  note('replaced', 'the grammar before is kept: undo brings it back');
 }
 
 function answered(kind, text, line) {
@@ -111,6 +124,7 @@ function setUp() {
     button.addEventListener('click', () => transform(button.dataset.transform));
   }
   $('grammar-undo').addEventListener('click', () => step(undone, redone, 'undone'));
+  $('grammar-editor').addEventListener('replacing', (e) => replaced(e.detail));
   $('grammar-redo').addEventListener('click', () => step(redone, undone, 'redone'));
 }
 

@@ -81,7 +81,9 @@ function callLine(run, names, index) {
 
 function actLine(run, names, index) {
   const a = run.acts[index];
-  const ends = a.n === null ? ', which ends the parse and is no move of shiftcheck\'s' : '';
+  // On a learner's grammar no program counts the moves.
+  const ends = a.n === null ? ', which ends the parse and is ' + (run.runs ? 'not counted as a move' : 'no move of shiftcheck\'s')
+    : '';
   const line = countOf(run, 'shift', index) + ends + ': state ' + a.state + ', lookahead ' +
     lexemeName(run.handed[a.lexeme]) + '; ';
   const resolved = a.resolved ? ' (a conflict, resolved)' : '';
@@ -205,7 +207,9 @@ function derivedVerdictText(run, names) {
     if (!stop && !e) return head + 'malformed';
     const byte = stop ? stop.byte : run.handed[e.lexeme || e.at].from;
     const lexeme = run.handed[stop ? stop.lexeme : e.lexeme || e.at];
-    const found = stop ? stop.found : termName(names, e.found);
+    // A byte no terminal begins is said as the command line says it.
+    const rejected = stop ? stop.found === 'error' : e.found < 0;
+    const found = rejected ? 'rejected byte ' + lexemeName(lexeme) : stop ? stop.found : termName(names, e.found);
     const expected = stop ? stop.expected : e.expected.map((t) => termName(names, t));
     return head + 'stops at byte ' + byte + (lexeme ? ', at ' + lexemeName(lexeme) : '') + ': found ' + found +
       ', expected ' + expected.join(' ');

@@ -79,6 +79,13 @@ def open_grammar(p, text, raw=b'a', more='', checked=True):
     return wait_analyses(p, 0) and (not checked or p.wait_checked(raw))
 
 
+def wait_for(condition, seconds=30):
+    end = time.time() + seconds
+    while time.time() < end and not condition():
+        time.sleep(0.05)
+    return condition()
+
+
 def short(action):
     kind, _, target = action.partition(' ')
     return 'acc' if kind == 'accept' else kind[0] + target
@@ -88,6 +95,8 @@ def holds_to_exprlab(p, args, name, path):
     """The sets, both tables, the verdicts and the conflicts, cell for cell."""
     text = open(path, encoding='utf-8').read()
     check(open_grammar(p, text), name + ': opened by its address')
+    check(wait_for(lambda: p.js('return document.body.dataset.pictured') == p.js('return document.body.dataset.analyses')),
+          name + ': its pictures come')
     undrawn = p.js('return Array.from(document.querySelectorAll(".picture .undrawn"), u => u.parentNode.id)')
     check(not undrawn and not p.text_of('grammar-status'), name + ': every picture drawn: %s' % undrawn)
     lines = exprlab(args, '--json', '--tables', '--grammar', path)
@@ -197,11 +206,7 @@ def the_dangling_else_forks_at_its_conflict(p, args):
     link = p.js('return document.querySelector(\'#conflicts li[data-kind="slr1"] .counterexample[data-index="1"]'
                 ' a.sentence\').href')
     sentence = urllib.parse.unquote_to_bytes(re.search(r'[#&]text=([^&]*)', link).group(1))
-    p.driver.get(link)
-    check(p.wait_checked(sentence), 'dangling else: the sentence is checked')
-    end = time.time() + 20
-    while time.time() < end and p.js('return document.body.dataset.forked') is None:
-        time.sleep(0.05)
+    check(p.follow(link) and p.wait_checked(sentence), 'dangling else: the sentence is checked')
     check(p.js('return document.body.dataset.forked') == '1', 'dangling else: forked with reduce 1 taken')
     heads = p.js('return Array.from(document.querySelectorAll(".fork-run"), c => [c.dataset.take,'
                  ' c.classList.contains("taken"), c.querySelector("h4").textContent])')
@@ -223,9 +228,7 @@ def the_dangling_else_forks_at_its_conflict(p, args):
     check(open_grammar(p, text, b'a'), 'first-first: opened')
     link = p.js('return document.querySelector(\'#conflicts li[data-kind="ll1"] .counterexample[data-index="1"]'
                 ' a.sentence\').href')
-    p.driver.get(link)
-    check(p.wait_checked(b'a'), 'first-first: the sentence is checked')
-    time.sleep(0.1)
+    check(p.follow(link) and p.wait_checked(b'a'), 'first-first: the sentence is checked')
     note = p.text_of('meets-note')
     check(p.js('return document.body.dataset.mode') == 'll1' and 'needs production 2' in note,
           'first-first: the LL(1) parse opens where the sentence needs another production: %r' % note)
@@ -266,16 +269,16 @@ def links_lead_to_marked_conflicts(p, args, name, path):
     links = p.js('return Array.from(document.querySelectorAll("#conflicts li"), i => [i.dataset.kind,'
                  ' i.dataset.state, i.dataset.terminal, i.querySelector("a") && i.querySelector("a").href])')
     lab = exprlab(args, '--json', '--tables', '--grammar', path)
-    cores = lab[1]['tables']['lr1Cores']
     refused = bool(lab[0]['analysis']['leftRecursive'])
     for kind, state, terminal, href in links:
         what = '%s: %s %s %s' % (name, kind, state, terminal)
         if not href:
             continue
-        p.driver.get(href)
+        check(p.follow(href), what + ': the page shows the link')
         example = urllib.parse.unquote_to_bytes(re.search(r'[#&]text=([^&]*)', href).group(1))
         check(p.wait_checked(example), what + ': its example is checked')
-        time.sleep(0.05)
+        if kind in ('lalr1', 'lr1'):
+            check('table=' + kind in href, what + ': the link carries its table: %s' % href)
         marked = p.js('return Array.from(document.querySelectorAll("#conflicts li.current"),'
                       ' i => [i.dataset.kind, i.dataset.state, i.dataset.terminal])')
         check([kind, state, terminal] in marked, what + ': the conflict is marked: %s' % marked)
@@ -288,9 +291,8 @@ def links_lead_to_marked_conflicts(p, args, name, path):
                         ' return c && [c.dataset.state, c.dataset.symbol, c.classList.contains("conflict")]')
             check(cell == [state, terminal, True], what + ': the SLR(1) cell is lit as the parse acts: %s' % cell)
         elif kind != 'll1':
-            at = str(cores[int(state)]) if kind == 'lr1' else state
             shown = p.js('return document.getElementById("shift").dataset.state')
-            check(shown == at, what + ': the parse stands in state %s: %s' % (at, shown))
+            check(shown == state, what + ': the parse stands in state %s: %s' % (state, shown))
 
 
 def left_recursion_steps_bottom_up_alone(p, args, path):
@@ -539,9 +541,7 @@ def a_link_the_run_does_not_meet_says_so(p):
                  ' i => [i.dataset.kind, i.dataset.state, i.dataset.terminal, i.querySelector("a").href])')
     check([u[:3] for u in unmet] == [['slr1', '3', '(']], 'A A: the conflict the run does not meet: %s' % unmet)
     if unmet:
-        p.driver.get(unmet[0][3])
-        p.wait_checked(b'(')
-        time.sleep(0.1)
+        check(p.follow(unmet[0][3]) and p.wait_checked(b'('), 'A A: the link is shown')
         check(p.js('return document.body.dataset.meets') == 'unmet', 'A A: the page knows the run does not meet it')
         note = p.text_of('meets-note')
         check('does not bring the shift-reduce parse to state 3 with ( next' in note, 'A A: and says why: %r' % note)
@@ -769,6 +769,104 @@ def open_sample_text(p, name):
                 '.find(o => o.textContent.startsWith(arguments[0] + ":")).value', name)
 
 
+def editor_value(p):
+    return p.js('return document.getElementById("grammar-editor").value')
+
+
+def type_grammar(p, text):
+    p.js('const e = document.getElementById("grammar-editor"); e.value = arguments[0];'
+         ' e.dispatchEvent(new Event("input"))', text)
+
+
+def edits_are_never_lost(p, args):
+    """A sample or the built-in grammar chosen over an edited grammar: undo
+    brings the edit back. An edit made just before the page is left or
+    reloaded is in the address. An address whose grammar= is no
+    percent-encoded text says so and keeps the grammar as it reads."""
+    check(open_grammar(p, 'S -> identifier | number', b'a'), 'edits: opened')
+    edited = 'S -> identifier | number | "(" S ")"'
+    type_grammar(p, edited)
+    check(wait_for(lambda: 'grammar=' in p.address()), 'edits: the address follows')
+    p.js('const s = document.getElementById("grammar-samples"); s.selectedIndex = 2;'
+         ' s.dispatchEvent(new Event("change"))')
+    check(wait_for(lambda: editor_value(p) != edited), 'edits: a sample replaces the grammar')
+    check(not p.js('return document.getElementById("grammar-undo").disabled'), 'edits: undo is offered')
+    p.driver.find_element(By.ID, 'grammar-undo').click()
+    check(wait_for(lambda: editor_value(p) == edited), 'edits: undo brings the edited grammar back: %r' % editor_value(p))
+    p.driver.find_element(By.ID, 'grammar-builtin').click()
+    check(wait_for(lambda: editor_value(p) != edited), 'edits: the built-in grammar replaces it')
+    p.driver.find_element(By.ID, 'grammar-undo').click()
+    check(wait_for(lambda: editor_value(p) == edited), 'edits: and undo brings it back')
+    last = edited + ' | "-" S'
+    type_grammar(p, last)
+    p.driver.refresh()
+    check(wait_for(lambda: p.js('return document.body.dataset.analyses') is not None) and
+          wait_for(lambda: editor_value(p) == last), 'edits: an edit just before a reload stays: %r' % editor_value(p))
+    p.driver.get('about:blank')
+    p.driver.get(p.url + '#grammar=S%20-%3E%20%22%E2%82%22%20%7C%20identifier&text=a')
+    check(wait_analyses(p, 0), 'edits: a malformed grammar= is analysed')
+    check('grammar=: the address holds no percent-encoded UTF-8 text' in p.text_of('page-errors'),
+          'edits: and said so: %r' % p.text_of('page-errors'))
+    check(editor_value(p).startswith('S -> "') and editor_value(p).endswith('| identifier'),
+          'edits: the grammar is kept as it reads: %r' % editor_value(p))
+
+
+def transformations_start_afresh(p, args):
+    """A new transformation drops what redo held; the comparison marks the
+    rows that changed and no others; a refused one says why, never stays
+    working; a diagnosis of an exercise goes once its answer is right."""
+    path = os.path.join(args.samples, 'left-recursive.grammar')
+    text = open(path, encoding='utf-8').read()
+    check(open_grammar(p, text, b'a-b'), 'afresh: opened')
+    for kind in ('left-recursion',):
+        p.driver.find_element(By.CSS_SELECTOR, 'button[data-transform="%s"]' % kind).click()
+        check(wait_for(lambda: p.js('return document.getElementById("transform-note").dataset.outcome') == 'changed'),
+              'afresh: transformed')
+    rows = p.js('return Array.from(document.querySelectorAll("#transform-compare tbody tr"),'
+                ' r => [r.cells[1].textContent === r.cells[2].textContent, r.classList.contains("changed")])')
+    check(rows and all(same != changed for same, changed in rows), 'afresh: only the rows that changed are marked: %s' % rows)
+    p.driver.find_element(By.ID, 'grammar-undo').click()
+    check(wait_for(lambda: editor_value(p) == text), 'afresh: undone')
+    check(not p.js('return document.getElementById("grammar-redo").disabled'), 'afresh: redo offered')
+    p.driver.find_element(By.CSS_SELECTOR, 'button[data-transform="left-factor"]').click()
+    check(wait_for(lambda: p.js('return document.getElementById("transform-note").dataset.outcome') in
+                   ('changed', 'unchanged')), 'afresh: another transformation')
+    if p.js('return document.getElementById("transform-note").dataset.outcome') == 'changed':
+        check(p.js('return document.getElementById("grammar-redo").disabled'), 'afresh: redo is dropped')
+    check(open_grammar(p, 'S -> S "a"', b'a', checked=False), 'refused: opened')
+    p.driver.find_element(By.CSS_SELECTOR, 'button[data-transform="useless"]').click()
+    check(wait_for(lambda: p.js('return document.getElementById("transform-note").dataset.outcome') == 'refused'),
+          'refused: a refused transformation says so: %r' % p.text_of('transform-note'))
+    check('derives no text' in p.text_of('transform-note'), 'refused: and why: %r' % p.text_of('transform-note'))
+    p.driver.get('about:blank')
+    p.driver.get(p.url + '#quiz=first&text=a')
+    check(wait_analyses(p, 0), 'diagnosis: analysed')
+    field = p.driver.find_element(By.CSS_SELECTOR, 'input[data-quiz="first"][data-nonterminal="Z"]')
+    field.send_keys('+')
+    p.driver.find_element(By.ID, 'quiz-check').click()
+    diagnosis = 'return document.querySelector(\'input[data-quiz="first"][data-nonterminal="Z"]\')' \
+        '.parentNode.querySelectorAll(".diagnosis").length'
+    check(p.js(diagnosis) == 1, 'diagnosis: a wrong answer is diagnosed')
+    field.clear()
+    field.send_keys('* /')
+    p.driver.find_element(By.ID, 'quiz-check').click()
+    check(p.js(diagnosis) == 0, 'diagnosis: none once the answer is right')
+
+
+def a_learners_verdict_reads_as_the_command_line(p, args):
+    """A lexical error in a learner's grammar is a rejected byte, as exprlab
+    says; the verdict's lines wrap rather than scroll; the move that ends
+    the parse is counted as no program counts it."""
+    grammar = 'S -> identifier "+" S | identifier'
+    check(open_grammar(p, grammar, b'a+-b', '&mode=shift'), 'verdict: opened')
+    verdict = p.text_of('verdict')
+    check('found rejected byte "-"' in verdict, 'verdict: a rejected byte: %r' % verdict)
+    check(not p.js('return document.querySelector("#verdict .window")'), 'verdict: no line of it scrolls')
+    p.keys(Keys.END)
+    line = p.text_of('shift-line')
+    check('not counted as a move' in line and 'shiftcheck' not in line, 'verdict: the last move is no program\'s: %r' % line)
+
+
 def screenshots(args):
     """Each of the two grammars at a conflict its example meets (an LR(0)
     state of the left-recursive one, an SLR(1) cell of the ambiguous one)
@@ -837,6 +935,9 @@ def main():
         a_sample_brings_its_own_text(p, args)
         full_size_keeps_the_marks(p)
         transformations_keep_the_text(p, args)
+        transformations_start_afresh(p, args)
+        edits_are_never_lost(p, args)
+        a_learners_verdict_reads_as_the_command_line(p, args)
         an_exercise_is_checked_and_each_fact_says_why(p, args)
         each_move_is_asked_before_it_is_shown(p, args)
         reanalysis_time(p, args)

@@ -259,11 +259,37 @@ function exercises() {
   const reduce = { action: 'reduce', rule: 10, state: 1 };
   check(quizModel.checkMove(lab, reduce, 'end', 'r10').right && !quizModel.checkMove(lab, reduce, 'end', 's3').right,
     'a move guessed: r10 right, s3 wrong');
+  check(quizModel.check(lab, { quiz: 'follow', nonterminal: 'S' }, '$ )').right,
+    'FOLLOW(S) written as the books write it: $ for the end');
+  let startExtra = null;
+  try {
+    startExtra = quizModel.check(lab, { quiz: 'follow', nonterminal: 'S' }, 'end ) +');
+  } catch (e) {
+    startExtra = { right: true, diagnosis: [String(e)] };
+  }
+  check(!startExtra.right && startExtra.diagnosis.length === 1 &&
+    startExtra.diagnosis[0].startsWith('extra +: + is not in FOLLOW(S): in S\' -> S, S is the start symbol'),
+  'an extra member of the start\'s FOLLOW says why not: ' + startExtra.diagnosis);
+  check(quizModel.checkMove(lab, reduce, 'end', 'R10').right && quizModel.checkMove(lab, reduce, 'end', ' r10 ').right,
+    'a move guessed in capitals or with blanks is read as written small');
   check(quizModel.checkMove(lab, { action: 'error', state: 4 }, ')', 'error').diagnosis ===
     'right: state 4 has no action on ): the parse fails here', 'an error move says so');
 }
 
+// A program run by node ends as the native one does where it refuses: its
+// exceptions are caught, never left to end the process.
+function refusalsEndAsNatively() {
+  const grammar = path.join(require('os').tmpdir(), 'model-test-refused.grammar');
+  fs.writeFileSync(grammar, 'S -> S "a"\n');
+  const run = require('child_process').spawnSync(process.execPath,
+    [exprlab, '--grammar', grammar, '--transform', 'useless'], { encoding: 'utf8' });
+  check(run.status === 2 && run.stdout === '' &&
+    run.stderr === 'exprlab: ' + grammar + ': the start symbol S derives no text, so no grammar of the same ' +
+      'language has one\n', 'a refused transformation ends with status 2 and its line: ' + run.status + ' ' + run.stderr);
+}
+
 everyRow();
+refusalsEndAsNatively();
 exercises();
 positions();
 conflictsMeetTheirExamples();

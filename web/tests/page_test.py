@@ -124,6 +124,22 @@ class page:
             time.sleep(0.05)
         return False
 
+    # An address of the page's own, from a link: once the page shows what
+    # it asks (its check, its moment, a fork), data-settled says so. An
+    # address the page already stands at has nothing to wait for.
+    def follow(self, href, seconds=120):
+        if urllib.parse.urldefrag(href)[1] == urllib.parse.urldefrag(self.driver.current_url)[1]:
+            return True
+        taken = int(self.js('return document.body.dataset.addresses || 0'))
+        self.driver.get(href)
+        end = time.time() + seconds
+        while time.time() < end:
+            now = self.js('return [document.body.dataset.addresses, document.body.dataset.settled]')
+            if int(now[0] or 0) > taken and now[0] == now[1]:
+                return True
+            time.sleep(0.05)
+        return False
+
     # A new address on the same page: the page follows its hash.
     def open_text(self, raw, fresh=False):
         address = self.url + '#text=' + urllib.parse.quote(raw, safe='')
