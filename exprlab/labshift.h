@@ -188,7 +188,7 @@ grammar::termSet shiftParser<watcher>::expectedAfterShift() const {
     grammar::termSet out = 0;
     for (grammar::symbol t = 0; t < g.terminalCount() && !base.empty(); ++t) {
         overlay<std::int32_t> tried(base);
-        grammar::loopGuard loops(table.states, table.nonterminals, tried.size());
+        grammar::loopGuard round(table.states, table.nonterminals, tried.size());
         for (std::uint64_t n = 0; n < grammar::runStepsFor(0); ++n) {
             const grammar::seq<grammar::action>& cell =
                 table.at(static_cast<std::size_t>(tried.top()), t);
@@ -208,7 +208,7 @@ grammar::termSet shiftParser<watcher>::expectedAfterShift() const {
             if (to < 0)
                 break;
             tried.push(to);
-            if (loops.reduced(tried.size() - 1, uncovered, lhs, to))
+            if (round.reduced(tried.size() - 1, uncovered, lhs, to))
                 break;
         }
     }

@@ -95,10 +95,10 @@ outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrac
             stopped = descent.stopped();
             return r;
         });
-    const outcome o = stopped != runStop::none
-                          ? stopping(stopped, "at cCnt " + std::to_string(callcheck::cCnt),
-                                     "the entry of a procedure it is still within")
-                          : printing(callcheck::printed(result, lexemes, callcheck::cCnt));
+    outcome o = stopped != runStop::none
+                    ? stopping(stopped, "at cCnt " + std::to_string(callcheck::cCnt),
+                               "the entry of a procedure it is still within")
+                    : printing(callcheck::printed(result, lexemes, callcheck::cCnt));
     if (shown.shows(section::descent))
         forms.write(exprtrace::descentEndEvent{result, lexemes, callcheck::cCnt,
                                                o.output.value_or(""), o.stops});

@@ -60,12 +60,12 @@ std::string ll1Row(const std::string& step, const std::string& stack, const std:
     std::vector<std::string> pieces;
     std::size_t from = 0;
     while (stack.size() - from > width) {
-        std::size_t cut = stack.rfind(' ', from + width);
-        cut = cut == std::string::npos || cut <= from ? stack.find(' ', from + width) : cut;
-        if (cut == std::string::npos)
+        std::size_t blank = stack.rfind(' ', from + width);
+        blank = blank == std::string::npos || blank <= from ? stack.find(' ', from + width) : blank;
+        if (blank == std::string::npos)
             break;
-        pieces.push_back(stack.substr(from, cut - from));
-        from = cut + 1;
+        pieces.push_back(stack.substr(from, blank - from));
+        from = blank + 1;
     }
     pieces.push_back(stack.substr(from));
     std::string out =

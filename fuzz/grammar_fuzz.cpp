@@ -91,7 +91,7 @@ std::string shapeOf(std::string_view recipe) {
         const bool defined =
             out.rfind(name + " ->", 0) == 0 || out.find("\n" + name + " ->") != std::string::npos;
         if (used && !defined)
-            out += name + " -> " + name + " \"y\"\n";
+            out.append(name).append(" -> ").append(name).append(" \"y\"\n");
     }
     return out.empty() ? "S -> empty\n" : out;
 }

@@ -377,9 +377,9 @@ class explainer {
                                       const std::vector<bool>& searched = {}) const {
         std::vector<std::string> parts;
         for (std::size_t k = 0; k < out.together.size(); ++k) {
-            std::vector<std::string> by;
-            for (const std::size_t i : out.together[k])
-                by.push_back("by " + ways[i]);
+            std::vector<std::string> by(out.together[k].size());
+            std::transform(out.together[k].begin(), out.together[k].end(), by.begin(),
+                           [&](std::size_t i) { return "by " + ways[i]; });
             parts.push_back(quoted(g, out.togetherTexts[k]) + " is parsed both " + listed(by) +
                             " from one meeting with the cell: the grammar is ambiguous, and no "
                             "lookahead can settle this conflict");

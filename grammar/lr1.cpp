@@ -3,6 +3,7 @@
 #include "grammar/fixpoint.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 #include <utility>
 
@@ -197,9 +198,11 @@ std::vector<std::vector<termSet>> lalrKernelsOf(const grammar& g, const lookahea
     queued[0] = true;
     // Each state queued again follows a kernel lookahead that grew, by a
     // terminal at least: no more than all of them can.
-    std::size_t members = 0;
-    for (const std::vector<termSet>& kernel : kernels)
-        members += kernel.size() * static_cast<std::size_t>(maxTerminals);
+    const std::size_t members =
+        std::accumulate(kernels.begin(), kernels.end(), std::size_t{0},
+                        [](std::size_t n, const std::vector<termSet>& kernel) {
+                            return n + kernel.size() * static_cast<std::size_t>(maxTerminals);
+                        });
     for (std::size_t grown = 0; !todo.empty() && grown <= members;) {
         const std::size_t k = todo.back();
         todo.pop_back();

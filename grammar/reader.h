@@ -226,8 +226,8 @@ class reader {
     symbol current = noSymbol;  // the rule a | line continues
     seq<pendingSymbol> pending;
     seq<pendingDeclared> declared;
-    seq<pendingSymbol> tokens;  // as %token lines name them
-    std::int32_t levels = 0;    // precedence lines so far
+    seq<pendingSymbol> tokenLines;  // the terminals %token lines name
+    std::int32_t levels = 0;        // precedence lines so far
 
     constexpr readResult fail(errorKind kind, std::size_t from, std::size_t length) {
         if (out.ok()) {
@@ -339,7 +339,7 @@ class reader {
                             t);
             }
             if (!known) {
-                tokens.push_back(s);
+                tokenLines.push_back(s);
                 continue;
             }
             if (std::any_of(declared.begin(), declared.end(), [&](const pendingDeclared& d) {
@@ -489,16 +489,17 @@ class reader {
         // and number keep their place.
         const auto declaredAlone = [&](pendingKind kind) {
             return firstUse(kind) == pending.size() &&
-                   std::any_of(tokens.begin(), tokens.end(),
+                   std::any_of(tokenLines.begin(), tokenLines.end(),
                                [&](const pendingSymbol& s) { return s.kind == kind; });
         };
         seq<pendingSymbol> more;
-        for (const pendingSymbol& s : tokens)
+        std::for_each(tokenLines.begin(), tokenLines.end(), [&](const pendingSymbol& s) {
             if (firstUse(s.kind, bytes(s)) == pending.size() &&
                 std::none_of(more.begin(), more.end(), [&](const pendingSymbol& m) {
                     return m.kind == s.kind && bytes(m) == bytes(s);
                 }))
                 more.push_back(s);
+        });
         if (firsts.size() + more.size() + 1 > static_cast<std::size_t>(maxTerminals)) {
             const std::size_t k = static_cast<std::size_t>(maxTerminals) - 1;
             const pendingSymbol& past =

@@ -198,11 +198,11 @@ class sentenceSearch {
     std::vector<std::int32_t> stepsOf(std::int32_t k, bool second = false) const {
         std::vector<std::int32_t> out;
         for (std::int32_t i = k; i >= 0; i = configs[at(i)].parent) {
-            const config& c = configs[at(i)];
-            if (second && c.phase > 0 && c.otherStep >= 0)
-                out.push_back(c.otherStep);
-            if (c.step != -1 && !(second && c.phase > 0 && c.step >= 0))
-                out.push_back(c.step);
+            const config& here = configs[at(i)];
+            if (second && here.phase > 0 && here.otherStep >= 0)
+                out.push_back(here.otherStep);
+            if (here.step != -1 && !(second && here.phase > 0 && here.step >= 0))
+                out.push_back(here.step);
         }
         std::reverse(out.begin(), out.end());
         return out;

@@ -147,9 +147,9 @@ TEST(notation, takesTerminalsThatNoRuleUses) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const grammarRules g = readOk(c.text);
-        std::vector<std::string> names;
+        std::vector<std::string> names(static_cast<std::size_t>(g.terminalCount()));
         for (symbol t = 0; t < g.terminalCount(); ++t)
-            names.emplace_back(g.shortNameOf(t));
+            names[static_cast<std::size_t>(t)] = g.shortNameOf(t);
         EXPECT_EQ(names, c.terminals);
     }
     std::string many = "S -> identifier\n%token";

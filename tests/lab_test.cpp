@@ -631,13 +631,16 @@ TEST(precedence, resolvesConflictsAsParserGeneratorsDo) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.meaning);
         const grammar::analysis a = analysed(r.grammar);
-        std::vector<std::string> kept;
-        for (const grammar::precedenceChoice& c : a.slrPrecedence)
-            kept.push_back(std::to_string(c.state) + " on " +
-                           std::string(a.rules.shortNameOf(c.terminal)) + ": " +
-                           (c.chosen ? (c.chosen->kind == grammar::actionKind::shift ? "s" : "r") +
-                                           std::to_string(c.chosen->target)
-                                     : "error"));
+        std::vector<std::string> kept(a.slrPrecedence.size());
+        std::transform(
+            a.slrPrecedence.begin(), a.slrPrecedence.end(), kept.begin(),
+            [&](const grammar::precedenceChoice& c) {
+                return std::to_string(c.state) + " on " +
+                       std::string(a.rules.shortNameOf(c.terminal)) + ": " +
+                       (c.chosen ? (c.chosen->kind == grammar::actionKind::shift ? "s" : "r") +
+                                       std::to_string(c.chosen->target)
+                                 : "error");
+            });
         EXPECT_EQ(kept, r.kept);
         EXPECT_EQ(a.slr.conflictCount(), r.conflicts);
         EXPECT_EQ(a.slrConflicts.size(), r.conflicts);

@@ -110,7 +110,7 @@ TEST(transform, saysEachStepItTakes) {
         transformation how;
         const char* grammar;
         std::vector<std::string> steps;  // "kind nonterminal"
-    } rows[] = {
+    } cases[] = {
         {transformation::leftRecursion, "S -> S | \"a\"", {"direct S"}},
         {transformation::leftRecursion, "E -> E \"+\" T | T\nT -> identifier", {"direct E"}},
         {transformation::leftRecursion,
@@ -120,12 +120,13 @@ TEST(transform, saysEachStepItTakes) {
         {transformation::useless, "S -> identifier\nA -> \"b\"", {"unreachable A"}},
         {transformation::leftFactor, "S -> S | S", {}},
     };
-    for (const auto& r : rows) {
+    for (const auto& r : cases) {
         SCOPED_TRACE(r.grammar);
         const exprlab::transformed t = exprlab::transform(readOrFail(r.grammar), r.how);
-        std::vector<std::string> steps;
-        for (const exprlab::transformStep& s : t.steps)
-            steps.push_back(s.step + " " + s.nonterminal);
+        std::vector<std::string> steps(t.steps.size());
+        std::transform(
+            t.steps.begin(), t.steps.end(), steps.begin(),
+            [](const exprlab::transformStep& s) { return s.step + " " + s.nonterminal; });
         EXPECT_EQ(steps, r.steps);
     }
 }
