@@ -10,6 +10,7 @@
 // stack, and a guard ends a parse that would expand for ever (runguard.h).
 #pragma once
 
+#include "exprlab/forcedchoice.h"
 #include "exprlab/lastread.h"
 #include "exprlab/runguard.h"
 
@@ -21,6 +22,7 @@
 #include "lexer/terminal.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace exprlab {
@@ -28,9 +30,10 @@ namespace exprlab {
 template <grammar::ll1Watcher watcher> class ll1Parser {
   public:
     ll1Parser(const grammar::grammar& g, const grammar::lexicon& words,
-              const std::vector<grammar::termSet>& selections, watcher w, std::uint64_t fuel)
+              const std::vector<grammar::termSet>& selections, watcher w, std::uint64_t fuel,
+              std::optional<forcedChoice> forced = std::nullopt)
         : g(g), words(words), selections(selections), watch(w),
-          guard(static_cast<std::size_t>(g.nonterminalCnt()), fuel) {
+          guard(static_cast<std::size_t>(g.nonterminalCnt()), fuel), forced(forced) {
         for (grammar::symbol n = g.augmented(); n < g.symbolCnt(); ++n) {
             const auto list = g.alternativesOf(n);
             alternatives.emplace_back(list.begin(), list.end());
@@ -61,15 +64,19 @@ template <grammar::ll1Watcher watcher> class ll1Parser {
     atLastRead<grammar::symbol> lastRead;
     std::int32_t stepCnt = 0;
 
-    // The first production of the nonterminal's cell on the terminal, -1
+    std::optional<forcedChoice> forced;
+    std::int32_t meetings = 0;  // cells in conflict expanded by so far
+
+    // The way-th production of the nonterminal's cell on the terminal, -1
     // none; and how many the cell holds.
-    std::int32_t chosen(grammar::symbol n, std::int32_t term, std::size_t& held) const {
-        std::int32_t first = -1;
+    std::int32_t chosen(grammar::symbol n, std::int32_t term, std::size_t& held,
+                        std::size_t way = 0) const {
+        std::int32_t taken = -1;
         held = 0;
         for (const std::size_t p : alternatives[g.nonterminalIndex(n)])
-            if (grammar::holds(selections[p], term) && held++ == 0)
-                first = static_cast<std::int32_t>(p);
-        return first;
+            if (grammar::holds(selections[p], term) && held++ == way)
+                taken = static_cast<std::int32_t>(p);
+        return taken;
     }
 
     grammar::ll1Step step(std::int32_t term, grammar::ll1Action action) const {
@@ -109,11 +116,14 @@ int ll1Parser<watcher>::run(readT read) {
         if (guard.stops(stack.size() - 1, g.nonterminalIndex(top)))
             return guardStopped;
         std::size_t held = 0;
-        const std::int32_t production = chosen(top, term, held);
+        std::int32_t production = chosen(top, term, held);
         if (held == 0) {
             watch.decides(s);
             return 1;
         }
+        // A fork takes another production of one cell in conflict.
+        if (held > 1 && forced && forced->meeting == meetings++ && forced->action < held)
+            production = chosen(top, term, held, forced->action);
         s.action = grammar::ll1Action::expand;
         s.number = ++stepCnt;
         s.production = production;

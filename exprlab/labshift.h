@@ -10,6 +10,7 @@
 // (runguard.h).
 #pragma once
 
+#include "exprlab/forcedchoice.h"
 #include "exprlab/lastread.h"
 #include "exprlab/runguard.h"
 
@@ -61,14 +62,6 @@ struct endlessLoop {
 
 // 2: the parse stopped, reducing for ever.
 inline constexpr int reducesForEver = 2;
-
-// A way out of one conflict the parse meets taken instead of the one it
-// would resolve it by: at the meeting-th cell in conflict it acts by
-// (counted from 0), the cell's action-th action in its order.
-struct forcedChoice {
-    std::int32_t meeting = 0;
-    std::size_t action = 0;
-};
 
 template <shiftcheck::shiftWatcher watcher> class shiftParser {
   public:

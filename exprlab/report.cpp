@@ -499,7 +499,9 @@ void cellsJson(jsonLine& j, const grammar::analysis& a,
         // Each example opens the run on its own table.
         const bool lr1 = &conflicts == &a.lr1Conflicts;
         const std::size_t core = lr1 ? a.lr1.states[c.state].core : c.state;
-        const grammar::parseTable& table = lr1 ? a.lr1Table : &conflicts == &a.lalrConflicts ? a.lalr : a.slr;
+        const grammar::parseTable& table = lr1                              ? a.lr1Table
+                                           : &conflicts == &a.lalrConflicts ? a.lalr
+                                                                            : a.slr;
         if (c.example)
             j.member("met", shiftRunMeets(a, *c.example, c.state, c.terminal, &table));
         if (lr1)

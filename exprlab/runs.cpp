@@ -106,7 +106,8 @@ outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrac
 }
 
 outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
-               exprtrace::writer& forms, const exprtrace::options& shown, std::uint64_t fuel) {
+               exprtrace::writer& forms, const exprtrace::options& shown, std::uint64_t fuel,
+               std::optional<forcedChoice> forced) {
     if (a.props.leftCycle)
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     std::int32_t steps = 0;
@@ -114,8 +115,8 @@ outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::r
     grammar::termSet expected = 0;
     const int result =
         exprtrace::runSection(section::ll1, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
-            ll1Parser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, a.selections, rec,
-                                                   fuel);
+            ll1Parser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, a.selections, rec, fuel,
+                                                   forced);
             const int r = parser.parse(&l);
             steps = parser.steps();
             stopped = parser.stopped();
@@ -176,8 +177,8 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
 
 labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, const exprtrace::options& shown, exprtrace::output& out,
-                grammar::lrClass table, std::optional<forcedChoice> forced,
-                std::uint64_t mostSteps) {
+                grammar::lrClass table, std::optional<forcedChoice> forced, std::uint64_t mostSteps,
+                std::optional<forcedChoice> forcedLl1) {
     const std::uint64_t fuel = std::min(grammar::runStepsFor(text.size()), mostSteps);
     exprtrace::writer forms(text, words, shown.json, out);
     exprtrace::recorder rec(text, words, shown, forms);
@@ -199,7 +200,7 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
     };
     runs.walk = watched(walkRun(a, words, text, rec, forms, shown, fuel));
     runs.descent = watched(descentRun(a, text, rec, forms, shown, fuel));
-    runs.ll1 = watched(ll1Run(a, text, rec, forms, shown, fuel));
+    runs.ll1 = watched(ll1Run(a, text, rec, forms, shown, fuel, forcedLl1));
     runs.shift = watched(shiftRun(a, text, rec, forms, shown, runs.resolved, table, forced, fuel));
     // The descent chooses as the LL(1) parse does and fails where it fails.
     if (runs.descent.stop && runs.ll1.stop &&

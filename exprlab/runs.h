@@ -49,12 +49,13 @@ struct labRuns {
 // shift-reduce parse runs on the table chosen, which the analysis must
 // have made (it says why not where it could not).
 // forced, where given, takes one conflict the shift-reduce parse meets
-// another way; each run takes at most mostSteps steps, and no more than
-// a text of its length may take.
+// another way, forcedLl1 one the LL(1) parse meets; each run takes at most
+// mostSteps steps, and no more than a text of its length may take.
 labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, const exprtrace::options& shown, exprtrace::output& out,
                 grammar::lrClass table = grammar::lrClass::slr1,
                 std::optional<forcedChoice> forced = std::nullopt,
-                std::uint64_t mostSteps = grammar::maxRunSteps);
+                std::uint64_t mostSteps = grammar::maxRunSteps,
+                std::optional<forcedChoice> forcedLl1 = std::nullopt);
 
 }  // namespace exprlab

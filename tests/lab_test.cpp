@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -373,6 +374,41 @@ TEST(derivedRuns, forkAtAConflictWithEitherAction) {
     EXPECT_EQ(std::count_if(reducing.moves.begin(), reducing.moves.end(),
                             [](const shiftcheck::shiftStep& m) { return m.resolved; }),
               2);
+}
+
+// The LL(1) parse forked at its meeting-th cell in conflict takes that
+// cell's production asked for there and the first everywhere else, and a
+// fork asked at a meeting the run never reaches changes nothing.
+TEST(derivedRuns, forkTheLl1ParseAtTheConflictAsked) {
+    const grammar::analysis a = analysed("S -> \"a\" | \"a\" \"b\" | \"(\" S \")\" S");
+    struct row {
+        const char* meaning;
+        const char* text;
+        std::optional<exprlab::forcedChoice> forced;
+        int result;
+    };
+    const row rows[] = {
+        {"the first production, as the descent takes it", "a", std::nullopt, 0},
+        {"the second at the only meeting reads the b", "a b", exprlab::forcedChoice{0, 1}, 0},
+        {"the second where one a ends the text fails", "a", exprlab::forcedChoice{0, 1}, 1},
+        {"the second at the second meeting, not the first", "( a ) a b",
+         exprlab::forcedChoice{1, 1}, 0},
+        {"the second at the first meeting alone", "( a ) a b", exprlab::forcedChoice{0, 1}, 1},
+        {"a meeting never reached", "a", exprlab::forcedChoice{5, 1}, 0},
+        {"a production the cell lacks", "a", exprlab::forcedChoice{0, 7}, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.meaning);
+        const std::string text = r.text;
+        const int result =
+            lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
+                exprlab::ll1Parser<grammar::silentLL1> p(a.rules, a.derivedLexer, a.selections, {},
+                                                         grammar::runStepsFor(text.size()),
+                                                         r.forced);
+                return p.parse(&l);
+            }).first;
+        EXPECT_EQ(result, r.result);
+    }
 }
 
 struct groupingCase {

@@ -4,8 +4,9 @@
 // error that stops it, at its line and column; labTrace runs a text
 // through the four techniques derived from the grammar and answers the
 // events exprlab --json writes, the shift-reduce parse on the table chosen;
-// labFork runs it so with one conflict taken another way. Every answer is JSON Lines in memory the
-// caller releases with free(), nullptr without memory.
+// labFork runs it so with one conflict taken another way, labForkLl1 so
+// for the LL(1) parse. Every answer is JSON Lines in memory the caller
+// releases with free(), nullptr without memory.
 #include "exprlab/derive.h"
 #include "exprlab/report.h"
 #include "exprlab/runs.h"
@@ -143,7 +144,8 @@ grammar::lrClass tableNumbered(int table) {
 }
 
 char* traced(const char* grammarText, int length, const char* text, int shown, int table,
-             std::optional<exprlab::forcedChoice> forced) {
+             std::optional<exprlab::forcedChoice> forced,
+             std::optional<exprlab::forcedChoice> forcedLl1 = std::nullopt) {
     return web::writtenBy([&](exprtrace::output& out) {
         // A run needs the sets and its table, not the classes' examples.
         const grammar::lrClass chosen = tableNumbered(table);
@@ -157,9 +159,9 @@ char* traced(const char* grammarText, int length, const char* text, int shown, i
         const exprtrace::vocabulary words = exprlab::labVocabulary(*r.done, chosen);
         // A trace kept in memory for the page to step through takes fewer
         // steps than one streamed out.
-        const exprlab::labRuns runs =
-            exprlab::runText(*r.done, words, text, web::optionsOf(shown), out, chosen, forced,
-                             shown != 0 ? grammar::maxTracedSteps : grammar::maxRunSteps);
+        const exprlab::labRuns runs = exprlab::runText(
+            *r.done, words, text, web::optionsOf(shown), out, chosen, forced,
+            shown != 0 ? grammar::maxTracedSteps : grammar::maxRunSteps, forcedLl1);
         out.line(exprlab::runsJson(*r.done, runs));
     });
 }
@@ -179,5 +181,14 @@ extern "C" char* labTrace(const char* grammarText, int length, const char* text,
 extern "C" char* labFork(const char* grammarText, int length, const char* text, int shown,
                          int table, int meeting, int action) {
     return traced(grammarText, length, text, shown, table,
+                  exprlab::forcedChoice{meeting, static_cast<std::size_t>(std::max(action, 0))});
+}
+
+// The same run, the LL(1) parse expanding by the action-th production of
+// the meeting-th cell in conflict it expands by, where it would have taken
+// the first.
+extern "C" char* labForkLl1(const char* grammarText, int length, const char* text, int shown,
+                            int meeting, int action) {
+    return traced(grammarText, length, text, shown, 0, std::nullopt,
                   exprlab::forcedChoice{meeting, static_cast<std::size_t>(std::max(action, 0))});
 }

@@ -83,11 +83,13 @@ function momentOf(kind, c, names) {
 // Where a counterexample's sentence meets its conflict, with the way it
 // needs taken there: the shift-reduce parse in the cell of the conflict's
 // own table, that table run, forked by that action; or the LL(1) parse
-// expanding the nonterminal with the terminal at hand.
+// expanding the nonterminal with the terminal at hand, forked by that
+// production; each at the lexeme (from 1) where the sentence takes it.
 function counterMomentOf(kind, c, names, way) {
   const code = names.indexOf(c.terminal);
-  if (kind === 'll1') return { mode: 'll1', step: 'expand-' + c.nonterminal + '-' + code, take: way };
-  return { mode: 'shift', step: 'cell-' + c.state + '-' + code, table: kind, take: way };
+  const at = c.counterexample.at[way] + 1;
+  if (kind === 'll1') return { mode: 'll1', step: 'expand-' + c.nonterminal + '-' + code, take: way, at };
+  return { mode: 'shift', step: 'cell-' + c.state + '-' + code, table: kind, take: way, at };
 }
 
 // A conflict's counterexample as the page shows it: per way out of its
@@ -100,7 +102,7 @@ function counterexampleOf(kind, c, names, choices) {
   return {
     ambiguous: x.ambiguous, why: x.why, merged: c.merged || null,
     ways: choices.map((choice, i) => ({
-      choice, text: x.texts[i], at: x.at[i], tree: x.trees[i],
+      choice, text: x.texts[i], at: x.at[i], tree: x.trees[i], end: x.ends[i],
       moment: x.texts[i] === null ? null : counterMomentOf(kind, c, names, i),
     })),
   };

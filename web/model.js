@@ -288,12 +288,14 @@ function bytesFromHash(hash) {
 // state 5 with terminal 6 next, "cell-5" in state 5, "choice-E-1" the
 // descent entering E with terminal 1 at hand, "expand-E-1" the LL(1) parse
 // expanding E with terminal 1 at hand), as a teacher's link shows it; and
-// the action taken there instead, which forks the shift-reduce parse
-// (take, counted from 0), where it names one.
+// the way taken there instead, which forks the shift-reduce or the LL(1)
+// parse (take, counted from 0), and the lexeme at hand there (at, from 1)
+// where the conflict is met more than once, where it names them.
 function momentFromHash(hash) {
   const mode = /(?:^#|&)mode=(walk|descent|ll1|shift|both)(?:&|$)/.exec(hash);
   const step = /(?:^#|&)step=([^&]*)/.exec(hash);
   const take = /(?:^#|&)take=(\d+)(?:&|$)/.exec(hash);
+  const at = /(?:^#|&)at=(\d+)(?:&|$)/.exec(hash);
   let value = null;
   try {
     value = step ? decodeURIComponent(step[1]) : null;
@@ -303,7 +305,7 @@ function momentFromHash(hash) {
   const known = /^(?:\d+|last|fails|cell-\d+(?:-\d+)?|(?:choice|expand)-[A-Za-z_][A-Za-z0-9_']*-\d+)$/;
   return {
     mode: mode ? mode[1] : null, step: value !== null && known.test(value) ? value : null,
-    take: take ? Number(take[1]) : null,
+    take: take ? Number(take[1]) : null, at: at ? Number(at[1]) : null,
   };
 }
 

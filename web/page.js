@@ -212,14 +212,12 @@ function gotTrace(data) {
   state.moment = null;
   if (moment && moment.mode) chooseMode(moment.mode);
   else if (refusedHere()) chooseMode('shift');
-  if (moment && moment.step && traced()) state.pos = stepping.moment(state.run, state.mode, moment.step);
+  if (moment && moment.step && traced()) state.pos = stepping.moment(state.run, state.mode, moment.step, moment.at);
   else if (traced()) state.pos = stepping.moveTo(state.run, state.mode, state.pos, 0);
   noteMeeting();
   noteNeeds(moment);
   render();
-  const forking = moment && moment.take !== null && moment.take !== undefined && state.mode === 'shift' &&
-    forkAt(moment.take);
-  if (!forking) settle();
+  if (!(moment && forksAt(moment))) settle();
   // A link to a moment opens there; a page opened plainly stays at its top,
   // where the text and the grammar are typed.
   if (moment && moment.mode) showStepped();
@@ -426,7 +424,7 @@ function showAnalysis() {
 function conflictAddress(c) {
   const m = c.moment;
   return addressOf(encoder.encode(c.example), m.table || state.table) + '&mode=' + m.mode + '&step=' + m.step +
-    (m.take === undefined ? '' : '&take=' + m.take);
+    (m.take === undefined ? '' : '&take=' + m.take) + (m.at === undefined ? '' : '&at=' + m.at);
 }
 
 // Whether the technique stepped cannot run on the grammar: the page then
@@ -594,33 +592,43 @@ function textEdited() {
 
 // ---- The fork at a conflict ---------------------------------------------
 
-// A run forked where the shift-reduce parse stands in a cell in conflict:
-// the module runs the text once an action of the cell, that action taken
-// at this meeting of a conflict (the parse's how-many-th), the others as
-// the parse takes them. take: the action asked for, lit among them.
+// A run forked where the parse stepped (the shift-reduce or the LL(1)
+// one) stands in a cell in conflict: the module runs the text once a way
+// out of the cell, that way taken at this meeting of a conflict (the
+// parse's how-many-th), the others as the parse takes them. take: the way
+// asked for, lit among them.
 let forksAsked = 0;
 function forkAt(take) {
+  const cell = traced() && state.lab && state.grammar !== null ? cellInConflict(state.mode) : null;
+  if (!cell || cell.ways.length < 2) return false;
   const run = state.run;
-  const a = traced() ? stepping.eventOn(run, 'shift', state.pos) : null;
-  const table = state.lab && state.lab.lr[runTable()];
-  const actions = a && a.resolved && table && table.action ? table.action.get(a.state + ' ' + state.names[a.term]) : null;
-  if (!actions || actions.length < 2 || state.grammar === null) return false;
-  const at = state.pos.shift;
-  const meeting = run.acts.slice(0, at).filter((x) => x.resolved).length;
+  const at = state.pos[state.mode];
+  const meeting = stepping.eventsOf(run, state.mode).slice(0, at).filter((x) => x.resolved).length;
   forksAsked += 1;
-  state.take = { id: forksAsked, at, meeting, state: a.state, term: a.term, actions, taken: Math.min(take, actions.length - 1) };
+  state.take = { ...cell, id: forksAsked, mode: state.mode, at, meeting, taken: Math.min(take, cell.ways.length - 1) };
   const { bits } = state;
   worker.postMessage({
     fork: true, id: forksAsked, bytes: state.bytes, grammar: encoder.encode(state.grammar), table: tableNumbers[runTable()],
-    meeting, actions: actions.length, shown: bits.lexemes | bits.shift,
+    technique: state.mode, meeting, ways: cell.ways.length,
+    shown: bits.lexemes | (state.mode === 'll1' ? bits.ll1 : bits.shift),
   });
   return true;
+}
+
+// The cell in conflict the parse stepped acts by where it stands, with
+// its ways out as its panel offers them, the parse's first; null where it
+// stands in none.
+function cellInConflict(mode) {
+  const e = stepping.eventOn(state.run, mode, state.pos);
+  if (!e || !e.resolved) return null;
+  if (mode === 'll1') return { nonterminal: e.stack.split(' ').pop(), term: e.term, ways: ll1Panel.cellWays(ctx(), e) };
+  return mode === 'shift' ? { state: e.state, term: e.term, ways: shiftPanel.cellActions(ctx(), e) } : null;
 }
 
 function gotFork(data) {
   if (!state.take || data.id !== state.take.id) return;
   const runs = data.fork.map((lines) => (lines === null ? null : traceModel.readTrace(lines, { traced: true, descentRan: true })));
-  if (runs.some((r) => r === null || r.acts.length <= state.take.at)) {
+  if (runs.some((r) => r === null || stepping.eventsOf(r, state.take.mode).length <= state.take.at)) {
     state.take = null;
     settle();
     return;
@@ -639,8 +647,13 @@ function closeFork() {
   delete document.body.dataset.forked;
 }
 
+// How many steps a fork has: to where the longest of its runs ends.
+function forkLength(fork) {
+  return Math.max(...fork.runs.map((run) => stepping.eventsOf(run, fork.mode).length - 1 - fork.at));
+}
+
 function forkMoveTo(target) {
-  state.fork.step = Math.max(0, Math.min(shiftPanel.forkLength(state.fork), target));
+  state.fork.step = Math.max(0, Math.min(forkLength(state.fork), target));
   render();
 }
 
@@ -682,7 +695,7 @@ function goTo(name, index) {
 }
 
 function chooseMode(mode) {
-  if (mode !== 'shift') closeFork();
+  if (state.fork && mode !== state.fork.mode) closeFork();
   state.mode = mode;
   document.body.dataset.mode = mode;
   for (const radio of document.querySelectorAll('input[name=mode]')) radio.checked = radio.value === mode;
@@ -761,7 +774,7 @@ function renderControls() {
   const run = state.run;
   const refused = traced() && run.runs && state.mode !== 'both' && run.runs[state.mode].refused !== undefined;
   const steps = traced() && !refused;
-  const [at, last] = state.fork ? [state.fork.step, shiftPanel.forkLength(state.fork)]
+  const [at, last] = state.fork ? [state.fork.step, forkLength(state.fork)]
     : steps ? stepping.limits(run, state.mode, state.pos) : [0, 0];
   for (const id of ['first', 'back']) $(id).disabled = !steps || at <= 0;
   for (const id of ['forward', 'last', 'play']) $(id).disabled = !steps || at >= last;
@@ -770,8 +783,9 @@ function renderControls() {
   if (refused) $('position').textContent = wording.techniqueNames[state.mode] + ' cannot run on this grammar';
   else if (!traced()) $('position').textContent = run && (run.summary || run.runs) ? 'no steps to show for this text' : '';
   else if (state.fork) {
-    $('position').textContent = 'forked at move ' + (state.fork.at + 1) + ': ' +
-      (at === 0 ? 'at the fork' : wording.counted(at, 'move') + ' past it') + ', of ' + last;
+    const unit = wording.units[state.fork.mode];
+    $('position').textContent = 'forked at ' + unit + ' ' + (state.fork.at + 1) + ': ' +
+      (at === 0 ? 'at the fork' : wording.counted(at, unit) + ' past it') + ', of ' + last;
   }
   else $('position').textContent = wording.units[state.mode] + ' ' + (at + 1) + ' of ' + (last + 1);
   const needs = state.mode === 'll1' ? state.needs : null;
@@ -833,14 +847,16 @@ function setUp() {
     useTable(e.target.value);
     if (state.bits && state.bytes.length <= argumentLimit && !state.awaitingGrammar) askTrace(state.bytes);
   });
-  $('fork-offer-buttons').addEventListener('click', (e) => {
-    const take = e.target.closest('button[data-take]');
-    if (take) forkAt(Number(take.dataset.take));
-  });
-  $('fork-close').addEventListener('click', () => {
-    closeFork();
-    render();
-  });
+  for (const prefix of ['', 'll1-']) {
+    $(prefix + 'fork-offer-buttons').addEventListener('click', (e) => {
+      const take = e.target.closest('button[data-take]');
+      if (take) forkAt(Number(take.dataset.take));
+    });
+    $(prefix + 'fork-close').addEventListener('click', () => {
+      closeFork();
+      render();
+    });
+  }
   $('first').addEventListener('click', () => moveTo(0));
   $('back').addEventListener('click', () => step(-1));
   $('forward').addEventListener('click', () => step(1));
@@ -926,8 +942,17 @@ function noteNeeds(moment) {
   const c = expand && state.lab && state.lab.conflicts.find((k) => k.kind === 'll1' && k.nonterminal === expand[1] &&
     k.terminal === state.names[Number(expand[2])]);
   if (!c || !c.choices[moment.take]) return;
-  state.needs = 'This sentence needs ' + c.choices[moment.take] + ' where the LL(1) parse expands ' + c.nonterminal +
+  const way = c.counterexample ? c.counterexample.ways[moment.take] : null;
+  const how = way && way.end === 'ambiguous' ? 'This sentence has a parse taking ' : 'This sentence needs ';
+  state.needs = how + c.choices[moment.take] + ' where the LL(1) parse expands ' + c.nonterminal +
     ' on ' + c.terminal + '; the parse takes the cell\'s first, ' + c.choices[0] + ', as the descent does.';
+}
+
+// Whether a moment's link forks the parse where it opens, at the way it
+// names: the fork then settles the page once it comes.
+function forksAt(moment) {
+  return moment.take !== null && moment.take !== undefined && ['shift', 'll1'].includes(state.mode) &&
+    forkAt(moment.take);
 }
 
 // The conflict a moment names, whose example is on show.
@@ -959,11 +984,11 @@ function addressChanged() {
   } else {
     closeFork();
     if (moment.mode) chooseMode(moment.mode);
-    if (moment.step) state.pos = stepping.moment(state.run, state.mode, moment.step);
+    if (moment.step) state.pos = stepping.moment(state.run, state.mode, moment.step, moment.at);
     noteMeeting();
     noteNeeds(moment);
     render();
-    if (!(moment.take !== null && state.mode === 'shift' && forkAt(moment.take))) settle();
+    if (!forksAt(moment)) settle();
   }
 }
 

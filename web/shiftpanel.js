@@ -9,7 +9,6 @@
 const shiftPanel = (() => {
 
 let forest = null;
-let forkViews = [];
 
 function renderStack(list, run, a) {
   list.textContent = '';
@@ -72,67 +71,26 @@ function cellActions(ctx, a) {
 }
 
 // At a cell in conflict, one button an action: taking one forks the run.
-function renderOffer(run, a, ctx) {
-  const offer = document.getElementById('fork-offer');
+function renderOffer(a, ctx) {
   const actions = a && a.resolved && !ctx.fork ? cellActions(ctx, a) : [];
-  offer.hidden = actions.length < 2;
-  if (offer.hidden) return;
-  document.getElementById('fork-offer-text').textContent = 'State ' + a.state + ' on ' +
-    wording.termName(ctx.names, a.term) + ' holds ' + actions.join(' and ') + '; the parse takes ' + actions[0] +
-    '. Take:';
-  const buttons = document.getElementById('fork-offer-buttons');
-  if (buttons.dataset.cell === a.state + ' ' + a.term) return;
-  buttons.dataset.cell = a.state + ' ' + a.term;
-  buttons.textContent = '';
-  actions.forEach((action, i) => {
-    const button = buttons.appendChild(document.createElement('button'));
-    button.dataset.take = i;
-    button.textContent = action;
-    button.title = 'Run on from here with ' + action + ', beside the run that takes ' +
-      (i === 0 ? 'the other' : actions[0]);
-  });
+  forkBox.offer('', a ? a.state + ' ' + a.term : '', a ? 'State ' + a.state + ' on ' + wording.termName(ctx.names, a.term) : '',
+    actions);
 }
 
 // Each way's run at the fork's step: its move, its stack, its trees, and
 // how it ended once it has.
 function renderFork(ctx) {
-  const fork = ctx.fork;
-  const box = document.getElementById('fork');
-  box.hidden = !fork;
-  if (!fork) return;
-  box.dataset.at = fork.at + 1;
-  document.getElementById('fork-title').textContent = 'Forked at move ' + (fork.at + 1) + ', state ' +
-    fork.state + ' on ' + wording.termName(ctx.names, fork.term);
-  const columns = document.getElementById('fork-runs');
-  if (columns.dataset.forked !== String(fork.id)) {
-    columns.dataset.forked = fork.id;
-    columns.textContent = '';
-    forkViews = fork.actions.map((action, i) => {
-      const column = columns.appendChild(document.createElement('div'));
-      column.className = 'fork-run';
-      column.dataset.take = i;
-      const head = column.appendChild(document.createElement('h4'));
-      head.textContent = action + (i === 0 ? ' (as the parse takes it)' : '');
-      const line = column.appendChild(document.createElement('p'));
-      line.className = 'event fork-line';
-      const stack = column.appendChild(document.createElement('ol'));
-      stack.className = 'stack shifts';
-      const tree = column.appendChild(document.createElement('div'));
-      tree.className = 'tree';
-      return { column, line, stack, tree: treeView.attach(tree) };
-    });
-  }
-  fork.runs.forEach((run, i) => {
-    const view = forkViews[i];
-    view.column.classList.toggle('taken', i === fork.taken);
+  const fork = ctx.fork && ctx.fork.mode === 'shift' ? ctx.fork : null;
+  const title = fork ? 'Forked at move ' + (fork.at + 1) + ', state ' + fork.state + ' on ' +
+    wording.termName(ctx.names, fork.term) : '';
+  forkBox.show('', fork, title, 'shifts', (view, run) => {
     const at = Math.min(fork.at + fork.step, run.acts.length - 1);
     const a = run.acts[at];
-    view.column.dataset.step = at + 1;
-    const last = at === run.acts.length - 1;
-    view.column.dataset.result = !last ? '' : a.action === 'accept' ? 'accepts' : a.loops ? 'stops' : 'fails';
     view.line.textContent = wording.actLine(run, ctx.names, at);
     renderStack(view.stack, run, a);
     renderForest(view.tree, run, a);
+    const last = at === run.acts.length - 1;
+    return { step: at, result: !last ? '' : a.action === 'accept' ? 'accepts' : a.loops ? 'stops' : 'fails' };
   });
 }
 
@@ -141,7 +99,7 @@ function render(run, pos, ctx) {
   pictures.clearMarks(automaton);
   const a = standing.show('shift', run, pos, ctx);
   document.getElementById('shift').dataset.state = a ? a.state : '';
-  renderOffer(run, a, ctx);
+  renderOffer(a, ctx);
   renderFork(ctx);
   if (!a) {
     document.getElementById('shift-stack').textContent = '';
@@ -162,11 +120,6 @@ function setUp() {
   forest = treeView.attach(document.getElementById('shift-tree'));
 }
 
-// How many steps a fork has: to where the longest of its runs ends.
-function forkLength(fork) {
-  return Math.max(...fork.runs.map((run) => run.acts.length - 1 - fork.at));
-}
-
-return { render, setUp, forkLength };
+return { render, setUp, cellActions };
 
 })();

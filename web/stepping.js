@@ -117,16 +117,21 @@ function eventOn(run, name, pos) {
 // act in state 5 with terminal 6 next ("cell-5", any terminal);
 // "choice-E-1", the descent entering E with terminal 1 at hand; or
 // "expand-E-1", the LL(1) parse expanding E with terminal 1 at hand. -1
-// where the run never gets there.
-function meeting(run, step) {
+// where the run never gets there. lexeme, where given, names the meeting
+// with a lexeme at hand from 1, where the run meets it there; the first
+// meeting else.
+function meeting(run, step, lexeme = null) {
+  const first = (events, meets) => {
+    const there = lexeme === null ? -1 : events.findIndex((e) => meets(e) && e.lexeme === lexeme);
+    return there >= 0 ? there : events.findIndex(meets);
+  };
   const cell = /^cell-(\d+)(?:-(\d+))?$/.exec(step);
   if (cell) {
-    return run.acts.findIndex((a) => a.state === Number(cell[1]) &&
-      (cell[2] === undefined || a.term === Number(cell[2])));
+    return first(run.acts, (a) => a.state === Number(cell[1]) && (cell[2] === undefined || a.term === Number(cell[2])));
   }
   const expand = /^expand-(.+)-(\d+)$/.exec(step);
   if (expand) {
-    return (run.ll1s || []).findIndex((e) => e.action === 'expand' && e.term === Number(expand[2]) &&
+    return first(run.ll1s || [], (e) => e.action === 'expand' && e.term === Number(expand[2]) &&
       e.stack.split(' ').pop() === expand[1]);
   }
   const [, proc, term] = /^choice-(.+)-(\d+)$/.exec(step);
@@ -137,12 +142,12 @@ function meeting(run, step) {
 // A moment an address names: a step from 1, last, fails, or where an
 // example meets its conflict (where the run never gets there, where it
 // decides).
-function moment(run, mode, step) {
+function moment(run, mode, step, lexeme = null) {
   const pos = start();
   if (step === 'last') return moveTo(run, mode, pos, Infinity);
   if (step === 'fails') return toDecision(run, mode, pos);
   if (/^(?:cell|choice|expand)-/.test(step)) {
-    const at = meeting(run, step);
+    const at = meeting(run, step, lexeme);
     const meets = { c: step[1] === 'e' ? 'shift' : 'descent', e: 'll1' }[step[0]];
     return at < 0 ? toDecision(run, mode, pos) : moveTo(run, meets, pos, at);
   }

@@ -101,7 +101,14 @@ function actLine(run, names, index) {
 }
 
 // The stack as the line names its top: "R, over Z Y end".
-function ll1Line(run, names, index) {
+// A production of the lab's tables as the LL(1) parse's lines write it.
+function writtenProduction(p) {
+  return p.lhs + ' → ' + (p.written.length ? p.written.join(' ') : 'ε');
+}
+
+// taken: which production of a conflicting cell the step took, where a
+// fork took another than the first.
+function ll1Line(run, names, index, taken = 0) {
   const e = run.ll1s[index];
   const symbols = e.stack.split(' ');
   const top = symbols[symbols.length - 1];
@@ -112,7 +119,8 @@ function ll1Line(run, names, index) {
   if (e.action === 'expand') {
     const [lhs, rhs] = productionParts(e.production);
     return head + 'expand by ' + lhs + ' → ' + (rhs.length ? rhs.join(' ') : 'ε') + ' (cell [' + lhs + ', ' +
-      termName(names, e.term) + '])' + (e.resolved ? ', the first production of a conflicting cell' : '');
+      termName(names, e.term) + '])' + (!e.resolved ? '' : taken === 0 ? ', the first production of a conflicting cell'
+        : ', the fork\'s way out of a conflicting cell, not its first production');
   }
   if (e.action === 'accept') return head + 'the end matches the end: well-formed';
   const cell = names.includes(top) ? 'it is not the terminal at hand'
@@ -245,7 +253,7 @@ function derivedFiguresText(run, bytes, traceLimit) {
 
 return {
   techniqueNames, refusalLine, unmetLine, loopLine, derivedVerdictText, derivedFiguresText,
-  units, countHint, counted, termName, setLabel, lexemeName, countOf, lineOf, walkLine, callLine, ll1Line, actLine,
+  units, countHint, counted, termName, setLabel, lexemeName, countOf, lineOf, walkLine, callLine, ll1Line, writtenProduction, actLine,
   lexerLine, verdictText, figuresText,
 };
 

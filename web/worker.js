@@ -14,14 +14,18 @@ function labTrace(grammar, text, shown, table = 0) {
   return withBytes(tracer, grammar, (at) => answerOf(tracer, tracer._labTrace(at, grammar.length, text, shown, table)));
 }
 
-// A fork at a conflict: the run once an action of the cell it meets the
-// meeting-th time, that action taken there; null for one that failed.
+// A fork at a conflict: the run once a way out of the cell the parse
+// forked (the shift-reduce or the LL(1) one) meets the meeting-th time,
+// that way taken there; null for one that failed.
 function fork(data) {
   const runs = [];
-  for (let action = 0; action < data.actions; action++) {
+  const ran = (at, text, way) => (data.technique === 'll1'
+    ? tracer._labForkLl1(at, data.grammar.length, text, data.shown, data.meeting, way)
+    : tracer._labFork(at, data.grammar.length, text, data.shown, data.table, data.meeting, way));
+  for (let way = 0; way < data.ways; way++) {
     try {
-      runs.push(withBytes(tracer, data.bytes, (text) => withBytes(tracer, data.grammar, (at) => answerOf(tracer,
-        tracer._labFork(at, data.grammar.length, text, data.shown, data.table, data.meeting, action)))));
+      runs.push(withBytes(tracer, data.bytes, (text) => withBytes(tracer, data.grammar,
+        (at) => answerOf(tracer, ran(at, text, way)))));
     } catch (e) {
       runs.push(null);
     }

@@ -232,6 +232,25 @@ def the_dangling_else_forks_at_its_conflict(p, args):
     note = p.text_of('meets-note')
     check(p.js('return document.body.dataset.mode') == 'll1' and 'needs production 2' in note,
           'first-first: the LL(1) parse opens where the sentence needs another production: %r' % note)
+    check(p.js('return document.body.dataset.forked') == '1' and not p.js('return document.getElementById("ll1-fork").hidden'),
+          'first-first: the LL(1) parse forked with production 2 taken')
+    heads = p.js('return Array.from(document.querySelectorAll("#ll1-fork .fork-run"), c => [c.dataset.take,'
+                 ' c.classList.contains("taken"), c.querySelector("h4").textContent])')
+    check([h[:2] for h in heads] == [['0', False], ['1', True]] and heads[1][2] == 'S → identifier',
+          'first-first: a column a production, the one taken lit: %s' % heads)
+    p.keys(Keys.END)
+    ends = p.js('return Array.from(document.querySelectorAll("#ll1-fork .fork-run"), c => c.dataset.result)')
+    check(ends == ['fails', 'accepts'], 'first-first: only the production the sentence needs accepts it: %s' % ends)
+    check(p.text_of('position').startswith('forked at step 1:'), 'first-first: the position counts steps: %r'
+          % p.text_of('position'))
+    p.keys(Keys.ESCAPE)
+    offered = p.js('return Array.from(document.querySelectorAll("#ll1-fork-offer:not([hidden]) button[data-take]"),'
+                   ' b => [b.dataset.take, b.textContent])')
+    check(offered == [['0', 'S → identifier + S'], ['1', 'S → identifier']],
+          'first-first: the LL(1) cell offers its productions: %s' % offered)
+    p.js('document.querySelector("#ll1-fork-offer button[data-take=\'1\']").click()')
+    check(wait_for(lambda: p.js('return document.body.dataset.forked') == '1'),
+          'first-first: a button forks the LL(1) parse')
 
 
 def the_parse_runs_on_the_table_chosen(p, args):
@@ -900,6 +919,13 @@ def screenshots(args):
                  ' window.scrollBy(0, f.top - document.getElementById("stepping").getBoundingClientRect().bottom - 6)')
             time.sleep(0.3)
             driver.save_screenshot(os.path.join(args.artifacts, 'lab-fork-%s.png' % size))
+            text = open(os.path.join(args.samples, 'first-first.grammar'), encoding='utf-8').read()
+            open_grammar(p, text, b'a + b', '&mode=ll1&step=expand-S-1&take=1&at=3')
+            time.sleep(1)
+            p.js('const f = document.getElementById("ll1-fork").getBoundingClientRect();'
+                 ' window.scrollBy(0, f.top - document.getElementById("stepping").getBoundingClientRect().bottom - 6)')
+            time.sleep(0.3)
+            driver.save_screenshot(os.path.join(args.artifacts, 'lab-ll1-fork-%s.png' % size))
             p.js('for (const d of document.querySelectorAll("#conflicts details")) d.open = true;'
                  ' document.getElementById("conflicts").scrollIntoView()')
             time.sleep(0.3)
