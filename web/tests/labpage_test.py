@@ -196,11 +196,25 @@ def counterexamples_and_tables_hold_to_exprlab(p, args, name, path):
         check(not wrong, name + ': the %s table is exprlab\'s: %s' % (kind, wrong[:3]))
 
 
+def fork_columns(p, box):
+    """Per column of a fork's box: its way, whether it is the one taken,
+    its heading and how its run ended."""
+    return p.js('return Array.from(document.querySelectorAll("#%s .fork-run"), c => [c.dataset.take,'
+                ' c.classList.contains("taken"), c.querySelector("h4").textContent, c.dataset.result])' % box)
+
+
+def fork_offer(p, offer):
+    """The ways a cell in conflict offers, where it offers them."""
+    return p.js('return Array.from(document.querySelectorAll("#%s:not([hidden]) button[data-take]"),'
+                ' b => [b.dataset.take, b.textContent])' % offer)
+
+
 def the_dangling_else_forks_at_its_conflict(p, args):
     """A counterexample's link opens its sentence forked at its conflict
     with its way taken: both runs of the dangling else's sentence, stepped
     side by side, accept; back on the run, the cell in conflict offers each
-    of its actions."""
+    of its actions. The LL(1) parse forks so at a first-first clash, where
+    only the production the sentence needs accepts it."""
     text = open(os.path.join(args.samples, 'dangling-else.grammar'), encoding='utf-8').read()
     check(open_grammar(p, text, b'a := 1'), 'dangling else: opened')
     link = p.js('return document.querySelector(\'#conflicts li[data-kind="slr1"] .counterexample[data-index="1"]'
@@ -208,20 +222,18 @@ def the_dangling_else_forks_at_its_conflict(p, args):
     sentence = urllib.parse.unquote_to_bytes(re.search(r'[#&]text=([^&]*)', link).group(1))
     check(p.follow(link) and p.wait_checked(sentence), 'dangling else: the sentence is checked')
     check(p.js('return document.body.dataset.forked') == '1', 'dangling else: forked with reduce 1 taken')
-    heads = p.js('return Array.from(document.querySelectorAll(".fork-run"), c => [c.dataset.take,'
-                 ' c.classList.contains("taken"), c.querySelector("h4").textContent])')
+    heads = fork_columns(p, 'fork')
     check([h[:2] for h in heads] == [['0', False], ['1', True]] and heads[1][2] == 'reduce 1',
           'dangling else: a column a way, the one taken lit: %s' % heads)
     p.keys(Keys.END)
-    ends = p.js('return Array.from(document.querySelectorAll(".fork-run"), c => c.dataset.result)')
+    ends = [h[3] for h in fork_columns(p, 'fork')]
     check(ends == ['accepts', 'accepts'], 'dangling else: both ways accept: %s' % ends)
-    trees = p.js('return Array.from(document.querySelectorAll(".fork-run .tree"), t =>'
+    trees = p.js('return Array.from(document.querySelectorAll("#fork .fork-run .tree"), t =>'
                  ' Array.from(t.querySelectorAll("li"), r => r.dataset.depth + " " + r.textContent).join("\\n"))')
     check(len(trees) == 2 and trees[0] != trees[1], 'dangling else: the two trees hang else apart: %s' % trees)
     check(p.address().endswith('&take=1'), 'dangling else: the address names the way taken')
     p.keys(Keys.ESCAPE)
-    offered = p.js('return Array.from(document.querySelectorAll("#fork-offer:not([hidden]) button[data-take]"),'
-                   ' b => [b.dataset.take, b.textContent])')
+    offered = fork_offer(p, 'fork-offer')
     check(offered == [['0', 'shift 11'], ['1', 'reduce 1']], 'dangling else: the conflict offers its actions: %s' % offered)
     check(p.js('return document.getElementById("fork").hidden'), 'dangling else: Escape leaves the fork')
     text = open(os.path.join(args.samples, 'first-first.grammar'), encoding='utf-8').read()
@@ -234,18 +246,16 @@ def the_dangling_else_forks_at_its_conflict(p, args):
           'first-first: the LL(1) parse opens where the sentence needs another production: %r' % note)
     check(p.js('return document.body.dataset.forked') == '1' and not p.js('return document.getElementById("ll1-fork").hidden'),
           'first-first: the LL(1) parse forked with production 2 taken')
-    heads = p.js('return Array.from(document.querySelectorAll("#ll1-fork .fork-run"), c => [c.dataset.take,'
-                 ' c.classList.contains("taken"), c.querySelector("h4").textContent])')
+    heads = fork_columns(p, 'll1-fork')
     check([h[:2] for h in heads] == [['0', False], ['1', True]] and heads[1][2] == 'S → identifier',
           'first-first: a column a production, the one taken lit: %s' % heads)
     p.keys(Keys.END)
-    ends = p.js('return Array.from(document.querySelectorAll("#ll1-fork .fork-run"), c => c.dataset.result)')
+    ends = [h[3] for h in fork_columns(p, 'll1-fork')]
     check(ends == ['fails', 'accepts'], 'first-first: only the production the sentence needs accepts it: %s' % ends)
     check(p.text_of('position').startswith('forked at step 1:'), 'first-first: the position counts steps: %r'
           % p.text_of('position'))
     p.keys(Keys.ESCAPE)
-    offered = p.js('return Array.from(document.querySelectorAll("#ll1-fork-offer:not([hidden]) button[data-take]"),'
-                   ' b => [b.dataset.take, b.textContent])')
+    offered = fork_offer(p, 'll1-fork-offer')
     check(offered == [['0', 'S → identifier + S'], ['1', 'S → identifier']],
           'first-first: the LL(1) cell offers its productions: %s' % offered)
     p.js('document.querySelector("#ll1-fork-offer button[data-take=\'1\']").click()')
