@@ -303,16 +303,18 @@ std::vector<precedenceChoice> resolveByPrecedence(const grammar& g, parseTable& 
 }
 
 std::vector<std::size_t> dropUnreached(parseTable& table) {
+    if (table.states == 0)
+        return {};
     std::vector<bool> reached(table.states, false);
     std::vector<std::size_t> todo{0};
-    reached[0] = table.states > 0;
+    reached[0] = true;
     const auto reach = [&](std::int32_t to) {
         if (to >= 0 && !reached[static_cast<std::size_t>(to)]) {
             reached[static_cast<std::size_t>(to)] = true;
             todo.push_back(static_cast<std::size_t>(to));
         }
     };
-    while (!todo.empty() && table.states > 0) {
+    while (!todo.empty()) {
         const std::size_t k = todo.back();
         todo.pop_back();
         for (std::size_t t = 0; t < table.terminals; ++t)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <type_traits>
 
 namespace grammar {
 
@@ -210,10 +211,9 @@ class explainer {
             std::vector<bool> wanted(ways.size(), false);
             for (const std::size_t i : missing)
                 wanted[i] = true;
-            std::size_t allowed = std::min(budget, now.cap);
-            const std::size_t had = allowed;
-            const conflictParse::found f = parse.needing(wanted, allowed, now.after, judge);
-            spend(had - allowed);
+            const conflictParse::found f = within(now.cap, [&](std::size_t& allowed) {
+                return parse.needing(wanted, allowed, now.after, judge);
+            });
             for (const std::size_t i : missing) {
                 if (out.sentences[i])
                     continue;
@@ -238,10 +238,9 @@ class explainer {
                 continue;
             std::vector<bool> wanted(ways.size(), false);
             wanted[i] = true;
-            std::size_t allowed = std::min(budget, sentenceBudget);
-            const std::size_t had = allowed;
-            const conflictParse::found f = parse.needing(wanted, allowed, nullptr, judge, true);
-            spend(had - allowed);
+            const conflictParse::found f = within(sentenceBudget, [&](std::size_t& allowed) {
+                return parse.needing(wanted, allowed, nullptr, judge, true);
+            });
             if (out.sentences[i])
                 out.ends[i] = out.ends[i] == wayEnd::ambiguous ? wayEnd::ambiguous : wayEnd::found;
             else if (!f.bounded && !f.cut)
@@ -277,10 +276,9 @@ class explainer {
         for (std::size_t j = 0; j < searched.size(); ++j) {
             if (j == way || !searched[j])
                 continue;
-            std::size_t pairs = std::min(budget, bothWaysBudget);
-            const std::size_t had = pairs;
-            const auto both = parse.bothWays(way, j, 0, pairs, &text);
-            spend(had - pairs);
+            const auto both = within(bothWaysBudget, [&](std::size_t& pairs) {
+                return parse.bothWays(way, j, 0, pairs, &text);
+            });
             if (both) {
                 group.push_back(j);
                 if (!parsedSo[way])
@@ -359,6 +357,18 @@ class explainer {
     // What a search took from a share of the bound, out of what is left:
     // the sentences it checked as it went took theirs already.
     void spend(std::size_t taken) { budget -= std::min(budget, taken); }
+
+    // A search given at most cap of what is left of the bound, as the
+    // budget it counts down, and charged what it took.
+    template <class searchT>
+    std::invoke_result_t<const searchT&, std::size_t&> within(std::size_t cap,
+                                                              const searchT& search) {
+        std::size_t allowed = std::min(budget, cap);
+        const std::size_t had = allowed;
+        auto out = search(allowed);
+        spend(had - allowed);
+        return out;
+    }
 
     // The ways searched for that have no sentence yet.
     static std::vector<std::size_t> missingOf(const std::vector<bool>& searched,

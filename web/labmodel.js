@@ -238,29 +238,25 @@ function modelOf(read, names) {
 // ---- The grammar in the address -----------------------------------------
 
 // The grammar's text, as the address carries it percent-encoded; null when
-// it carries none, which means the built-in grammar.
-// The grammar an address holds. One that is not percent-encoded UTF-8 is
-// kept as best it reads, each byte that is no UTF-8 as \uFFFD, and
-// grammarHashMalformed says so.
-function grammarFromHash(hash) {
+// it carries none, which means the built-in grammar. One that is not
+// percent-encoded UTF-8 is kept as best it reads, each byte that is no
+// UTF-8 as \uFFFD, and said to be malformed.
+function grammarOfHash(hash) {
   const match = /(?:^#|&)grammar=([^&]*)/.exec(hash);
-  if (!match) return null;
+  if (!match) return { text: null, malformed: false };
   try {
-    return decodeURIComponent(match[1]);
+    return { text: decodeURIComponent(match[1]), malformed: false };
   } catch (e) {
-    return new TextDecoder('utf-8').decode(traceModel.bytesFromHash('#text=' + match[1]));
+    return { text: new TextDecoder('utf-8').decode(traceModel.bytesFromHash('#text=' + match[1])), malformed: true };
   }
 }
 
+function grammarFromHash(hash) {
+  return grammarOfHash(hash).text;
+}
+
 function grammarHashMalformed(hash) {
-  const match = /(?:^#|&)grammar=([^&]*)/.exec(hash);
-  if (!match) return false;
-  try {
-    decodeURIComponent(match[1]);
-    return false;
-  } catch (e) {
-    return true;
-  }
+  return grammarOfHash(hash).malformed;
 }
 
 function grammarPart(text) {

@@ -280,13 +280,21 @@ function gotPictures(drawn, text, drawingError) {
   $('grammar-status').textContent = drawingError ? 'Graphviz could not lay the pictures out: ' + drawingError : '';
   tablePictures.slr1 = drawn ? drawn.shift : null;
   if (state.grammar !== null) {
-    pictures.replace('syntax-graph', drawn && drawn.walk, 'The syntax graph derived from the grammar');
-    pictures.replace('lexer-automaton', drawn && drawn.lexer, 'The lexer derived from the grammar\'s terminals');
+    showDerivedPictures(drawn);
     pictures.indexLexer();
     showTablePicture(true);
   }
   // For whoever drives the page: how many analyses have their pictures.
   document.body.dataset.pictured = state.analyses;
+}
+
+// The pictures derived from a learner's grammar, or where they are still
+// to come, a note that says so.
+const layingOut = 'Being laid out by Graphviz…';
+function showDerivedPictures(drawn, laying = false) {
+  const note = laying ? layingOut : undefined;
+  pictures.replace('syntax-graph', drawn && drawn.walk, 'The syntax graph derived from the grammar', note);
+  pictures.replace('lexer-automaton', drawn && drawn.lexer, 'The lexer derived from the grammar\'s terminals', note);
 }
 
 // A grammar with errors and none read before it: the grammar line shows it
@@ -362,7 +370,7 @@ function showTablePicture(drawnNow = false) {
     return;
   }
   pictures.replace('shift-automaton', tablePictures[kind], title,
-    tablePictures[kind] === undefined ? 'Being laid out by Graphviz…' : undefined);
+    tablePictures[kind] === undefined ? layingOut : undefined);
   if (drawnNow) render();
 }
 
@@ -395,11 +403,9 @@ function showAnalysis() {
   $('code-who').textContent = derived ? '(derived from the grammar: a procedure a nonterminal, an alternative a' +
     ' line that tests its selection set; the line at work lit)' : codeWho;
   // The pictures come after the analysis, once Graphviz has laid them out.
-  const laying = 'Being laid out by Graphviz…';
   tablePictures = { slr1: drawn ? drawn.shift : undefined };
   if (derived) {
-    pictures.replace('syntax-graph', drawn && drawn.walk, 'The syntax graph derived from the grammar', laying);
-    pictures.replace('lexer-automaton', drawn && drawn.lexer, 'The lexer derived from the grammar\'s terminals', laying);
+    showDerivedPictures(drawn, true);
     codePanel.showDerived(state.lab);
   } else {
     pictures.restore('syntax-graph');

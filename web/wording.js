@@ -100,14 +100,14 @@ function actLine(run, names, index) {
   return line + 'no action for it: the parse fails here' + because(run);
 }
 
-// The stack as the line names its top: "R, over Z Y end".
 // A production of the lab's tables as the LL(1) parse's lines write it.
 function writtenProduction(p) {
   return p.lhs + ' → ' + (p.written.length ? p.written.join(' ') : 'ε');
 }
 
-// taken: which production of a conflicting cell the step took, where a
-// fork took another than the first.
+// The stack as the line names its top: "R, over Z Y end". taken: which
+// production of a conflicting cell the step took, where a fork took
+// another than the first.
 function ll1Line(run, names, index, taken = 0) {
   const e = run.ll1s[index];
   const symbols = e.stack.split(' ');
@@ -230,23 +230,25 @@ function derivedFiguresText(run, bytes, traceLimit) {
   const numbers = (name) => (run.runs[name].output || '').split(/\s+/).filter((w) => /^\d+$/.test(w)).map(Number);
   const parts = [];
   const [steps] = numbers('walk').slice(-1);
-  const stopped = (name) => run.runs[name] && run.runs[name].stops !== undefined && !run.runs[name].loops;
-  parts.push(stopped('walk') ? 'the walk stops ' + run.runs.walk.stops
-    : steps === undefined ? 'the walk cannot run' : 'the walk takes ' + counted(steps, 'step'));
+  // A run a guard or a limit stopped says so in place of its figures.
+  const or = (name, figures) => {
+    const o = run.runs[name];
+    return o && o.stops !== undefined && !o.loops ? techniqueNames[name] + ' stops ' + o.stops : figures;
+  };
+  parts.push(or('walk', steps === undefined ? 'the walk cannot run' : 'the walk takes ' + counted(steps, 'step')));
   const [, lexemes, cCnt] = numbers('descent');
-  parts.push(stopped('descent') ? 'the descent stops ' + run.runs.descent.stops
-    : cCnt === undefined ? 'the descent cannot run' : 'the descent reads ' + counted(lexemes, 'lexeme') + ', cCnt ' + cCnt);
+  parts.push(or('descent', cCnt === undefined ? 'the descent cannot run'
+    : 'the descent reads ' + counted(lexemes, 'lexeme') + ', cCnt ' + cCnt));
   const [ll1Steps] = run.runs.ll1 ? numbers('ll1').slice(-1) : [];
-  parts.push(stopped('ll1') ? 'the LL(1) parse stops ' + run.runs.ll1.stops
-    : ll1Steps === undefined ? 'the LL(1) parse cannot run' : 'the LL(1) parse takes ' + counted(ll1Steps, 'step'));
+  parts.push(or('ll1', ll1Steps === undefined ? 'the LL(1) parse cannot run'
+    : 'the LL(1) parse takes ' + counted(ll1Steps, 'step')));
   const loops = run.runs.shift.loops;
   const [moves] = loops ? [loops.moves] : numbers('shift').slice(-1);
   const resolved = (run.runs.shift.resolved || []).length;
-  parts.push(stopped('shift') ? 'the shift-reduce parse stops ' + run.runs.shift.stops
-    : moves === undefined ? 'the shift-reduce parse cannot run'
+  parts.push(or('shift', moves === undefined ? 'the shift-reduce parse cannot run'
     : 'the shift-reduce parse ' + (loops ? 'stops after ' : 'makes ') + counted(moves, 'move') +
       (loops ? ', where it would reduce for ever' : '') +
-      (resolved ? ', resolving ' + counted(resolved, 'conflict cell') + ' as parser generators do' : ''));
+      (resolved ? ', resolving ' + counted(resolved, 'conflict cell') + ' as parser generators do' : '')));
   const long = !run.traced && bytes > traceLimit ? ' Over ' + traceLimit + ' bytes: too long to step through here; exprlab traces it.' : '';
   return counted(bytes, 'byte') + ': ' + parts.join('; ') + '.' + long;
 }
