@@ -107,6 +107,8 @@ std::vector<std::string> counterexampleLines(const grammar::grammar& g,
                                              const grammar::counterexample& c,
                                              const std::vector<std::string>& ways) {
     std::vector<std::string> out;
+    if (!c.sought)
+        return out;
     if (c.ambiguous)
         out.push_back(std::string(indent) + "ambiguous: " + c.why);
     for (std::size_t i = 0; i < ways.size(); ++i) {
@@ -131,6 +133,8 @@ std::vector<std::string> counterexampleLines(const grammar::grammar& g,
 
 void counterexampleJson(exprtrace::jsonLine& j, const grammar::grammar& g,
                         const grammar::counterexample& c) {
+    if (!c.sought)
+        return;
     j.key("counterexample").object().key("texts").array();
     for (const auto& s : c.sentences)
         if (s)

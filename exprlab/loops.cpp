@@ -117,7 +117,7 @@ std::optional<endlessLoop> loopOn(const grammar::analysis& a, const grammar::ter
 // whose start the state holds too: reducing them leads back into the
 // state.
 std::optional<std::string> leftRecursionIn(const grammar::analysis& a, std::size_t state) {
-    const grammar::itemIndex at(a.rules);
+    const grammar::itemIndex& at = a.items;
     const grammar::lr0State& s = a.lr0.states[state];
     for (const grammar::item i : s.kernel) {
         const std::size_t p = at.productionOf(i);

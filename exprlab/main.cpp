@@ -281,9 +281,10 @@ int run(const commandLine& c) {
                 out.line(exprlab::whyJson(a, *why));
             out.line(exprlab::tablesJson(a));
         } else {
-            writeLines(out, exprlab::analysisText(a));
+            exprlab::analysisText(
+                a, [&](const std::vector<std::string>& lines) { writeLines(out, lines); });
             if (why)
-                writeLines(out, exprlab::whyText(a, *why));
+                exprlab::whyText(a, *why, [&](const std::string& line) { out.line(line); });
         }
     }
     if (c.text != nullptr && c.shown.shown.any()) {

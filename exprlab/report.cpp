@@ -14,6 +14,7 @@
 #include "grammar/writer.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <numeric>
@@ -108,6 +109,9 @@ std::string missingText(grammar::missing why, bool topDown = false) {
     case grammar::missing::tooLong:
         return "the shortest way there is longer than the " +
                std::to_string(grammar::maxExampleLexemes) + " lexemes the lab writes out";
+    case grammar::missing::unexplained:
+        return "not sought: past the first " + std::to_string(grammar::maxExplainedCells) +
+               " cells in conflict, which the lab explains";
     default:
         if (topDown)
             return "every way found to the nonterminal has another terminal next: this one "
@@ -655,20 +659,36 @@ void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a) {
 
 }  // namespace
 
+void analysisText(const grammar::analysis& a,
+                  const std::function<void(const std::vector<std::string>&)>& write) {
+    using section = void (*)(const grammar::analysis&, std::vector<std::string>&);
+    static constexpr std::array<section, 10> sections{
+        grammarLines,
+        setLines,
+        ll1Lines,
+        itemLines,
+        slrLines,
+        lalrLines,
+        lr1Lines,
+        classLines,
+        precedenceLines,
+        [](const grammar::analysis& of, std::vector<std::string>& out) {
+            loopLines(of, shiftLoopsOf(of), out);
+        }};
+    for (const section lines : sections) {
+        std::vector<std::string> out;
+        lines(a, out);
+        for (std::string& line : out)
+            line.erase(line.find_last_not_of(' ') + 1);
+        write(out);
+    }
+}
+
 std::vector<std::string> analysisText(const grammar::analysis& a) {
     std::vector<std::string> out;
-    grammarLines(a, out);
-    setLines(a, out);
-    ll1Lines(a, out);
-    itemLines(a, out);
-    slrLines(a, out);
-    lalrLines(a, out);
-    lr1Lines(a, out);
-    classLines(a, out);
-    precedenceLines(a, out);
-    loopLines(a, shiftLoopsOf(a), out);
-    for (std::string& line : out)
-        line.erase(line.find_last_not_of(' ') + 1);
+    analysisText(a, [&](const std::vector<std::string>& lines) {
+        out.insert(out.end(), lines.begin(), lines.end());
+    });
     return out;
 }
 

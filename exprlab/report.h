@@ -10,12 +10,18 @@
 
 #include "grammar/analysis.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace exprlab {
 
 std::vector<std::string> analysisText(const grammar::analysis& a);
+// The same, a section at a time, each handed over as soon as it is made: a
+// grammar within the limits can fill hundreds of megabytes, never held
+// whole.
+void analysisText(const grammar::analysis& a,
+                  const std::function<void(const std::vector<std::string>&)>& write);
 std::string analysisJson(const grammar::analysis& a);
 
 // The tables themselves, for whoever draws them: the productions numbered,

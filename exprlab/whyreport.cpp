@@ -58,7 +58,7 @@ std::vector<std::string> actionWhys(const grammar::analysis& a, const grammar::r
     const auto& cell = a.slr.at(k, t);
     std::vector<std::string> out(cell.size());
     std::transform(cell.begin(), cell.end(), out.begin(), [&](const grammar::action& act) {
-        return grammar::actionWhy(a.rules, a.lr0, r, k, t, act);
+        return grammar::actionWhy(a.rules, a.items, a.lr0, r, k, t, act);
     });
     return out;
 }
@@ -78,37 +78,44 @@ std::string whyJson(const grammar::analysis& a, const grammar::reasons& r) {
     return j.done();
 }
 
-std::vector<std::string> whyText(const grammar::analysis& a, const grammar::reasons& r) {
+void whyText(const grammar::analysis& a, const grammar::reasons& r,
+             const std::function<void(const std::string&)>& write) {
     const grammar::grammar& g = a.rules;
-    std::vector<std::string> out{"", "Why"};
-    out.emplace_back("  nullable");
+    write("");
+    write("Why");
+    write("  nullable");
     for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n)
         if (r.nullableBy[at(n)] >= 0)
-            out.push_back("    " + grammar::nullableWhy(g, r, n));
-    out.emplace_back("  FIRST");
+            write("    " + grammar::nullableWhy(g, r, n));
+    write("  FIRST");
     members(a, r, false, [&](symbol n, symbol t, const grammar::chain&) {
-        out.push_back("    " + grammar::firstWhy(g, r, n, t));
+        write("    " + grammar::firstWhy(g, r, n, t));
     });
-    out.emplace_back("  FOLLOW");
+    write("  FOLLOW");
     members(a, r, true, [&](symbol n, symbol t, const grammar::chain&) {
-        out.push_back("    " + grammar::followWhy(g, r, n, t));
+        write("    " + grammar::followWhy(g, r, n, t));
     });
-    out.emplace_back("  LL(1) table");
+    write("  LL(1) table");
     for (std::size_t p = 1; p < g.productions.size(); ++p)
         for (symbol t = 0; t < g.terminalCount(); ++t)
             if (grammar::holds(a.selections[p], t))
-                out.push_back("    " + grammar::ll1Why(g, a.sets, r, p, t));
-    out.emplace_back("  SLR(1) table");
+                write("    " + grammar::ll1Why(g, a.sets, r, p, t));
+    write("  SLR(1) table");
     for (std::size_t k = 0; k < a.slr.states; ++k) {
         for (symbol t = 0; t < g.terminalCount(); ++t)
             for (const std::string& why : actionWhys(a, r, k, t))
-                out.push_back("    " + why);  // cppcheck-suppress useStlAlgorithm
+                write("    " + why);
         for (std::size_t n = 0; n < a.slr.nonterminals; ++n)
             if (a.slr.go(k, n) >= 0)
-                out.push_back("    " + grammar::gotoWhy(g, a.lr0, k,
-                                                        g.augmented() + static_cast<symbol>(n),
-                                                        a.slr.go(k, n)));
+                write("    " + grammar::gotoWhy(g, a.items, a.lr0, k,
+                                                g.augmented() + static_cast<symbol>(n),
+                                                a.slr.go(k, n)));
     }
+}
+
+std::vector<std::string> whyText(const grammar::analysis& a, const grammar::reasons& r) {
+    std::vector<std::string> out;
+    whyText(a, r, [&](const std::string& line) { out.push_back(line); });
     return out;
 }
 
@@ -159,7 +166,7 @@ std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r) {
             if (a.slr.go(k, n) >= 0) {
                 const symbol s = g.augmented() + static_cast<symbol>(n);
                 j.member(std::to_string(k) + " " + std::string(g.nameOf(s)),
-                         grammar::gotoWhy(g, a.lr0, k, s, a.slr.go(k, n)));
+                         grammar::gotoWhy(g, a.items, a.lr0, k, s, a.slr.go(k, n)));
             }
     return j.done();
 }

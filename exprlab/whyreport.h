@@ -6,6 +6,7 @@
 #include "grammar/analysis.h"
 #include "grammar/why.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace exprlab {
 std::string whyJson(const grammar::analysis& a, const grammar::reasons& r);
 
 std::vector<std::string> whyText(const grammar::analysis& a, const grammar::reasons& r);
+// The same, a line at a time: the reasons of a big grammar's tables fill
+// hundreds of megabytes.
+void whyText(const grammar::analysis& a, const grammar::reasons& r,
+             const std::function<void(const std::string&)>& write);
 
 // {"reasons": {"nullable": {N: text}, "first": {N: {t: text}}, "follow": ...,
 //  "ll1": {"N t": [text, ...]}, "action": {"k t": [text, ...]}, "goto": {"k N": text}}}

@@ -140,6 +140,8 @@ grammar::terminals leavesOf(const grammar::grammar& g, const grammar::parseTree&
 
 void counterexampleHolds(const grammar::analysis& a, const grammar::counterexample& c,
                          std::size_t ways, grammar::symbol t) {
+    if (!c.sought)
+        return;
     require(c.sentences.size() == ways && !c.why.empty());
     for (const auto& s : c.sentences) {
         if (!s)

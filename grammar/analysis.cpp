@@ -27,7 +27,17 @@ missing missingFor(std::int32_t lexemes) {
     return lexemes > maxExampleLexemes ? missing::tooLong : missing::notFound;
 }
 
-std::vector<ll1Conflict> ll1ConflictsOf(const analysis& a) {
+// The cells in conflict met so far, in the order the lab lists them:
+// whether the next is still one it explains.
+class explained {
+  public:
+    bool next() { return ++cells <= maxExplainedCells; }
+
+  private:
+    std::size_t cells = 0;
+};
+
+std::vector<ll1Conflict> ll1ConflictsOf(const analysis& a, explained& cap) {
     std::vector<ll1Conflict> out;
     descentExamples examples(a.rules, a.props, a.selections);
     for (symbol n = a.rules.augmented(); n < a.rules.symbolCnt(); ++n)
@@ -38,6 +48,11 @@ std::vector<ll1Conflict> ll1ConflictsOf(const analysis& a) {
                     c.alternatives.push_back(p);
             if (c.alternatives.size() < 2)
                 continue;
+            if (!cap.next()) {
+                c.why = missing::unexplained;
+                out.push_back(c);
+                continue;
+            }
             c.example = examples.of(n, t);
             if (!c.example) {
                 const std::int32_t before = examples.lexemesBefore(n);
@@ -143,7 +158,7 @@ std::optional<terminals> exampleInto(const analysis& a, const parseTable& table,
 
 std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& table,
                                           const paths& lr1Ways, const paths& ownWays,
-                                          bool lr0States) {
+                                          bool lr0States, explained& cap) {
     const std::vector<std::vector<std::size_t>> cores = byCore(a);
     std::vector<cellConflict> out;
     for (std::size_t k = 0; k < table.states; ++k)
@@ -151,12 +166,13 @@ std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& t
             if (!table.conflicts(k, t))
                 continue;
             const seq<action>& cell = table.at(k, t);
-            cellConflict c{k,
-                           t,
-                           {cell.begin(), cell.end()},
-                           exampleInto(a, table, lr1Ways, cores, &ownWays, k, t, lr0States),
-                           missing::nothing,
-                           {}};
+            cellConflict c{k, t, {cell.begin(), cell.end()}, std::nullopt, missing::nothing, {}};
+            if (!cap.next()) {
+                c.why = missing::unexplained;
+                out.push_back(c);
+                continue;
+            }
+            c.example = exampleInto(a, table, lr1Ways, cores, &ownWays, k, t, lr0States);
             if (!c.example)
                 c.why = missingFor(
                     ownWays.length[k] < 0 ? -1 : ownWays.length[k] + (t != lexer::termEnd ? 1 : 0));
@@ -170,15 +186,19 @@ std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& t
 // terminal next, or at the end of the text (of texts alike long, one that a
 // sentence can go on with first); else the way the LR(0) automaton itself
 // goes, which then needs a lexeme the SLR(1) table has no action for.
-std::vector<lr0Conflict> lr0ConflictsOf(const analysis& a, const paths& lr1Ways,
-                                        const paths& ways) {
+std::vector<lr0Conflict> lr0ConflictsOf(const analysis& a, const paths& lr1Ways, const paths& ways,
+                                        explained& cap) {
     const std::vector<std::vector<std::size_t>> cores = byCore(a);
     const parseTable lr0Table = lr0TableOf(a.rules, a.lr0);
-    const itemIndex at(a.rules);
+    const itemIndex& at = a.items;
     std::vector<lr0Conflict> out;
     for (std::size_t k = 0; k < a.lr0.states.size(); ++k) {
         if (!lr0InConflict(a.rules, at, a.lr0.states[k].items))
             continue;
+        if (!cap.next()) {
+            out.push_back({k, std::nullopt, missing::unexplained});
+            continue;
+        }
         std::optional<terminals> example;
         for (const paths* own : {static_cast<const paths*>(nullptr), &ways})
             for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
@@ -248,16 +268,17 @@ void lookaheadTables(analysis& a) {
 // Everything beyond what the runs need: the classes' conflicts, their
 // examples and counterexamples.
 void classify(analysis& a) {
-    a.ll1 = ll1ConflictsOf(a);
+    explained cap;
+    a.ll1 = ll1ConflictsOf(a, cap);
     const paths lr0Ways =
         waysOf(a, a.lr0.states.size(), [&](std::size_t k, symbol x) { return a.lr0.go(k, x); });
     const paths lr1Ways =
         waysOf(a, a.lr1.states.size(), [&](std::size_t k, symbol x) { return a.lr1.go(k, x); });
-    a.lr0Conflicts = lr0ConflictsOf(a, lr1Ways, lr0Ways);
-    a.slrConflicts = cellConflictsOf(a, a.slr, lr1Ways, lr0Ways, true);
-    a.lalrConflicts = cellConflictsOf(a, a.lalr, lr1Ways, lr0Ways, true);
+    a.lr0Conflicts = lr0ConflictsOf(a, lr1Ways, lr0Ways, cap);
+    a.slrConflicts = cellConflictsOf(a, a.slr, lr1Ways, lr0Ways, true, cap);
+    a.lalrConflicts = cellConflictsOf(a, a.lalr, lr1Ways, lr0Ways, true, cap);
     if (a.lr1.complete)
-        a.lr1Conflicts = cellConflictsOf(a, a.lr1Table, lr1Ways, lr1Ways, false);
+        a.lr1Conflicts = cellConflictsOf(a, a.lr1Table, lr1Ways, lr1Ways, false, cap);
     (void)explainConflicts(a);
 }
 
@@ -340,6 +361,7 @@ std::vector<std::size_t> dropUnreached(parseTable& table) {
 analysed analyse(const grammar& g, depth made) {
     analysis a;
     a.rules = g;
+    a.items = itemIndex(g);
     a.derivedLexer = lexicon(g);
     a.sets = setsOf(g);
     a.props = propertiesOf(g, a.sets);

@@ -32,7 +32,8 @@ namespace grammar {
 // derives no text; its shortest text is longer than the lab writes out; or
 // none was found, though there are ways into the state: each needs, at some
 // reduction on the way, a lookahead other than the one the conflict is on.
-enum class missing : std::uint8_t { nothing, noText, tooLong, notFound };
+// unexplained: past the cells the lab explains (limits.h).
+enum class missing : std::uint8_t { nothing, noText, tooLong, notFound, unexplained };
 
 // A nonterminal and a terminal on which more than one alternative may be
 // taken.
@@ -95,6 +96,7 @@ enum class lrClass : std::uint8_t { slr1, lalr1, lr1 };
 
 struct analysis {
     grammar rules;
+    itemIndex items;       // built once, for whoever reads the states' items
     lexicon derivedLexer;  // the lexer derived from the grammar's terminals
     grammarSets sets;
     properties props;

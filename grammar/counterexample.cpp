@@ -49,7 +49,8 @@ action onCores(const lr1Collection& c, const action& a) {
 class explainer {
   public:
     explainer(const analysis& a, std::size_t bound)
-        : a(a), g(a.rules), la(g, a.sets), bound(bound), budget(bound), perConflict(bound) {}
+        : a(a), g(a.rules), la(g, a.sets), at(a.items), bound(bound), budget(bound),
+          perConflict(bound) {}
 
     // What the searches took of the bound.
     std::size_t spent() const { return bound - budget; }
@@ -122,6 +123,9 @@ class explainer {
     const analysis& a;
     const grammar& g;
     lookaheads la;
+    const itemIndex& at;
+    std::size_t lalrOf = ~std::size_t{0};  // the state whose lookaheads are kept
+    std::vector<termSet> lalrKept;
     std::size_t bound;        // of all the searches
     std::size_t budget;       // what is left of it
     std::size_t perConflict;  // what one conflict may take
@@ -475,14 +479,18 @@ class explainer {
 
     // --- SLR(1)'s own reductions -----------------------------------------
 
-    // The LALR(1) lookaheads of state k's items.
-    std::vector<termSet> lalrItems(std::size_t k) const {
-        return la.of(a.lr0.states[k], a.lalrKernels[k]);
+    // The LALR(1) lookaheads of state k's items, kept for the conflicts of
+    // the same state that follow one another.
+    const std::vector<termSet>& lalrItems(std::size_t k) {
+        if (lalrOf != k) {
+            lalrOf = k;
+            lalrKept = la.of(a.lr0.states[k], a.lalrKernels[k]);
+        }
+        return lalrKept;
     }
 
     // The complete item of production p in state k.
     std::size_t completeItem(std::size_t k, std::int32_t p) const {
-        const itemIndex at(g);
         const seq<item>& items = a.lr0.states[k].items;
         for (std::size_t j = 0; j < items.size(); ++j)
             if (at.after(items[j]) == noSymbol &&
@@ -493,7 +501,7 @@ class explainer {
 
     // A reduction SLR(1) makes on t and LALR(1) does not: FOLLOW of the
     // production's left side holds t, its LALR(1) lookahead here does not.
-    bool slrAlone(std::size_t k, symbol t, const action& x) const {
+    bool slrAlone(std::size_t k, symbol t, const action& x) {
         if (x.kind != actionKind::reduce)
             return false;
         const std::size_t j = completeItem(k, x.target);
@@ -591,20 +599,27 @@ class explainer {
 // and what one leaves is there for those after it: none goes without.
 std::size_t explainConflicts(analysis& a, std::size_t bound) {
     explainer e(a, bound);
+    const auto sought = [](const auto& c) { return c.why != missing::unexplained; };
+    const auto count = [&](const auto& conflicts) {
+        return static_cast<std::size_t>(std::count_if(conflicts.begin(), conflicts.end(), sought));
+    };
     std::size_t left =
-        a.lr1Conflicts.size() + a.lalrConflicts.size() + a.slrConflicts.size() + a.ll1.size();
-    const auto next = [&](const auto& explainOne) {
+        count(a.lr1Conflicts) + count(a.lalrConflicts) + count(a.slrConflicts) + count(a.ll1);
+    const auto next = [&](auto& c, const auto& explainOne) {
+        if (!sought(c))
+            return;
         e.share(left--);
-        return e.withinShare(explainOne);
+        c.counter = e.withinShare(explainOne);
+        c.counter.sought = true;
     };
     for (cellConflict& c : a.lr1Conflicts)
-        c.counter = next([&] { return e.of(conflictTable::lr1, c); });
+        next(c, [&] { return e.of(conflictTable::lr1, c); });
     for (cellConflict& c : a.lalrConflicts)
-        c.counter = next([&] { return e.of(conflictTable::lalr1, c); });
+        next(c, [&] { return e.of(conflictTable::lalr1, c); });
     for (cellConflict& c : a.slrConflicts)
-        c.counter = next([&] { return e.of(conflictTable::slr1, c); });
+        next(c, [&] { return e.of(conflictTable::slr1, c); });
     for (ll1Conflict& c : a.ll1)
-        c.counter = next([&] { return e.of(c); });
+        next(c, [&] { return e.of(c); });
     return e.spent();
 }
 

@@ -30,6 +30,7 @@ struct cellConflict;
 enum class wayEnd : std::uint8_t { found, none, bounded, unsought, ambiguous, unmet };
 
 struct counterexample {
+    bool sought = false;                             // past the cells the lab explains, it is not
     std::vector<std::optional<sentence>> sentences;  // per action, or alternative
     std::vector<wayEnd> ends;                        // per way, likewise
     bool ambiguous = false;

@@ -17,6 +17,13 @@ inline constexpr std::size_t maxWordBytes = 16;  // a quoted word's, its quotes 
 // The longest example the lab writes out, in lexemes: a grammar can make
 // its shortest texts as long as two to the power of its nonterminals.
 inline constexpr std::int32_t maxExampleLexemes = 1024;
+// The most cells in conflict the lab explains, with an example and
+// counterexamples, in the order it lists them (LL(1), LR(0), SLR(1),
+// LALR(1), LR(1)); the others are listed with their actions alone. A grammar
+// within the limits above can hold a hundred thousand, each a search:
+// explained, they would take minutes and gigabytes and teach nothing the
+// first thousand do not.
+inline constexpr std::size_t maxExplainedCells = 1024;
 // The canonical LR(1) collection grows fastest; LR(0) and LALR(1) have at
 // most as many states.
 inline constexpr std::size_t maxLr1States = 4000;

@@ -25,6 +25,7 @@ struct itemIndex {
     seq<symbol> next;            // per item: the symbol after the dot, or noSymbol
     seq<seq<item>> starts;       // per nonterminal: its productions' first items
 
+    constexpr itemIndex() = default;
     constexpr explicit itemIndex(const grammar& g) {
         base.push_back(0);
         starts.resize(static_cast<std::size_t>(g.nonterminalCnt()));

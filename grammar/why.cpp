@@ -262,9 +262,8 @@ std::string ll1Why(const grammar& g, const grammarSets& s, const reasons& r, std
            followWhy(g, r, x.lhs, t);
 }
 
-std::string actionWhy(const grammar& g, const lr0Collection& states, const reasons& r,
-                      std::size_t k, symbol t, const action& a) {
-    const itemIndex index(g);
+std::string actionWhy(const grammar& g, const itemIndex& index, const lr0Collection& states,
+                      const reasons& r, std::size_t k, symbol t, const action& a) {
     const std::string where = " in state " + std::to_string(k) + " on " + termText(g, t) + ": ";
     for (const item i : states.states[k].items) {
         const std::size_t p = index.productionOf(i);
@@ -284,9 +283,8 @@ std::string actionWhy(const grammar& g, const lr0Collection& states, const reaso
     return "";
 }
 
-std::string gotoWhy(const grammar& g, const lr0Collection& states, std::size_t k, symbol n,
-                    std::int32_t to) {
-    const itemIndex index(g);
+std::string gotoWhy(const grammar& g, const itemIndex& index, const lr0Collection& states,
+                    std::size_t k, symbol n, std::int32_t to) {
     const auto& items = states.states[k].items;
     const auto* moving =
         std::find_if(items.begin(), items.end(), [&](item i) { return index.after(i) == n; });

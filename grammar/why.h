@@ -43,9 +43,9 @@ std::string ll1Why(const grammar& g, const grammarSets& s, const reasons& r, std
                    symbol t);
 // Why an action stands in the SLR(1) cell of state k on t, or the goto of
 // state k on a nonterminal.
-std::string actionWhy(const grammar& g, const lr0Collection& states, const reasons& r,
-                      std::size_t k, symbol t, const action& a);
-std::string gotoWhy(const grammar& g, const lr0Collection& states, std::size_t k, symbol n,
-                    std::int32_t to);
+std::string actionWhy(const grammar& g, const itemIndex& index, const lr0Collection& states,
+                      const reasons& r, std::size_t k, symbol t, const action& a);
+std::string gotoWhy(const grammar& g, const itemIndex& index, const lr0Collection& states,
+                    std::size_t k, symbol n, std::int32_t to);
 
 }  // namespace grammar

@@ -94,7 +94,7 @@ TEST(why, everyChainOfEveryShippedGrammarHoldsLinkByLink) {
         for (std::size_t k = 0; k < a.slr.states; ++k)
             for (symbol t = 0; t < g.terminalCount(); ++t)
                 for (const grammar::action& act : a.slr.at(k, t))
-                    EXPECT_NE(grammar::actionWhy(g, a.lr0, r, k, t, act), "");
+                    EXPECT_NE(grammar::actionWhy(g, a.items, a.lr0, r, k, t, act), "");
         for (std::size_t p = 1; p < g.productions.size(); ++p)
             for (symbol t = 0; t < g.terminalCount(); ++t) {
                 if (grammar::holds(a.selections[p], t)) {
