@@ -173,8 +173,7 @@ std::vector<shiftLoop> shiftLoopsOf(const grammar::analysis& a) {
             return static_cast<std::uint32_t>(ways.length[x]) <
                    static_cast<std::uint32_t>(ways.length[y]);
         });
-        constexpr std::size_t tried = 8;
-        for (std::size_t i = 0; i < f.from.size() && i < tried && !l.example; ++i) {
+        for (std::size_t i = 0; i < f.from.size() && i < grammar::waysTried && !l.example; ++i) {
             std::optional<grammar::terminals> text = pathText(a.props, ways, f.from[i]);
             if (!text)
                 continue;

@@ -20,11 +20,6 @@ namespace {
 using sym = int;
 using alternative = std::vector<sym>;
 
-// Past this many productions on the way, a transformation is refused: the
-// grammar's own limit is far below, and an empty-production removal or a
-// substitution can multiply them.
-constexpr std::size_t workingProductions = 4096;
-
 struct rules {
     std::vector<std::string> terminals;  // as the notation writes each, by code
     std::vector<std::string> names;
@@ -260,8 +255,8 @@ void tidy(rules& r) {
 // --- empty productions ---------------------------------------------------
 
 void checkSize(const rules& r, std::size_t more = 0) {
-    if (productionCount(r) + more > workingProductions)
-        throw refusal{"the result would pass " + std::to_string(workingProductions) +
+    if (productionCount(r) + more > grammar::workingProductions)
+        throw refusal{"the result would pass " + std::to_string(grammar::workingProductions) +
                       " productions on the way, far more than a grammar may have"};
 }
 
@@ -276,9 +271,9 @@ void withoutEmpty(rules& r, std::vector<transformStep>& steps) {
                 if (a[i] >= 0 && empty[at(a[i])])
                     optional.push_back(i);
             if (optional.size() > 12 ||
-                made + (std::size_t{1} << optional.size()) > workingProductions)
+                made + (std::size_t{1} << optional.size()) > grammar::workingProductions)
                 throw refusal{"removing the empty productions would make more than " +
-                              std::to_string(workingProductions) + " productions"};
+                              std::to_string(grammar::workingProductions) + " productions"};
             for (std::size_t mask = 0; mask < (std::size_t{1} << optional.size()); ++mask) {
                 alternative kept;
                 std::size_t k = 0;

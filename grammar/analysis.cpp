@@ -117,11 +117,8 @@ std::vector<way> candidates(const analysis& a, const paths& lr1Ways,
         std::for_each(byCore[state].begin(), byCore[state].end(), add);
     std::stable_sort(out.begin(), out.end(),
                      [](const way& x, const way& y) { return x.length() < y.length(); });
-    // The shortest few are enough: the paths of many states of one core
-    // differ in their lookaheads, rarely in their length.
-    constexpr std::size_t tried = 8;
-    if (out.size() > tried)
-        out.resize(tried);
+    if (out.size() > waysTried)
+        out.resize(waysTried);
     if (own)
         out.push_back(*own);
     return out;

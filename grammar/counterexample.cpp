@@ -312,14 +312,13 @@ class explainer {
     // The few shortest sentences found parsed two ways, for the conflicts
     // after to try.
     void remember(const terminals& text) {
-        constexpr std::size_t kept = 6;
         if (std::find(ambiguousTexts.begin(), ambiguousTexts.end(), text) != ambiguousTexts.end())
             return;
         ambiguousTexts.push_back(text);
         std::stable_sort(
             ambiguousTexts.begin(), ambiguousTexts.end(),
             [](const terminals& x, const terminals& y) { return x.size() < y.size(); });
-        if (ambiguousTexts.size() > kept)
+        if (ambiguousTexts.size() > ambiguousKept)
             ambiguousTexts.pop_back();
     }
 

@@ -53,10 +53,6 @@ struct counterexample {
 // The tables whose conflicts get counterexamples.
 enum class conflictTable : std::uint8_t { ll1, slr1, lalr1, lr1 };
 
-// The bound the searches of one analysis share: configurations explored;
-// each conflict in turn may take an equal share of what is left.
-inline constexpr std::size_t explainBudget = 1600000;
-
 // Every conflict of an analysis given its counterexample, its tables and
 // their conflicts made; the searches share one bound between them, so that
 // a grammar of many conflicts costs no more than a few searches that meet

@@ -19,11 +19,6 @@ std::size_t at(symbol s) {
     return static_cast<std::size_t>(s);
 }
 
-// How far the searches go before they give up: far beyond what a grammar
-// within the lab's limits needs for its shortest examples.
-constexpr std::size_t searchBudget = 20000;
-constexpr std::size_t deepestStack = 64;
-
 }  // namespace
 
 // Dijkstra over the automaton's arcs, an arc weighing the lexemes of its
@@ -162,10 +157,10 @@ reach cellReached(const grammar& g, const parseTable& table, const terminals& te
     std::set<config> seen;
     std::vector<config> todo{{{0}, 0}};
     bool cut = false;  // a stack given up for its depth: what lay beyond is not known
-    for (std::size_t budget = searchBudget; !todo.empty() && budget > 0; --budget) {
+    for (std::size_t budget = exampleSearchBudget; !todo.empty() && budget > 0; --budget) {
         config c = std::move(todo.back());
         todo.pop_back();
-        if (c.first.size() > deepestStack + text.size()) {
+        if (c.first.size() > deepestExampleStack + text.size()) {
             cut = true;
             continue;
         }
@@ -238,7 +233,7 @@ class descentSearch {
         std::priority_queue<descentState, std::vector<descentState>, decltype(later)> todo(later);
         todo.push({pushed(pushed(0, lexer::termEnd), g.start()), noSymbol, 0});
         std::vector<descentState> next;
-        for (std::size_t budget = searchBudget; !todo.empty() && budget > 0; --budget) {
+        for (std::size_t budget = exampleSearchBudget; !todo.empty() && budget > 0; --budget) {
             const descentState s = todo.top();
             todo.pop();
             if (s.stack == 0 || !seen.insert(keyOf(s)).second)
@@ -321,7 +316,7 @@ class descentSearch {
                 if (!holds(selections[p], c))
                     continue;
                 const seq<symbol>& rhs = g.productions[p].rhs;
-                if (stacks[at(below)].size + rhs.size() <= deepestStack) {
+                if (stacks[at(below)].size + rhs.size() <= deepestExampleStack) {
                     std::int32_t stack = below;
                     for (std::size_t i = rhs.size(); i > 0; --i)
                         stack = pushed(stack, rhs[i - 1]);

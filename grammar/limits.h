@@ -1,6 +1,9 @@
-// How large a grammar the lab takes. Each bound keeps every analysis of a
-// grammar within it to a bounded time and memory; a grammar beyond one is
-// refused with a sentence that names the bound.
+// Every bound of the lab, each with why it is what it is: how large a
+// grammar it takes (a grammar beyond one is refused with a sentence that
+// names it), how far each analysis, search and run goes, and what the page
+// draws. Together they keep everything the lab does with a grammar within
+// them to a bounded time and memory; a search or run that meets its bound
+// says so.
 #pragma once
 
 #include <cstddef>
@@ -8,22 +11,14 @@
 
 namespace grammar {
 
+// --- The grammar -----------------------------------------------------------
+
 inline constexpr std::size_t maxTextBytes = 65536;
 inline constexpr std::size_t maxNonterminals = 64;  // the augmented start not counted
 inline constexpr std::size_t maxProductions = 256;  // the augmented start not counted
 inline constexpr std::size_t maxAlternativeSymbols = 16;
 inline constexpr std::size_t maxNameBytes = 32;
 inline constexpr std::size_t maxWordBytes = 16;  // a quoted word's, its quotes left out
-// The longest example the lab writes out, in lexemes: a grammar can make
-// its shortest texts as long as two to the power of its nonterminals.
-inline constexpr std::int32_t maxExampleLexemes = 1024;
-// The most cells in conflict the lab explains, with an example and
-// counterexamples, in the order it lists them (LL(1), LR(0), SLR(1),
-// LALR(1), LR(1)); the others are listed with their actions alone. A grammar
-// within the limits above can hold a hundred thousand, each a search:
-// explained, they would take minutes and gigabytes and teach nothing the
-// first thousand do not.
-inline constexpr std::size_t maxExplainedCells = 1024;
 // The canonical LR(1) collection grows fastest; LR(0) and LALR(1) have at
 // most as many states.
 inline constexpr std::size_t maxLr1States = 4000;
@@ -33,6 +28,65 @@ inline constexpr std::size_t maxLr1States = 4000;
 // a run or an analysis within it.
 inline constexpr std::size_t maxMemoryBytes = std::size_t{512} << 20U;
 inline constexpr std::size_t maxTextArgumentBytes = 131071;  // the longest argument Linux passes
+
+// --- Examples: the shortest text into each conflict ------------------------
+
+// The longest example the lab writes out, in lexemes: a grammar can make
+// its shortest texts as long as two to the power of its nonterminals.
+inline constexpr std::int32_t maxExampleLexemes = 1024;
+// How far the search for an example goes, in configurations, and how deep
+// its stack: far beyond what a grammar within the limits needs for its
+// shortest examples, whose stacks hold a few states a nesting.
+inline constexpr std::size_t exampleSearchBudget = 20000;
+inline constexpr std::size_t deepestExampleStack = 64;
+// The ways into a state tried for its example, or for a loop's, shortest
+// first: the paths of many LR(1) states of one core differ in their
+// lookaheads, rarely in their length.
+inline constexpr std::size_t waysTried = 8;
+
+// --- Counterexamples: whole sentences for each way out of a conflict -------
+
+// The most cells in conflict the lab explains, with an example and
+// counterexamples, in the order it lists them (LL(1), LR(0), SLR(1),
+// LALR(1), LR(1)); the others are listed with their actions alone. A grammar
+// within the limits above can hold a hundred thousand, each a search:
+// explained, they would take minutes and gigabytes and teach nothing the
+// first thousand do not.
+inline constexpr std::size_t maxExplainedCells = 1024;
+// The bound the searches of one analysis share: configurations explored;
+// each conflict in turn may take an equal share of what is left.
+inline constexpr std::size_t explainBudget = 1600000;
+// How far each search goes: configurations explored. Far beyond what the
+// shortest sentences of the shipped grammars and textbook ones need. Each
+// search also takes what it explores from the budget above, and goes no
+// further than that.
+inline constexpr std::size_t sentenceBudget = 25000;
+// What a first search for the shortest sentences may take, before one from
+// the conflict's example is tried.
+inline constexpr std::size_t quickSearch = 1500;
+inline constexpr std::size_t bothWaysBudget = 10000;  // a conflict's, all its pairs of ways
+// A sentence parsed two ways is sought no longer than this many lexemes
+// more than the longest sentence of one way.
+inline constexpr std::int32_t bothWaysLonger = 4;
+// The shortest sentences found parsed two ways, kept for the conflicts
+// after to try: a grammar's ambiguity shows in a few.
+inline constexpr std::size_t ambiguousKept = 6;
+// A stack deeper than this holds no shortest sentence of a grammar within
+// the limits: only empty reductions repeated could build it.
+inline constexpr std::int32_t deepestSentenceStack = 256;
+// How many symbols an LL(1) stack may grow by between reads for each
+// lexeme its growth owes, and once more: symbols that can vanish.
+inline constexpr std::int32_t vanishingGrowth = 16;
+
+// --- Transformations --------------------------------------------------------
+
+// Past this many productions on the way, a transformation is refused: the
+// grammar's own limit is far below, and an empty-production removal or a
+// substitution can multiply them.
+inline constexpr std::size_t workingProductions = 4096;
+
+// --- The runs of a text ----------------------------------------------------
+
 // The most steps a run of a technique takes on a text: far beyond the
 // twenty or so a lexeme costs a textbook grammar, reached only where empty
 // derivations branch at every level, which can cost two to the power of
@@ -52,5 +106,11 @@ inline constexpr std::uint64_t maxTracedSteps = std::uint64_t{1} << 16U;
 // text for any grammar that nests as texts do; 16 bytes an entry, with
 // the copies the trace keeps, well within the memory above.
 inline constexpr std::size_t maxRunDepth = std::size_t{1} << 22U;
+
+// --- The page ----------------------------------------------------------------
+
+// The most states of an LALR(1) or LR(1) automaton the page lays out:
+// Graphviz takes seconds past it, and nobody reads the picture.
+inline constexpr std::size_t mostDrawnStates = 150;
 
 }  // namespace grammar

@@ -18,13 +18,6 @@ std::size_t at(std::int32_t i) {
     return static_cast<std::size_t>(i);
 }
 
-// A stack deeper than this holds no shortest sentence of a grammar within
-// the lab's limits: only empty reductions repeated could build it.
-constexpr std::int32_t deepestStack = 256;
-// How many symbols an LL(1) stack may grow by between reads for each
-// lexeme its growth owes, and once more: symbols that can vanish.
-constexpr std::int32_t vanishingGrowth = 16;
-
 // Stacks as chains that share their older parts, each part made once, so
 // that a configuration costs a few numbers however deep its stack.
 class stackPool {
@@ -317,8 +310,8 @@ class sentenceSearch {
         const bool tooLong = f > aim.longest;
         const bool hopeless = pool[k.first].dead || pool[k.second].dead ||
                               (tooLong && aim.text != nullptr && aim.wholeText);
-        if (tooLong || pool[k.first].size > deepestStack || pool[k.second].size > deepestStack ||
-            endless(k)) {
+        if (tooLong || pool[k.first].size > deepestSentenceStack ||
+            pool[k.second].size > deepestSentenceStack || endless(k)) {
             gaveUp = gaveUp || !hopeless;
             return;
         }

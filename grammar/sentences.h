@@ -19,6 +19,7 @@
 #pragma once
 
 #include "grammar/grammar.h"
+#include "grammar/limits.h"
 #include "grammar/properties.h"
 #include "grammar/tables.h"
 
@@ -50,19 +51,6 @@ struct sentence {
     std::size_t at = 0;
     parseTree tree;
 };
-
-// How far each search goes: configurations explored. Far beyond what the
-// shortest sentences of the shipped grammars and textbook ones need. Each
-// search also takes what it explores from a budget its caller keeps, and
-// goes no further than that.
-inline constexpr std::size_t sentenceBudget = 25000;
-// What a first search for the shortest sentences may take, before one from
-// the conflict's example is tried.
-inline constexpr std::size_t quickSearch = 1500;
-inline constexpr std::size_t bothWaysBudget = 10000;  // a conflict's, all its pairs of ways
-// A sentence parsed two ways is sought no longer than this many lexemes
-// more than the longest sentence of one way.
-inline constexpr std::int32_t bothWaysLonger = 4;
 
 // The parse of one table and one cell of it in conflict, and its ways out.
 class conflictParse {

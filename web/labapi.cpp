@@ -32,9 +32,6 @@
 
 namespace {
 
-// The most states of an LALR(1) or LR(1) automaton the page lays out.
-constexpr std::size_t mostDrawnStates = 150;
-
 // The grammar analysed, or the line that says why it is not.
 struct reading {
     std::optional<grammar::analysis> done;
@@ -112,9 +109,9 @@ extern "C" char* labAnalyse(const char* text, int length) {
         j.member("lexer", exprlab::lexerDot(*r.done));
         // The automata of the other tables are laid out when the page shows
         // them, and only where they are small enough to read.
-        if (r.done->lr0.states.size() <= mostDrawnStates)
+        if (r.done->lr0.states.size() <= grammar::mostDrawnStates)
             j.member("lalr1", exprlab::lalrDot(*r.done));
-        if (r.done->lr1.complete && r.done->lr1.states.size() <= mostDrawnStates)
+        if (r.done->lr1.complete && r.done->lr1.states.size() <= grammar::mostDrawnStates)
             j.member("lr1", exprlab::lr1Dot(*r.done));
         out.line(j.done());
     });
