@@ -111,7 +111,7 @@ std::string missingText(grammar::missing why, bool topDown = false) {
                std::to_string(grammar::maxExampleLexemes) + " lexemes the lab writes out";
     case grammar::missing::unexplained:
         return "not sought: past the first " + std::to_string(grammar::maxExplainedCells) +
-               " cells in conflict, which the lab explains";
+               " cells in conflict of the class, which the lab explains";
     default:
         if (topDown)
             return "every way found to the nonterminal has another terminal next: this one "

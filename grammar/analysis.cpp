@@ -27,8 +27,8 @@ missing missingFor(std::int32_t lexemes) {
     return lexemes > maxExampleLexemes ? missing::tooLong : missing::notFound;
 }
 
-// The cells in conflict met so far, in the order the lab lists them:
-// whether the next is still one it explains.
+// The cells in conflict of one class met so far, in the order the lab
+// lists them: whether the next is still one it explains.
 class explained {
   public:
     bool next() { return ++cells <= maxExplainedCells; }
@@ -37,7 +37,8 @@ class explained {
     std::size_t cells = 0;
 };
 
-std::vector<ll1Conflict> ll1ConflictsOf(const analysis& a, explained& cap) {
+std::vector<ll1Conflict> ll1ConflictsOf(const analysis& a) {
+    explained cap;
     std::vector<ll1Conflict> out;
     descentExamples examples(a.rules, a.props, a.selections);
     for (symbol n = a.rules.augmented(); n < a.rules.symbolCnt(); ++n)
@@ -155,7 +156,8 @@ std::optional<terminals> exampleInto(const analysis& a, const parseTable& table,
 
 std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& table,
                                           const paths& lr1Ways, const paths& ownWays,
-                                          bool lr0States, explained& cap) {
+                                          bool lr0States) {
+    explained cap;
     const std::vector<std::vector<std::size_t>> cores = byCore(a);
     std::vector<cellConflict> out;
     for (std::size_t k = 0; k < table.states; ++k)
@@ -183,8 +185,9 @@ std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& t
 // terminal next, or at the end of the text (of texts alike long, one that a
 // sentence can go on with first); else the way the LR(0) automaton itself
 // goes, which then needs a lexeme the SLR(1) table has no action for.
-std::vector<lr0Conflict> lr0ConflictsOf(const analysis& a, const paths& lr1Ways, const paths& ways,
-                                        explained& cap) {
+std::vector<lr0Conflict> lr0ConflictsOf(const analysis& a, const paths& lr1Ways,
+                                        const paths& ways) {
+    explained cap;
     const std::vector<std::vector<std::size_t>> cores = byCore(a);
     const parseTable lr0Table = lr0TableOf(a.rules, a.lr0);
     const itemIndex& at = a.items;
@@ -265,17 +268,16 @@ void lookaheadTables(analysis& a) {
 // Everything beyond what the runs need: the classes' conflicts, their
 // examples and counterexamples.
 void classify(analysis& a) {
-    explained cap;
-    a.ll1 = ll1ConflictsOf(a, cap);
+    a.ll1 = ll1ConflictsOf(a);
     const paths lr0Ways =
         waysOf(a, a.lr0.states.size(), [&](std::size_t k, symbol x) { return a.lr0.go(k, x); });
     const paths lr1Ways =
         waysOf(a, a.lr1.states.size(), [&](std::size_t k, symbol x) { return a.lr1.go(k, x); });
-    a.lr0Conflicts = lr0ConflictsOf(a, lr1Ways, lr0Ways, cap);
-    a.slrConflicts = cellConflictsOf(a, a.slr, lr1Ways, lr0Ways, true, cap);
-    a.lalrConflicts = cellConflictsOf(a, a.lalr, lr1Ways, lr0Ways, true, cap);
+    a.lr0Conflicts = lr0ConflictsOf(a, lr1Ways, lr0Ways);
+    a.slrConflicts = cellConflictsOf(a, a.slr, lr1Ways, lr0Ways, true);
+    a.lalrConflicts = cellConflictsOf(a, a.lalr, lr1Ways, lr0Ways, true);
     if (a.lr1.complete)
-        a.lr1Conflicts = cellConflictsOf(a, a.lr1Table, lr1Ways, lr1Ways, false, cap);
+        a.lr1Conflicts = cellConflictsOf(a, a.lr1Table, lr1Ways, lr1Ways, false);
     (void)explainConflicts(a);
 }
 

@@ -46,12 +46,13 @@ inline constexpr std::size_t waysTried = 8;
 
 // --- Counterexamples: whole sentences for each way out of a conflict -------
 
-// The most cells in conflict the lab explains, with an example and
-// counterexamples, in the order it lists them (LL(1), LR(0), SLR(1),
-// LALR(1), LR(1)); the others are listed with their actions alone. A grammar
-// within the limits above can hold a hundred thousand, each a search:
-// explained, they would take minutes and gigabytes and teach nothing the
-// first thousand do not.
+// The most cells in conflict (for LR(0), states) the lab explains in each
+// class, with an example and counterexamples, in the order it lists them;
+// the others are listed with their actions alone. A grammar within the
+// limits above can hold a hundred thousand, each a search: explained, they
+// would take minutes and gigabytes and teach nothing the first thousand do
+// not. Each class has its own, so that every class is explained, and
+// LR(1)'s ambiguous sentences, found first, serve the others' conflicts.
 inline constexpr std::size_t maxExplainedCells = 1024;
 // The bound the searches of one analysis share: configurations explored;
 // each conflict in turn may take an equal share of what is left.

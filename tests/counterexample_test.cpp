@@ -427,36 +427,38 @@ TEST(counterexamples, spendNoMoreThanTheirBound) {
         }
 }
 
-// Eight ambiguous lists of the same 32 words put more cells in conflict
-// than the lab explains: every one is listed, the first so many in the
-// order the lab lists them explained, the rest with their actions alone
-// and no search begun.
-TEST(counterexamples, ofMoreCellsThanTheLabExplainsStopAtTheFirstSoMany) {
-    std::string text = "S -> A | B | C | D | E | F | G | H\n";
-    for (const char n : std::string("ABCDEFGH"))
-        text += std::string{n, ' ', '-', '>', ' ', n, ' ', n} + " | T\n";
-    text += "T -> \"w0\"";
+// Thirty-four ambiguous lists of the same 32 words put more cells in
+// conflict in each class than the lab explains: every one is listed, the
+// first so many of each class in the order the lab lists them explained,
+// the rest with their actions alone and no search begun.
+TEST(counterexamples, ofMoreCellsThanTheLabExplainsStopAtTheFirstSoManyOfEachClass) {
+    std::string text = "S -> N0";
+    std::string lists;
+    for (int n = 0; n < 34; ++n) {
+        const std::string name = "N" + std::to_string(n);
+        text += n > 0 ? " | " + name : "";
+        lists.append(name).append(" -> ").append(name).append(" ").append(name).append(" | T\n");
+    }
+    text += "\n" + lists + "T -> \"w0\"";
     for (int w = 1; w < 32; ++w)
         text += " | \"w" + std::to_string(w) + "\"";
     const ::grammar::analysed done = analyse(::grammar::read(text).read);
     ASSERT_TRUE(done.done);
     const analysis& a = *done.done;
-    // Listed as the report lists them, each with whether it was explained.
-    std::vector<std::pair<missing, bool>> listed;
-    const auto note = [&](missing why, bool sought) { listed.emplace_back(why, sought); };
-    for (const ll1Conflict& c : a.ll1)
-        note(c.why, c.counter.sought);
-    for (const lr0Conflict& c : a.lr0Conflicts)
-        note(c.why, c.why != missing::unexplained);
-    for (const auto* conflicts : {&a.slrConflicts, &a.lalrConflicts, &a.lr1Conflicts})
-        for (const cellConflict& c : *conflicts)
-            note(c.why, c.counter.sought);
-    ASSERT_GT(listed.size(), maxExplainedCells + 100);
-    for (std::size_t k = 0; k < listed.size(); ++k) {
-        const bool explained = k < maxExplainedCells;
-        EXPECT_EQ(listed[k].first == missing::unexplained, !explained) << k;
-        EXPECT_EQ(listed[k].second, explained) << k;
-    }
+    // Each class's conflicts as the report lists them: whether each was
+    // left unexplained, and whether its counterexample was sought.
+    const auto holds = [](const auto& conflicts, const char* name) {
+        ASSERT_GT(conflicts.size(), maxExplainedCells) << name;
+        for (std::size_t k = 0; k < conflicts.size(); ++k) {
+            const bool explained = k < maxExplainedCells;
+            EXPECT_EQ(conflicts[k].why == missing::unexplained, !explained) << name << " " << k;
+            EXPECT_EQ(conflicts[k].counter.sought, explained) << name << " " << k;
+        }
+    };
+    holds(a.ll1, "LL(1)");
+    holds(a.slrConflicts, "SLR(1)");
+    holds(a.lalrConflicts, "LALR(1)");
+    holds(a.lr1Conflicts, "LR(1)");
     const cellConflict& last = a.lr1Conflicts.back();
     EXPECT_FALSE(last.example);
     EXPECT_TRUE(exprlab::counterexampleLines(a.rules, last.counter, {"shift", "reduce"}).empty());
