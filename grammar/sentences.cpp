@@ -1,5 +1,6 @@
 #include "grammar/sentences.h"
 
+#include "grammar/flatmap.h"
 #include "grammar/limits.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <functional>
 #include <queue>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 
 namespace grammar {
@@ -34,15 +34,14 @@ class stackPool {
     std::int32_t pushed(std::int32_t below, std::int32_t top, std::int32_t owes) {
         const std::uint64_t key =
             static_cast<std::uint64_t>(below) << 32U | static_cast<std::uint32_t>(top);
-        if (const auto known = made.find(key); known != made.end())
-            return known->second;
+        const auto [id, fresh] = made.emplace(key, static_cast<std::int32_t>(parts.size()));
+        if (!fresh)
+            return *id;
         const part& under = parts[at(below)];
         parts.push_back({top, below, under.size + 1,
                          lexemesPlus(under.owed, owes < 0 ? maxExampleLexemes + 1 : owes),
                          under.dead || owes < 0});
-        const auto id = static_cast<std::int32_t>(parts.size() - 1);
-        made.emplace(key, id);
-        return id;
+        return *id;
     }
     std::int32_t popped(std::int32_t id, std::size_t n) const {
         for (; n > 0; --n)
@@ -53,7 +52,7 @@ class stackPool {
 
   private:
     std::vector<part> parts{{noSymbol, 0, 0, 0, false}};
-    std::unordered_map<std::uint64_t, std::int32_t> made;
+    flatMap<std::uint64_t, std::int32_t, mixed64> made;
 };
 
 // A way a parse moves on from a stack with a lexeme committed to: it
@@ -160,7 +159,7 @@ class sentenceSearch {
             const auto [f, depth, k] = todo.top();
             (void)depth;
             todo.pop();
-            if (f > best[keyOf(configs[at(k)])])
+            if (f > *best.find(keyOf(configs[at(k)])))
                 continue;
             --left;
             expand(k);
@@ -208,7 +207,7 @@ class sentenceSearch {
     stackPool pool;
     stackPool texts;  // the texts read, sharing their beginnings
     std::vector<config> configs;
-    std::unordered_map<configKey, std::int32_t, keyHash> best;  // the fewest lexemes owed pushed
+    flatMap<configKey, std::int32_t, keyHash> best;  // the fewest lexemes owed pushed
     using queued = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
     std::priority_queue<queued, std::vector<queued>, std::greater<>> todo;
     std::vector<std::int32_t> reached;
@@ -315,10 +314,12 @@ class sentenceSearch {
             gaveUp = gaveUp || !hopeless;
             return;
         }
-        const configKey key = keyOf(k);
-        if (const auto known = best.find(key); known != best.end() && known->second <= f)
-            return;
-        best[key] = f;
+        const auto [known, fresh] = best.emplace(keyOf(k), f);
+        if (!fresh) {
+            if (*known <= f)
+                return;
+            *known = f;
+        }
         configs.push_back(k);
         const auto id = static_cast<std::int32_t>(configs.size() - 1);
         todo.emplace(f, pool[k.first].size + pool[k.second].size, id);
