@@ -1,13 +1,13 @@
 #include "grammar/examples.h"
 
 #include "grammar/limits.h"
+#include "grammar/stackpool.h"
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <queue>
 #include <set>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -226,9 +226,9 @@ class descentSearch {
     std::optional<terminals> run(symbol nonterminal, symbol t, bool firstOnly) {
         std::unordered_set<std::uint64_t> seen;
         const auto later = [&](const descentState& a, const descentState& b) {
-            return texts[at(a.read)].length != texts[at(b.read)].length
-                       ? texts[at(a.read)].length > texts[at(b.read)].length
-                       : stacks[at(a.stack)].size > stacks[at(b.stack)].size;
+            return texts[a.read].size != texts[b.read].size
+                       ? texts[a.read].size > texts[b.read].size
+                       : stacks[a.stack].size > stacks[b.stack].size;
         };
         std::priority_queue<descentState, std::vector<descentState>, decltype(later)> todo(later);
         todo.push({pushed(pushed(0, lexer::termEnd), g.start()), noSymbol, 0});
@@ -238,7 +238,7 @@ class descentSearch {
             todo.pop();
             if (s.stack == 0 || !seen.insert(keyOf(s)).second)
                 continue;
-            const symbol top = stacks[at(s.stack)].top;
+            const symbol top = stacks[s.stack].top;
             if (top == nonterminal && (s.committed == noSymbol || s.committed == t))
                 return textOf(s.read, t);
             next.clear();
@@ -250,46 +250,23 @@ class descentSearch {
     }
 
   private:
-    struct stackPart {
-        symbol top;
-        std::int32_t below;
-        std::size_t size;
-    };
-    struct textPart {
-        symbol last;
-        std::int32_t before;
-        std::size_t length;
-    };
     const grammar& g;
     const std::vector<termSet>& selections;
     std::vector<std::vector<std::size_t>> alternatives;  // per nonterminal
-    std::vector<stackPart> stacks{{noSymbol, 0, 0}};
-    std::unordered_map<std::uint64_t, std::int32_t> made;
-    std::vector<textPart> texts{{noSymbol, 0, 0}};
+    stackPool stacks;
+    stackPool texts;  // the terminals read, the last on top
 
     std::uint64_t keyOf(const descentState& s) const {
         return static_cast<std::uint64_t>(s.stack) *
                    static_cast<std::uint64_t>(g.terminalCount() + 1) +
                static_cast<std::uint64_t>(s.committed + 1);
     }
-    std::int32_t pushed(std::int32_t below, symbol x) {
-        const std::uint64_t key =
-            static_cast<std::uint64_t>(below) << 32U | static_cast<std::uint32_t>(x);
-        if (const auto known = made.find(key); known != made.end())
-            return known->second;
-        stacks.push_back({x, below, stacks[at(below)].size + 1});
-        const auto id = static_cast<std::int32_t>(stacks.size() - 1);
-        made.emplace(key, id);
-        return id;
-    }
-    std::int32_t readOn(std::int32_t before, symbol t) {
-        texts.push_back({t, before, texts[at(before)].length + 1});
-        return static_cast<std::int32_t>(texts.size() - 1);
-    }
+    std::int32_t pushed(std::int32_t below, symbol x) { return stacks.pushed(below, x); }
+    std::int32_t readOn(std::int32_t before, symbol t) { return texts.pushed(before, t); }
     terminals textOf(std::int32_t read, symbol t) const {
         terminals out;
-        for (std::int32_t k = read; k != 0; k = texts[at(k)].before)
-            out.push_back(texts[at(k)].last);
+        for (std::int32_t k = read; k != 0; k = texts[k].below)
+            out.push_back(texts[k].top);
         std::reverse(out.begin(), out.end());
         if (t != lexer::termEnd)
             out.push_back(t);
@@ -300,7 +277,7 @@ class descentSearch {
     // top read, or the nonterminal on top replaced by an alternative whose
     // selection set holds the terminal it commits to.
     void successors(const descentState& s, bool firstOnly, std::vector<descentState>& out) {
-        const stackPart& part = stacks[at(s.stack)];
+        const stackPool::part& part = stacks[s.stack];
         const symbol top = part.top;
         const std::int32_t below = part.below;
         if (g.isTerminal(top)) {
@@ -316,7 +293,8 @@ class descentSearch {
                 if (!holds(selections[p], c))
                     continue;
                 const seq<symbol>& rhs = g.productions[p].rhs;
-                if (stacks[at(below)].size + rhs.size() <= deepestExampleStack) {
+                if (static_cast<std::size_t>(stacks[below].size) + rhs.size() <=
+                    deepestExampleStack) {
                     std::int32_t stack = below;
                     for (std::size_t i = rhs.size(); i > 0; --i)
                         stack = pushed(stack, rhs[i - 1]);

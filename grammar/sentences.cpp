@@ -2,6 +2,7 @@
 
 #include "grammar/flatmap.h"
 #include "grammar/limits.h"
+#include "grammar/stackpool.h"
 
 #include <algorithm>
 #include <array>
@@ -17,43 +18,6 @@ namespace {
 std::size_t at(std::int32_t i) {
     return static_cast<std::size_t>(i);
 }
-
-// Stacks as chains that share their older parts, each part made once, so
-// that a configuration costs a few numbers however deep its stack.
-class stackPool {
-  public:
-    struct part {
-        std::int32_t top;
-        std::int32_t below;
-        std::int32_t size;
-        std::int32_t owed;  // lexemes its symbols still derive, at least
-        bool dead;          // a symbol of it derives no text at all
-    };
-
-    // owes < 0: a symbol that derives no text.
-    std::int32_t pushed(std::int32_t below, std::int32_t top, std::int32_t owes) {
-        const std::uint64_t key =
-            static_cast<std::uint64_t>(below) << 32U | static_cast<std::uint32_t>(top);
-        const auto [id, fresh] = made.emplace(key, static_cast<std::int32_t>(parts.size()));
-        if (!fresh)
-            return *id;
-        const part& under = parts[at(below)];
-        parts.push_back({top, below, under.size + 1,
-                         lexemesPlus(under.owed, owes < 0 ? maxExampleLexemes + 1 : owes),
-                         under.dead || owes < 0});
-        return *id;
-    }
-    std::int32_t popped(std::int32_t id, std::size_t n) const {
-        for (; n > 0; --n)
-            id = parts[at(id)].below;
-        return id;
-    }
-    const part& operator[](std::int32_t id) const { return parts[at(id)]; }
-
-  private:
-    std::vector<part> parts{{noSymbol, 0, 0, 0, false}};
-    flatMap<std::uint64_t, std::int32_t, mixed64> made;
-};
 
 // A way a parse moves on from a stack with a lexeme committed to: it
 // reads the lexeme, rewrites its stack by a production (a reduction, an

@@ -1,0 +1,54 @@
+// stackPool: the stacks of a search as chains that share their older
+// parts, each part made once, so that a configuration costs a number
+// however deep its stack, and two configurations with one stack hold the
+// same number. The searches for examples and for sentences keep their
+// stacks (of states, of symbols) and the texts they read in one each.
+#pragma once
+
+#include "grammar/flatmap.h"
+#include "grammar/limits.h"
+#include "grammar/properties.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace grammar {
+
+class stackPool {
+  public:
+    struct part {
+        std::int32_t top;
+        std::int32_t below;
+        std::int32_t size;
+        std::int32_t owed;  // lexemes its symbols still derive, at least
+        bool dead;          // a symbol of it derives no text at all
+    };
+
+    // The stack 0 is the empty one. owes: the lexemes top derives at
+    // least, < 0 where it derives no text.
+    std::int32_t pushed(std::int32_t below, std::int32_t top, std::int32_t owes = 0) {
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(below) << 32U | static_cast<std::uint32_t>(top);
+        const auto [id, fresh] = made.emplace(key, static_cast<std::int32_t>(parts.size()));
+        if (!fresh)
+            return *id;
+        const part& under = (*this)[below];
+        parts.push_back({top, below, under.size + 1,
+                         lexemesPlus(under.owed, owes < 0 ? maxExampleLexemes + 1 : owes),
+                         under.dead || owes < 0});
+        return *id;
+    }
+    std::int32_t popped(std::int32_t id, std::size_t n) const {
+        for (; n > 0; --n)
+            id = (*this)[id].below;
+        return id;
+    }
+    const part& operator[](std::int32_t id) const { return parts[static_cast<std::size_t>(id)]; }
+
+  private:
+    std::vector<part> parts{{-1, 0, 0, 0, false}};
+    flatMap<std::uint64_t, std::int32_t, mixed64> made;
+};
+
+}  // namespace grammar
