@@ -110,8 +110,15 @@ inline constexpr std::size_t maxRunDepth = std::size_t{1} << 22U;
 
 // --- The page ----------------------------------------------------------------
 
-// The most states of an LALR(1) or LR(1) automaton the page lays out:
-// Graphviz takes seconds past it, and nobody reads the picture.
+// The most states of an automaton the page lays out: Graphviz takes
+// seconds past it, and nobody reads the picture.
 inline constexpr std::size_t mostDrawnStates = 150;
+// Graphviz's time grows with the cube of a picture's arcs or so: 110
+// arcs take a tenth of a second (an LR(0) automaton of eight binary
+// operators), 210 a second, 500 twenty seconds. A picture of more arcs
+// than the first bound is laid out only when asked for; of more than the
+// second, not at all: its table shows it whole.
+inline constexpr std::size_t mostLaidOutArcs = 200;
+inline constexpr std::size_t mostDrawnArcs = 600;
 
 }  // namespace grammar

@@ -39,25 +39,27 @@ function startWorker() {
   };
   // A transformation or a drawing asked of a worker an edit ended is asked again.
   if (transforming) worker.postMessage(transforming.message);
-  if (drawing) worker.postMessage(drawing.message);
+  for (const d of drawings.values()) worker.postMessage(d.message);
 }
 
-// A picture laid out by Graphviz when the page first needs it: then(svg),
-// svg null where Graphviz could not. A newer request replaces one under
-// way.
-let drawing = null;
+// A picture laid out by Graphviz when the page first needs it, or when the
+// learner asks for it: then(svg), svg null where Graphviz could not. The
+// pictures asked for are laid out one after another, each answered; a
+// newer grammar drops them.
+const drawings = new Map();
 let drawn = 0;
 function draw(dot, then) {
   drawn += 1;
-  drawing = { message: { draw: dot, id: drawn }, then };
-  worker.postMessage(drawing.message);
+  const d = { message: { draw: dot, id: drawn }, then };
+  drawings.set(drawn, d);
+  worker.postMessage(d.message);
 }
 
 function gotDrawing(data) {
-  if (!drawing || data.id !== drawing.message.id) return;
-  const { then } = drawing;
-  drawing = null;
-  then(data.drawn);
+  const d = drawings.get(data.id);
+  if (!d) return;
+  drawings.delete(data.id);
+  d.then(data.drawn);
 }
 
 // The grammar transformed by the module, as exprlab --transform writes it:
@@ -78,8 +80,9 @@ function gotTransformed(line) {
 function send(edit) {
   // A newer grammar drops the pictures of the last: the worker would lay
   // them out before it read the grammar.
-  if (drawingFor) {
+  if (drawingFor || drawings.size) {
     drawingFor = null;
+    drawings.clear();
     worker.terminate();
     startWorker();
   }

@@ -29,6 +29,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -88,6 +90,64 @@ extern "C" char* labSamples() {
     }
 }
 
+namespace {
+
+// The arcs of a picture: its lines that join two nodes.
+std::size_t arcsOf(std::string_view dot) {
+    std::size_t arcs = 0;
+    for (std::size_t at = 0; at < dot.size();) {
+        const std::size_t end = std::min(dot.find('\n', at), dot.size());
+        const std::string_view line = dot.substr(at, end - at);
+        const std::size_t name = line.find_first_not_of(' ');
+        const std::size_t after = name == std::string_view::npos ? name : line.find(' ', name);
+        if (after != std::string_view::npos && line.substr(after, 4) == " -> ")
+            ++arcs;
+        at = end + 1;
+    }
+    return arcs;
+}
+
+// {"dot": {name: graph, ..., "arcs": {name: n}, "onRequest": [name, ...]}}:
+// the pictures the page may lay out, the automata only where they have
+// few enough states to read, each only where Graphviz lays it out in a
+// minute or so; those that would take it more than a second or so
+// offered, laid out only when asked for. The automata of the LALR(1) and
+// LR(1) tables wait until the page shows them, whatever their size.
+std::string picturesJson(const grammar::analysis& a) {
+    const bool fewStates = a.lr0.states.size() <= grammar::mostDrawnStates;
+    const bool lr1Drawn = a.lr1.complete && a.lr1.states.size() <= grammar::mostDrawnStates;
+    const std::pair<const char*, std::optional<std::string>> made[] = {
+        {"walk", exprlab::walkDot(a)},
+        {"shift", fewStates ? std::optional(exprlab::shiftDot(a)) : std::nullopt},
+        {"lexer", exprlab::lexerDot(a)},
+        {"lalr1", fewStates ? std::optional(exprlab::lalrDot(a)) : std::nullopt},
+        {"lr1", lr1Drawn ? std::optional(exprlab::lr1Dot(a)) : std::nullopt}};
+    exprtrace::jsonLine j;
+    j.object().key("dot").object();
+    std::vector<std::pair<const char*, std::size_t>> arcs;
+    std::vector<std::string> onRequest;
+    for (const auto& [name, dot] : made) {
+        if (!dot)
+            continue;
+        arcs.emplace_back(name, arcsOf(*dot));
+        if (arcs.back().second > grammar::mostDrawnArcs)
+            continue;
+        j.member(name, *dot);
+        if (arcs.back().second > grammar::mostLaidOutArcs)
+            onRequest.emplace_back(name);
+    }
+    j.key("arcs").object();
+    for (const auto& [name, n] : arcs)
+        j.member(name, n);
+    j.close().key("onRequest").array();
+    for (const std::string& name : onRequest)
+        j.value(name);
+    j.close().close().close();
+    return j.done();
+}
+
+}  // namespace
+
 // The grammar's bytes and their number: a NUL in them is an error to show
 // at its place, not the end of the text.
 extern "C" char* labAnalyse(const char* text, int length) {
@@ -103,17 +163,7 @@ extern "C" char* labAnalyse(const char* text, int length) {
         const grammar::reasons why = grammar::reasonsOf(r.done->rules, r.done->sets);
         out.line(exprlab::whyJson(*r.done, why));
         out.line(exprlab::reasonsJson(*r.done, why));
-        exprtrace::jsonLine j;
-        j.object().key("dot").object();
-        j.member("walk", exprlab::walkDot(*r.done)).member("shift", exprlab::shiftDot(*r.done));
-        j.member("lexer", exprlab::lexerDot(*r.done));
-        // The automata of the other tables are laid out when the page shows
-        // them, and only where they are small enough to read.
-        if (r.done->lr0.states.size() <= grammar::mostDrawnStates)
-            j.member("lalr1", exprlab::lalrDot(*r.done));
-        if (r.done->lr1.complete && r.done->lr1.states.size() <= grammar::mostDrawnStates)
-            j.member("lr1", exprlab::lr1Dot(*r.done));
-        out.line(j.done());
+        out.line(picturesJson(*r.done));
     });
 }
 

@@ -22,12 +22,18 @@ function svg(viz, graph) {
 
 // The pictures of an analysis; none where Graphviz could not lay them out,
 // which the page says, keeping the tables. The automata of the LALR(1)
-// and LR(1) tables wait until the page shows them.
+// and LR(1) tables wait until the page shows them; a picture the module
+// offers (one that would keep Graphviz long), until the learner asks, and
+// one too large to read is never laid out.
 function drawn(lines, viz) {
   const dot = lines.split('\n').map((l) => (l.startsWith('{"dot"') ? JSON.parse(l).dot : null)).find((d) => d);
   if (!dot) return { pictures: null };
+  const pictures = {};
   try {
-    return { pictures: { walk: svg(viz, dot.walk), shift: svg(viz, dot.shift), lexer: svg(viz, dot.lexer) } };
+    for (const name of ['walk', 'shift', 'lexer']) {
+      if (dot[name] && !dot.onRequest.includes(name)) pictures[name] = svg(viz, dot[name]);
+    }
+    return { pictures };
   } catch (e) {
     return { pictures: null, drawingError: String(e) };
   }

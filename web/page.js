@@ -278,9 +278,12 @@ function gotPictures(drawn, text, drawingError) {
   const on = state.grammar === null ? grammarEditor.builtinText() : state.grammar;
   if (on !== text) return;
   $('grammar-status').textContent = drawingError ? 'Graphviz could not lay the pictures out: ' + drawingError : '';
-  tablePictures.slr1 = drawn ? drawn.shift : null;
+  const dots = (state.lab && state.lab.dot) || {};
+  for (const name of ['walk', 'shift', 'lexer']) {
+    if (dots[name] && !offered(name)) laidOut[name] = drawn ? drawn[name] || null : null;
+  }
   if (state.grammar !== null) {
-    showDerivedPictures(drawn);
+    showDerivedPictures();
     pictures.indexLexer();
     showTablePicture(true);
   }
@@ -288,13 +291,49 @@ function gotPictures(drawn, text, drawingError) {
   document.body.dataset.pictured = state.analyses;
 }
 
-// The pictures derived from a learner's grammar, or where they are still
-// to come, a note that says so.
+// The pictures of a learner's grammar, by the name its graph has in the
+// analysis: each laid out by Graphviz once, the SVG kept (null where
+// Graphviz could not); one that would keep Graphviz long offered, and laid
+// out when asked for; one too large to read said so.
+let laidOut = {};
+let layingOutNow = new Set();  // the pictures whose layout is under way
 const layingOut = 'Being laid out by Graphviz…';
-function showDerivedPictures(drawn, laying = false) {
-  const note = laying ? layingOut : undefined;
-  pictures.replace('syntax-graph', drawn && drawn.walk, 'The syntax graph derived from the grammar', note);
-  pictures.replace('lexer-automaton', drawn && drawn.lexer, 'The lexer derived from the grammar\'s terminals', note);
+
+function offered(name) {
+  const dots = state.lab && state.lab.dot;
+  return Boolean(dots && dots.onRequest && dots.onRequest.includes(name));
+}
+
+// A picture in its box: laid out, being laid out, offered or too large;
+// what: its name in a sentence; whole: where the page shows it whole.
+function showPicture(id, name, title, what, whole) {
+  const dots = (state.lab && state.lab.dot) || {};
+  const arcs = dots.arcs ? dots.arcs[name] : undefined;
+  if (laidOut[name] !== undefined) return pictures.replace(id, laidOut[name], title);
+  if (!dots[name]) {
+    return pictures.replace(id, null, title, arcs === undefined ? undefined
+      : what + ' has ' + arcs + ' arcs, more than the page lays out; ' + whole + '.');
+  }
+  if (!offered(name) || layingOutNow.has(name)) return pictures.replace(id, null, title, layingOut);
+  const lab = state.lab;
+  pictures.offer(id, title, what + ' has ' + arcs + ' arcs: Graphviz may take a minute to lay it out.', () => {
+    layingOutNow.add(name);
+    pictures.replace(id, null, title, layingOut);
+    grammarEditor.draw(dots[name], (svg) => {
+      if (state.lab !== lab) return;
+      laidOut[name] = svg;
+      showDerivedPictures();
+      showTablePicture(true);
+    });
+  });
+}
+
+function showDerivedPictures() {
+  showPicture('syntax-graph', 'walk', 'The syntax graph derived from the grammar', 'The syntax graph',
+    'the grammar above shows it whole');
+  showPicture('lexer-automaton', 'lexer', 'The lexer derived from the grammar\'s terminals', 'The lexer',
+    'the grammar\'s terminals show it whole');
+  pictures.indexLexer();
 }
 
 // A grammar with errors and none read before it: the grammar line shows it
@@ -328,8 +367,9 @@ let ranGrammar = null;
 
 // ---- The table the shift-reduce parse runs on -----------------------------
 
-// The automata of the tables, laid out as they are first shown.
-let tablePictures = {};
+// The automata of the tables, by the names of their graphs; laid out as
+// they are first shown, the SLR(1) one with the other pictures.
+const tableGraphs = { slr1: 'shift', lalr1: 'lalr1', lr1: 'lr1' };
 
 // On a learner's grammar the parse runs on the table chosen, which names
 // the picture and the items shown; shiftcheck keeps its SLR(1) table.
@@ -351,27 +391,29 @@ const tableTitles = { slr1: 'SLR(1)', lalr1: 'LALR(1)', lr1: 'LR(1)' };
 function showTablePicture(drawnNow = false) {
   if (state.grammar === null || !state.lab) return;
   const kind = runTable();
+  const name = tableGraphs[kind];
   const title = 'The grammar\'s ' + tableTitles[kind] + ' automaton';
   const lr = state.lab.lr[kind];
-  if (kind !== 'slr1' && tablePictures[kind] === undefined) {
-    const dot = state.lab.dot && state.lab.dot[kind];
-    // The module leaves out an automaton too large to lay out and read.
-    if (!dot || !lr.states) {
-      pictures.replace('shift-automaton', null, title, lr.states ? 'The ' + tableTitles[kind] + ' automaton has ' +
-        lr.states.length + ' states, more than the page lays out; its table shows them all.' : undefined);
-      return;
-    }
-    const lab = state.lab;
-    grammarEditor.draw(dot, (svg) => {
-      if (state.lab !== lab) return;
-      tablePictures[kind] = svg;
-      if (runTable() === kind) showTablePicture(true);
-    });
+  const dots = state.lab.dot || {};
+  // The module leaves out an automaton of too many states to read.
+  if (laidOut[name] === undefined && (!dots[name] || !lr.states) && !(dots.arcs && name in dots.arcs)) {
+    pictures.replace('shift-automaton', null, title, lr.states ? 'The ' + tableTitles[kind] + ' automaton has ' +
+      lr.states.length + ' states, more than the page lays out; its table shows them all.' : undefined);
     return;
   }
-  pictures.replace('shift-automaton', tablePictures[kind], title,
-    tablePictures[kind] === undefined ? layingOut : undefined);
-  if (drawnNow) render();
+  // The SLR(1) automaton comes with the other pictures; the others are
+  // laid out once asked for.
+  if (laidOut[name] === undefined && kind !== 'slr1' && dots[name] && !offered(name) && !layingOutNow.has(name)) {
+    const lab = state.lab;
+    layingOutNow.add(name);
+    grammarEditor.draw(dots[name], (svg) => {
+      if (state.lab !== lab) return;
+      laidOut[name] = svg;
+      if (runTable() === kind) showTablePicture(true);
+    });
+  }
+  showPicture('shift-automaton', name, title, 'The ' + tableTitles[kind] + ' automaton', 'its table shows it whole');
+  if (drawnNow && laidOut[name]) render();
 }
 
 function useTable(kind) {
@@ -381,7 +423,7 @@ function useTable(kind) {
   showTablePicture();
 }
 function showAnalysis() {
-  const { read, pictures: drawn, grammar } = state.read;
+  const { read, grammar } = state.read;
   // The grammar's own terminals name the columns, the sets and the lexemes.
   if (read.analysis.terminals) state.names = read.analysis.terminals;
   state.lab = labModel.modelOf(read, state.names);
@@ -403,9 +445,10 @@ function showAnalysis() {
   $('code-who').textContent = derived ? '(derived from the grammar: a procedure a nonterminal, an alternative a' +
     ' line that tests its selection set; the line at work lit)' : codeWho;
   // The pictures come after the analysis, once Graphviz has laid them out.
-  tablePictures = { slr1: drawn ? drawn.shift : undefined };
+  laidOut = {};
+  layingOutNow = new Set();
   if (derived) {
-    showDerivedPictures(drawn, true);
+    showDerivedPictures();
     codePanel.showDerived(state.lab);
   } else {
     pictures.restore('syntax-graph');

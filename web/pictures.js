@@ -92,6 +92,19 @@ function replace(id, svgText, title, why = 'Graphviz could not lay this picture 
   zoomOf(box);
 }
 
+// In the place of a picture that would keep Graphviz long: why, and a
+// button that asks for it.
+function offer(id, title, why, ask) {
+  replace(id, null, title, why);
+  const note = document.getElementById(id).querySelector('p.undrawn');
+  note.classList.add('offered');
+  const button = note.appendChild(document.createElement('button'));
+  button.type = 'button';
+  button.className = 'lay-out';
+  button.textContent = 'Lay it out';
+  button.addEventListener('click', ask);
+}
+
 // The program's own picture again.
 function restore(id) {
   const kept = originals.get(id);
@@ -131,6 +144,6 @@ function indexLexer() {
   }
 }
 
-return { mark, clearMarks, scrollToMarked, zoom, openFull, setUp, lexArcs, indexLexer, replace, restore };
+return { mark, clearMarks, scrollToMarked, zoom, openFull, setUp, lexArcs, indexLexer, replace, offer, restore };
 
 })();

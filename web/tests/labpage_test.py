@@ -403,6 +403,27 @@ def what_overruns_is_stopped(p):
     p.js('grammarEditor.limits.analysis = 20000')
 
 
+def a_large_picture_waits_to_be_asked_for(p):
+    """Twelve binary operators make an LR(0) automaton of 211 arcs, which
+    would keep Graphviz a second or more: the analysis and the other
+    pictures come without it, and it is offered, laid out when asked for
+    with the parse's marks on it."""
+    ops = '+ - * / % ^ & | < > = !'.split()
+    text = 'E -> ' + ' | '.join('E "%s" E' % o for o in ops) + ' | "(" E ")" | identifier'
+    check(open_grammar(p, text), 'twelve operators: opened')
+    check(wait_for(lambda: p.js('return document.body.dataset.pictured') == p.js('return document.body.dataset.analyses'), 10),
+          'twelve operators: the pictures laid out at once come')
+    box = p.driver.find_element(By.ID, 'shift-automaton')
+    check(box.text.startswith('The SLR(1) automaton has 211 arcs') and not box.find_elements(By.TAG_NAME, 'svg'),
+          'twelve operators: the automaton is offered: %r' % box.text)
+    check(p.js('return document.querySelector("#syntax-graph svg") !== null'), 'twelve operators: the syntax graph is drawn')
+    button = box.find_element(By.CSS_SELECTOR, 'button.lay-out')
+    p.js('arguments[0].scrollIntoView({block: "center"})', button)
+    button.send_keys(Keys.ENTER)
+    check(wait_for(lambda: box.find_elements(By.CSS_SELECTOR, 'svg .current'), 60),
+          'twelve operators: laid out when asked for, the state at work marked')
+
+
 def a_grammar_of_its_own_words(p, args):
     """The dangling else as the book writes it: its words head the tables'
     columns, its lexer is drawn with every word readable on it, and the
@@ -960,6 +981,7 @@ def main():
         a_run_that_would_reduce_for_ever_stops(p, args)
         a_grammar_of_its_own_words(p, args)
         the_goto_is_lit_where_a_reduction_uncovers(p)
+        a_large_picture_waits_to_be_asked_for(p)
         what_overruns_is_stopped(p)
         a_bad_word_is_shown_at_its_place(p, args, os.path.join(args.samples, 'ambiguous.grammar'))
         markup_stays_text(p)
