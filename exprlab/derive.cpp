@@ -94,7 +94,7 @@ exprtrace::vocabulary labVocabulary(const grammar::analysis& a, grammar::lrClass
              a.selections[p]});
     const grammar::parseTable* shifts = grammar::tableFor(a, table);
     if (shifts == nullptr)
-        shifts = &a.slr;
+        shifts = &a.slr.cells;
     for (std::size_t k = 0; k < shifts->states; ++k) {
         grammar::termSet row = 0;
         for (symbol t = 0; t < a.rules.terminalCount(); ++t)

@@ -38,7 +38,7 @@ class reductions {
 
     // The next reduction, or none.
     const reduction* next() {
-        const grammar::parseTable& table = a.slr;
+        const grammar::parseTable& table = a.slr.cells;
         const auto top = static_cast<std::size_t>(stack.back());
         if (table.at(top, t).empty())
             return nullptr;
@@ -69,7 +69,7 @@ class reductions {
 
 // Far more moves than reductions that end can make.
 std::size_t mostMoves(const grammar::analysis& a) {
-    return 64 * (a.slr.states + 1);
+    return 64 * (a.slr.cells.states + 1);
 }
 
 // Where the reductions from q before t repeat for ever: the state the
@@ -106,7 +106,7 @@ std::vector<std::size_t> roundOf(const grammar::analysis& a, std::size_t state, 
 // What the parse of a text, terminal by terminal, does: where it stopped
 // rather than reduce for ever, if it did.
 std::optional<endlessLoop> loopOn(const grammar::analysis& a, const grammar::terminals& text) {
-    shiftParser<shiftcheck::silentShift> parser(a.rules, a.derivedLexer, a.slr, {},
+    shiftParser<shiftcheck::silentShift> parser(a.rules, a.derivedLexer, a.slr.cells, {},
                                                 grammar::runStepsFor(text.size()));
     std::size_t at = 0;
     (void)parser.run([&] { return at < text.size() ? text[at++] : lexer::termEnd; });
@@ -151,9 +151,9 @@ std::vector<shiftLoop> shiftLoopsOf(const grammar::analysis& a) {
         std::size_t state = 0;
         std::size_t production = 0;
     };
-    grammar::loopGuard guard(a.slr.states, a.slr.nonterminals, 1);
+    grammar::loopGuard guard(a.slr.cells.states, a.slr.cells.nonterminals, 1);
     std::map<std::pair<std::vector<std::size_t>, symbol>, found> loops;
-    for (std::size_t q = 0; q < a.slr.states; ++q)
+    for (std::size_t q = 0; q < a.slr.cells.states; ++q)
         for (symbol t = 0; t < a.rules.terminalCount(); ++t)
             if (const auto loop = loopFrom(a, guard, q, t)) {
                 found& f = loops[{roundOf(a, loop->first, t), t}];

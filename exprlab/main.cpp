@@ -77,9 +77,6 @@ struct commandLine {
     const char* answer = nullptr;  // what --help or --version prints instead
 };
 
-constexpr grammar::lrClass lrClasses[] = {grammar::lrClass::slr1, grammar::lrClass::lalr1,
-                                          grammar::lrClass::lr1};
-
 // An option that takes the next argument: --grammar FILE, --dot walk|shift|lexer,
 // --table slr1|lalr1|lr1.
 bool valueOption(std::string_view arg, const char* value, commandLine& c) {
@@ -97,12 +94,12 @@ bool valueOption(std::string_view arg, const char* value, commandLine& c) {
     } else if (arg == "--table") {
         const std::string_view named = value != nullptr ? value : "";
         const auto* found =
-            std::find_if(std::begin(lrClasses), std::end(lrClasses),
-                         [&](grammar::lrClass k) { return named == grammar::keyOf(k); });
-        if (found == std::end(lrClasses))
+            std::find_if(grammar::lrClasses.begin(), grammar::lrClasses.end(),
+                         [&](const grammar::lrClassRow& row) { return named == row.key; });
+        if (found == grammar::lrClasses.end())
             c.error = "--table takes slr1, lalr1 or lr1";
         else
-            c.table = *found;
+            c.table = found->of;
     } else {
         return false;
     }

@@ -63,7 +63,7 @@ bool shiftRunMeets(const grammar::analysis& a, const grammar::terminals& example
         return false;
     bool met = false;
     shiftParser<shiftMeeting> parser(
-        a.rules, a.derivedLexer, table != nullptr ? *table : a.slr,
+        a.rules, a.derivedLexer, table != nullptr ? *table : a.slr.cells,
         shiftMeeting{{}, static_cast<std::int32_t>(state), terminal, &met},
         grammar::runStepsFor(example.size()));
     (void)parser.run(reader(example));

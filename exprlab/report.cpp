@@ -280,7 +280,7 @@ void slrLines(const grammar::analysis& a, std::vector<std::string>& out) {
     tableLines(a,
                "SLR(1) table (ACTION: s shifts to a state, r reduces by a production, "
                "acc accepts; GOTO after each nonterminal)",
-               a.slr, out);
+               a.slr.cells, out);
 }
 
 // Item sets with the terminals each item may be followed by, a state's
@@ -314,7 +314,7 @@ void lalrLines(const grammar::analysis& a, std::vector<std::string>& out) {
         [&](std::size_t k) { return grammar::lalrItemsOf(la, a.lr0, a.lalrKernels, k); },
         [](std::size_t k) { return "state " + std::to_string(k); }, out);
     tableLines(a, "LALR(1) table (the LR(0) states; a complete item reduces on its lookaheads)",
-               a.lalr, out);
+               a.lalr.cells, out);
 }
 
 void lr1Lines(const grammar::analysis& a, std::vector<std::string>& out) {
@@ -330,7 +330,7 @@ void lr1Lines(const grammar::analysis& a, std::vector<std::string>& out) {
         a, a.lr1.states.size(),
         [&](std::size_t k) { return grammar::lr1ItemsOf(la, a.lr0, a.lr1, k); },
         [&](std::size_t k) { return lr1StateText(a, k); }, out);
-    tableLines(a, "LR(1) table (its states as numbered above)", a.lr1Table, out);
+    tableLines(a, "LR(1) table (its states as numbered above)", a.lr1Table.cells, out);
 }
 
 std::string verdict(std::size_t conflicts, const char* what) {
@@ -380,31 +380,16 @@ void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
         return "    state " + std::to_string(c.state) + "; example " +
                exampleOf(a.rules, c.example, c.why);
     });
-    cellLines(a, "SLR(1)", a.slrConflicts, false, out);
-    cellLines(a, "LALR(1)", a.lalrConflicts, false, out);
+    for (const grammar::lrClassRow& row : grammar::lrClasses)
+        if (row.of != grammar::lrClass::lr1 || a.lr1.complete)
+            cellLines(a, row.name, (a.*row.table).conflicts, row.of == grammar::lrClass::lr1, out);
     if (a.lr1.complete) {
-        cellLines(a, "LR(1)", a.lr1Conflicts, true, out);
         out.push_back("  (LR(1) has " + std::to_string(a.lr1.states.size()) + " states, LR(0) " +
                       std::to_string(a.lr0.states.size()) + ")");
     } else {
         out.push_back("  LR(1):   too large: " + a.lr1Refused);
         out.push_back("  (LR(0) has " + std::to_string(a.lr0.states.size()) + " states)");
     }
-}
-
-// The classes whose tables the declared precedences resolved, each with
-// its cells.
-struct resolvedIn {
-    const char* kind;
-    const char* name;
-    const std::vector<grammar::precedenceChoice>* choices;
-    const std::vector<std::size_t>* dropped;  // the states the resolution left no way into
-};
-
-std::vector<resolvedIn> resolvedCells(const grammar::analysis& a) {
-    return {{"slr1", "SLR(1)", &a.slrPrecedence, &a.slrDropped},
-            {"lalr1", "LALR(1)", &a.lalrPrecedence, &a.lalrDropped},
-            {"lr1", "LR(1)", &a.lr1Precedence, &a.lr1Dropped}};
 }
 
 // Why the precedences chose what a cell keeps.
@@ -440,27 +425,29 @@ std::string chosenText(const grammar::precedenceChoice& c) {
 }
 
 void precedenceLines(const grammar::analysis& a, std::vector<std::string>& out) {
-    bool any = false;
-    for (const resolvedIn& r : resolvedCells(a))
-        any = any || !r.choices->empty() || !r.dropped->empty();
-    if (!any)
+    const auto resolved = [&](const grammar::lrClassRow& row) {
+        const grammar::lrTable& t = a.*row.table;
+        return !t.precedence.empty() || !t.dropped.empty();
+    };
+    if (std::none_of(grammar::lrClasses.begin(), grammar::lrClasses.end(), resolved))
         return;
     out.emplace_back("");
     out.emplace_back("Resolved by precedence and associativity (no longer conflicts)");
-    for (const resolvedIn& r : resolvedCells(a)) {
-        addLines(out, *r.choices, [&](const grammar::precedenceChoice& c) {
-            return "  " + padded(std::string(r.name) + ",", 9) + "state " +
+    for (const grammar::lrClassRow& row : grammar::lrClasses) {
+        const std::vector<std::size_t>& dropped = (a.*row.table).dropped;
+        addLines(out, (a.*row.table).precedence, [&](const grammar::precedenceChoice& c) {
+            return "  " + padded(std::string(row.name) + ",", 9) + "state " +
                    std::to_string(c.state) + " on " + std::string(a.rules.shortNameOf(c.terminal)) +
                    ": " + listed(actionTexts(c.before), "or") + " -> " + chosenText(c) + ": " +
                    precedenceReason(a, c);
         });
-        if (!r.dropped->empty())
+        if (!dropped.empty())
             out.push_back(
-                "  " + padded(std::string(r.name) + ",", 9) +
-                (r.dropped->size() == 1 ? "state " : "states ") +
-                listed(texts(*r.dropped, [](std::size_t k) { return std::to_string(k); }), "and") +
+                "  " + padded(std::string(row.name) + ",", 9) +
+                (dropped.size() == 1 ? "state " : "states ") +
+                listed(texts(dropped, [](std::size_t k) { return std::to_string(k); }), "and") +
                 " dropped: no move of the resolved table reaches " +
-                (r.dropped->size() == 1 ? "it" : "them"));
+                (dropped.size() == 1 ? "it" : "them"));
     }
 }
 
@@ -492,22 +479,19 @@ void exampleJson(jsonLine& j, const grammar::grammar& g,
         j.member("noExample", missingText(why, topDown));
 }
 
-void cellsJson(jsonLine& j, const grammar::analysis& a,
-               const std::vector<grammar::cellConflict>& conflicts) {
+void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::lrClassRow& row) {
+    const grammar::lrTable& of = a.*row.table;
+    const bool lr1 = row.of == grammar::lrClass::lr1;
     j.key("conflicts").array();
-    for (const grammar::cellConflict& c : conflicts) {
+    for (const grammar::cellConflict& c : of.conflicts) {
         j.object().member("state", c.state);
         j.member("terminal", a.rules.shortNameOf(c.terminal));
         j.member("actions", actionTexts(c.actions));
         exampleJson(j, a.rules, c.example, c.why);
         // Each example opens the run on its own table.
-        const bool lr1 = &conflicts == &a.lr1Conflicts;
         const std::size_t core = lr1 ? a.lr1.states[c.state].core : c.state;
-        const grammar::parseTable& table = lr1                              ? a.lr1Table
-                                           : &conflicts == &a.lalrConflicts ? a.lalr
-                                                                            : a.slr;
         if (c.example)
-            j.member("met", shiftRunMeets(a, *c.example, c.state, c.terminal, &table));
+            j.member("met", shiftRunMeets(a, *c.example, c.state, c.terminal, &of.cells));
         if (lr1)
             j.member("core", core);
         counterexampleJson(j, a.rules, c.counter);
@@ -629,7 +613,7 @@ void aheadStatesJson(jsonLine& j, const grammar::analysis& a, std::size_t states
 
 // The LALR(1) and LR(1) tables, where the analysis made them.
 void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a) {
-    if (a.lalr.states == 0)
+    if (a.lalr.cells.states == 0)
         return;
     const grammar::lookaheads la(a.rules, a.sets);
     j.key("lalr1").object();
@@ -637,7 +621,7 @@ void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a) {
         j, a, a.lr0.states.size(),
         [&](std::size_t k) { return grammar::lalrItemsOf(la, a.lr0, a.lalrKernels, k); },
         [&](std::size_t k) { j.member("kernel", a.lr0.states[k].kernel.size()); });
-    cellsJson(j, a, a.lalr);
+    cellsJson(j, a, a.lalr.cells);
     j.close().key("lr1").object();
     if (!a.lr1.complete) {
         j.member("refused", a.lr1Refused).close();
@@ -653,7 +637,7 @@ void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a) {
                                    kernel.begin(), kernel.end(),
                                    [](grammar::termSet ahead) { return ahead != 0; })));
         });
-    cellsJson(j, a, a.lr1Table);
+    cellsJson(j, a, a.lr1Table.cells);
     j.close();
 }
 
@@ -738,26 +722,21 @@ std::string analysisJson(const grammar::analysis& a) {
         j.close();
     }
     j.close().close();
-    const auto dropped = [&](const std::vector<std::size_t>& states) {
-        j.member("dropped", std::vector<std::int32_t>(states.begin(), states.end()));
-    };
-    cellsJson(j.key("slr1").object(), a, a.slrConflicts);
-    dropped(a.slrDropped);
-    j.close();
-    cellsJson(j.key("lalr1").object(), a, a.lalrConflicts);
-    dropped(a.lalrDropped);
-    j.close();
-    j.key("lr1").object();
-    if (a.lr1.complete)
-        j.member("states", a.lr1.states.size());
-    else
-        j.key("states").null().member("refused", a.lr1Refused);
-    cellsJson(j, a, a.lr1Conflicts);
-    dropped(a.lr1Dropped);
-    j.close().key("precedence").array();
-    for (const resolvedIn& r : resolvedCells(a))
-        for (const grammar::precedenceChoice& c : *r.choices) {
-            j.object().member("class", r.kind).member("state", c.state);
+    for (const grammar::lrClassRow& row : grammar::lrClasses) {
+        j.key(row.key).object();
+        if (row.of == grammar::lrClass::lr1 && a.lr1.complete)
+            j.member("states", a.lr1.states.size());
+        else if (row.of == grammar::lrClass::lr1)
+            j.key("states").null().member("refused", a.lr1Refused);
+        cellsJson(j, a, row);
+        const std::vector<std::size_t>& dropped = (a.*row.table).dropped;
+        j.member("dropped", std::vector<std::int32_t>(dropped.begin(), dropped.end()));
+        j.close();
+    }
+    j.key("precedence").array();
+    for (const grammar::lrClassRow& row : grammar::lrClasses)
+        for (const grammar::precedenceChoice& c : (a.*row.table).precedence) {
+            j.object().member("class", row.key).member("state", c.state);
             j.member("terminal", a.rules.shortNameOf(c.terminal));
             j.member("chosen", chosenText(c)).member("why", precedenceReason(a, c)).close();
         }
@@ -778,7 +757,7 @@ std::string tablesJson(const grammar::analysis& a) {
     productionsJson(j, a.rules);
     ll1CellsJson(j, a);
     statesJson(j, a);
-    cellsJson(j, a, a.slr);
+    cellsJson(j, a, a.slr.cells);
     j.key("lr1Cores").array();
     for (const grammar::lr1State& s : a.lr1.states)
         j.value(s.core);

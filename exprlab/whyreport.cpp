@@ -55,7 +55,7 @@ void setJson(exprtrace::jsonLine& j, const grammar::analysis& a, const grammar::
 // Why each action of an SLR(1) cell is there, in the cell's order.
 std::vector<std::string> actionWhys(const grammar::analysis& a, const grammar::reasons& r,
                                     std::size_t k, symbol t) {
-    const auto& cell = a.slr.at(k, t);
+    const auto& cell = a.slr.cells.at(k, t);
     std::vector<std::string> out(cell.size());
     std::transform(cell.begin(), cell.end(), out.begin(), [&](const grammar::action& act) {
         return grammar::actionWhy(a.rules, a.items, a.lr0, r, k, t, act);
@@ -101,15 +101,15 @@ void whyText(const grammar::analysis& a, const grammar::reasons& r,
             if (grammar::holds(a.selections[p], t))
                 write("    " + grammar::ll1Why(g, a.sets, r, p, t));
     write("  SLR(1) table");
-    for (std::size_t k = 0; k < a.slr.states; ++k) {
+    for (std::size_t k = 0; k < a.slr.cells.states; ++k) {
         for (symbol t = 0; t < g.terminalCount(); ++t)
             for (const std::string& why : actionWhys(a, r, k, t))
                 write("    " + why);
-        for (std::size_t n = 0; n < a.slr.nonterminals; ++n)
-            if (a.slr.go(k, n) >= 0)
+        for (std::size_t n = 0; n < a.slr.cells.nonterminals; ++n)
+            if (a.slr.cells.go(k, n) >= 0)
                 write("    " + grammar::gotoWhy(g, a.items, a.lr0, k,
                                                 g.augmented() + static_cast<symbol>(n),
-                                                a.slr.go(k, n)));
+                                                a.slr.cells.go(k, n)));
     }
 }
 
@@ -154,19 +154,19 @@ std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r) {
                 j.member(std::string(g.nameOf(n)) + " " + termName(g, t), texts);
         }
     j.close().key("action").object();
-    for (std::size_t k = 0; k < a.slr.states; ++k)
+    for (std::size_t k = 0; k < a.slr.cells.states; ++k)
         for (symbol t = 0; t < g.terminalCount(); ++t) {
             const std::vector<std::string> texts = actionWhys(a, r, k, t);
             if (!texts.empty())
                 j.member(std::to_string(k) + " " + termName(g, t), texts);
         }
     j.close().key("goto").object();
-    for (std::size_t k = 0; k < a.slr.states; ++k)
-        for (std::size_t n = 0; n < a.slr.nonterminals; ++n)
-            if (a.slr.go(k, n) >= 0) {
+    for (std::size_t k = 0; k < a.slr.cells.states; ++k)
+        for (std::size_t n = 0; n < a.slr.cells.nonterminals; ++n)
+            if (a.slr.cells.go(k, n) >= 0) {
                 const symbol s = g.augmented() + static_cast<symbol>(n);
                 j.member(std::to_string(k) + " " + std::string(g.nameOf(s)),
-                         grammar::gotoWhy(g, a.items, a.lr0, k, s, a.slr.go(k, n)));
+                         grammar::gotoWhy(g, a.items, a.lr0, k, s, a.slr.cells.go(k, n)));
             }
     return j.done();
 }

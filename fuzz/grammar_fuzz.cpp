@@ -155,7 +155,7 @@ void counterexampleHolds(const grammar::analysis& a, const grammar::counterexamp
 void counterexamplesHold(const grammar::analysis& a) {
     for (const grammar::ll1Conflict& c : a.ll1)
         counterexampleHolds(a, c.counter, c.alternatives.size(), c.terminal);
-    for (const auto* list : {&a.slrConflicts, &a.lalrConflicts, &a.lr1Conflicts})
+    for (const auto* list : {&a.slr.conflicts, &a.lalr.conflicts, &a.lr1Table.conflicts})
         for (const grammar::cellConflict& c : *list)
             counterexampleHolds(a, c.counter, c.actions.size(), c.terminal);
 }
@@ -230,9 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!analysed.done)
         return 0;
     const grammar::analysis& a = *analysed.done;
-    examplesLeadIntoTheirCells(a, a.slr, a.slrConflicts);
-    examplesLeadIntoTheirCells(a, a.lalr, a.lalrConflicts);
-    examplesLeadIntoTheirCells(a, a.lr1Table, a.lr1Conflicts);
+    examplesLeadIntoTheirCells(a, a.slr.cells, a.slr.conflicts);
+    examplesLeadIntoTheirCells(a, a.lalr.cells, a.lalr.conflicts);
+    examplesLeadIntoTheirCells(a, a.lr1Table.cells, a.lr1Table.conflicts);
     counterexamplesHold(a);
     require(!exprlab::walkDot(a).empty() && !exprlab::shiftDot(a).empty() &&
             !exprlab::lalrDot(a).empty() && !exprlab::lexerDot(a).empty());

@@ -109,7 +109,7 @@ std::vector<way> candidates(const analysis& a, const paths& lr1Ways,
                             symbol t, bool lr0States, const std::optional<way>& own) {
     std::vector<way> out;
     const auto add = [&](std::size_t k) {
-        if (!a.lr1Table.at(k, t).empty() && lr1Ways.length[k] >= 0)
+        if (!a.lr1Table.cells.at(k, t).empty() && lr1Ways.length[k] >= 0)
             out.push_back({&lr1Ways, k});
     };
     if (!lr0States)
@@ -204,10 +204,10 @@ std::vector<lr0Conflict> lr0ConflictsOf(const analysis& a, const paths& lr1Ways,
             for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
                 // The text may end there: the parse stands in the state all
                 // the same, whatever it does next.
-                if (t != lexer::termEnd && a.slr.at(k, t).empty())
+                if (t != lexer::termEnd && a.slr.cells.at(k, t).empty())
                     continue;
                 std::optional<terminals> text =
-                    exampleInto(a, a.slr, lr1Ways, cores, own, k, t, true);
+                    exampleInto(a, a.slr.cells, lr1Ways, cores, own, k, t, true);
                 if (text && (!example || text->size() < example->size()))
                     example = std::move(text);
             }
@@ -244,23 +244,25 @@ paths waysOf(const analysis& a, std::size_t states,
     return pathsOf(a.rules, a.props, states, go);
 }
 
-// The LALR(1) and canonical LR(1) tables, their conflicts resolved as the
-// SLR(1) table's are.
+// A table made, its conflicts resolved by the declared precedences and the
+// states that leaves no way into dropped, as every table's are.
+void resolved(const grammar& g, lrTable& t, parseTable cells) {
+    t.cells = std::move(cells);
+    t.precedence = resolveByPrecedence(g, t.cells);
+    t.dropped = dropUnreached(t.cells);
+    forgetDropped(t.precedence, t.dropped);
+}
+
+// The LALR(1) and canonical LR(1) tables.
 void lookaheadTables(analysis& a) {
     const grammar& g = a.rules;
     const lookaheads la(g, a.sets);
     a.lalrKernels = lalrKernelsOf(g, la, a.lr0);
-    a.lalr = lalrTableOf(g, la, a.lr0, a.lalrKernels);
-    a.lalrPrecedence = resolveByPrecedence(g, a.lalr);
-    a.lalrDropped = dropUnreached(a.lalr);
-    forgetDropped(a.lalrPrecedence, a.lalrDropped);
+    resolved(g, a.lalr, lalrTableOf(g, la, a.lr0, a.lalrKernels));
     a.lr1 = lr1Of(g, la, a.lr0, maxLr1States);
-    if (a.lr1.complete) {
-        a.lr1Table = lr1TableOf(g, la, a.lr0, a.lr1);
-        a.lr1Precedence = resolveByPrecedence(g, a.lr1Table);
-        a.lr1Dropped = dropUnreached(a.lr1Table);
-        forgetDropped(a.lr1Precedence, a.lr1Dropped);
-    } else
+    if (a.lr1.complete)
+        resolved(g, a.lr1Table, lr1TableOf(g, la, a.lr0, a.lr1));
+    else
         a.lr1Refused = "its canonical collection has more than " + std::to_string(maxLr1States) +
                        " states, the most the lab builds";
 }
@@ -274,10 +276,14 @@ void classify(analysis& a) {
     const paths lr1Ways =
         waysOf(a, a.lr1.states.size(), [&](std::size_t k, symbol x) { return a.lr1.go(k, x); });
     a.lr0Conflicts = lr0ConflictsOf(a, lr1Ways, lr0Ways);
-    a.slrConflicts = cellConflictsOf(a, a.slr, lr1Ways, lr0Ways, true);
-    a.lalrConflicts = cellConflictsOf(a, a.lalr, lr1Ways, lr0Ways, true);
-    if (a.lr1.complete)
-        a.lr1Conflicts = cellConflictsOf(a, a.lr1Table, lr1Ways, lr1Ways, false);
+    for (const lrClassRow& row : lrClasses) {
+        // The canonical LR(1) table has states of its own; the others, the
+        // LR(0) automaton's.
+        const bool lr0States = row.of != lrClass::lr1;
+        if (lr0States || a.lr1.complete)
+            (a.*row.table).conflicts = cellConflictsOf(a, (a.*row.table).cells, lr1Ways,
+                                                       lr0States ? lr0Ways : lr1Ways, lr0States);
+    }
     (void)explainConflicts(a);
 }
 
@@ -371,10 +377,7 @@ analysed analyse(const grammar& g, depth made) {
         return {std::nullopt, "the canonical LR(0) collection of this grammar has more than " +
                                   std::to_string(maxLr1States) +
                                   " states, the most the lab builds"};
-    a.slr = slrTableOf(g, a.lr0, a.sets);
-    a.slrPrecedence = resolveByPrecedence(g, a.slr);
-    a.slrDropped = dropUnreached(a.slr);
-    forgetDropped(a.slrPrecedence, a.slrDropped);
+    resolved(g, a.slr, slrTableOf(g, a.lr0, a.sets));
     if (made != depth::runs)
         lookaheadTables(a);
     if (made == depth::everything)
@@ -383,22 +386,8 @@ analysed analyse(const grammar& g, depth made) {
 }
 
 const parseTable* tableFor(const analysis& a, lrClass c) {
-    switch (c) {
-    case lrClass::slr1:
-        return &a.slr;
-    case lrClass::lalr1:
-        return a.lalr.states > 0 ? &a.lalr : nullptr;
-    default:
-        return a.lr1.complete && a.lr1Table.states > 0 ? &a.lr1Table : nullptr;
-    }
-}
-
-const char* keyOf(lrClass c) {
-    return c == lrClass::slr1 ? "slr1" : c == lrClass::lalr1 ? "lalr1" : "lr1";
-}
-
-const char* nameOf(lrClass c) {
-    return c == lrClass::slr1 ? "SLR(1)" : c == lrClass::lalr1 ? "LALR(1)" : "LR(1)";
+    const parseTable& cells = (a.*rowOf(c).table).cells;
+    return cells.states > 0 ? &cells : nullptr;
 }
 
 }  // namespace grammar

@@ -22,6 +22,7 @@
 #include "grammar/sets.h"
 #include "grammar/tables.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,17 @@ enum class depth : std::uint8_t { runs, tables, everything };
 // The LR tables a shift-reduce parse can run on.
 enum class lrClass : std::uint8_t { slr1, lalr1, lr1 };
 
+// An LR table of the lab with all it says of the grammar: its cells, its
+// conflicts resolved by the declared precedences where there are any; the
+// resolutions; the states they left no way into; the cells still in
+// conflict.
+struct lrTable {
+    parseTable cells;
+    std::vector<precedenceChoice> precedence;
+    std::vector<std::size_t> dropped;
+    std::vector<cellConflict> conflicts;
+};
+
 struct analysis {
     grammar rules;
     itemIndex items;       // built once, for whoever reads the states' items
@@ -102,24 +114,15 @@ struct analysis {
     properties props;
     std::vector<termSet> selections;  // per production
     lr0Collection lr0;
-    parseTable slr;  // its conflicts resolved by declared precedences, where there are any
-    std::vector<precedenceChoice> slrPrecedence;
-    std::vector<std::size_t> slrDropped;  // the states the resolution left no way into
-    // The rest, made only for everything.
+    lrTable slr;
+    // The rest, made only for everything (the SLR(1) table's conflicts too).
     std::vector<ll1Conflict> ll1;
     std::vector<lr0Conflict> lr0Conflicts;
-    std::vector<cellConflict> slrConflicts;
     std::vector<std::vector<termSet>> lalrKernels;  // per LR(0) state, per kernel item
-    parseTable lalr;
-    std::vector<precedenceChoice> lalrPrecedence;
-    std::vector<std::size_t> lalrDropped;
-    std::vector<cellConflict> lalrConflicts;
+    lrTable lalr;
     lr1Collection lr1;
     std::string lr1Refused;  // where LR(1) was not built: why
-    parseTable lr1Table;
-    std::vector<precedenceChoice> lr1Precedence;
-    std::vector<std::size_t> lr1Dropped;
-    std::vector<cellConflict> lr1Conflicts;
+    lrTable lr1Table;
 };
 
 struct analysed {
@@ -129,12 +132,44 @@ struct analysed {
 
 analysed analyse(const grammar& g, depth made = depth::everything);
 
+// The LR classes as rows, in the order of lrClass, which is the order the
+// lab lists them in: each one's key, as JSON and the command line name it;
+// its name; its table in the analysis. A new LR class is a row.
+struct lrClassRow {
+    lrClass of;
+    const char* key;
+    const char* name;
+    lrTable analysis::*table;
+};
+
+inline constexpr std::array<lrClassRow, 3> lrClasses{{
+    {lrClass::slr1, "slr1", "SLR(1)", &analysis::slr},
+    {lrClass::lalr1, "lalr1", "LALR(1)", &analysis::lalr},
+    {lrClass::lr1, "lr1", "LR(1)", &analysis::lr1Table},
+}};
+
+constexpr bool inClassOrder() {
+    for (std::size_t k = 0; k < lrClasses.size(); ++k)
+        if (static_cast<std::size_t>(lrClasses[k].of) != k)
+            return false;
+    return true;
+}
+static_assert(inClassOrder(), "a class's row stands at its lrClass");
+
+constexpr const lrClassRow& rowOf(lrClass c) {
+    return lrClasses[static_cast<std::size_t>(c)];
+}
+
 // The table of a class, its conflicts resolved by the declared precedences;
 // none where it was not made (LR(1) past its limit, or not asked for).
 const parseTable* tableFor(const analysis& a, lrClass c);
 // "slr1", "lalr1", "lr1", as JSON and the command line name them; and
 // "SLR(1)", "LALR(1)", "LR(1)".
-const char* keyOf(lrClass c);
-const char* nameOf(lrClass c);
+constexpr const char* keyOf(lrClass c) {
+    return rowOf(c).key;
+}
+constexpr const char* nameOf(lrClass c) {
+    return rowOf(c).name;
+}
 
 }  // namespace grammar

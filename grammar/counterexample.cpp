@@ -87,22 +87,20 @@ class explainer {
         return out;
     }
 
-    counterexample of(conflictTable kind, const cellConflict& c) {
-        const parseTable& table = kind == conflictTable::slr1    ? a.slr
-                                  : kind == conflictTable::lalr1 ? a.lalr
-                                                                 : a.lr1Table;
+    counterexample of(lrClass kind, const cellConflict& c) {
+        const parseTable& table = (a.*rowOf(kind).table).cells;
         const conflictParse parse = conflictParse::lr(g, table, c.state, c.terminal);
         std::vector<std::string> ways;
         std::vector<bool> searched;
         std::vector<std::string> slrOnly;
         for (const action& x : c.actions) {
             ways.push_back(actionText(x));
-            const bool alone = kind == conflictTable::slr1 && slrAlone(c.state, c.terminal, x);
+            const bool alone = kind == lrClass::slr1 && slrAlone(c.state, c.terminal, x);
             searched.push_back(!alone);
             if (alone)
                 slrOnly.push_back(followPart(c.state, c.terminal, x));
         }
-        proven = !mayBeAmbiguous() || (kind != conflictTable::lr1 && lr1Lacks(c.state, c.terminal));
+        proven = !mayBeAmbiguous() || (kind != lrClass::lr1 && lr1Lacks(c.state, c.terminal));
         counterexample out =
             sentencesFor(parse, searched, ways, c.example, c.terminal, c.why == missing::noText);
         for (std::size_t i = 0; i < searched.size(); ++i)
@@ -111,7 +109,7 @@ class explainer {
         std::vector<std::string> parts = slrOnly;
         const std::vector<std::string> more = wayParts(out, ways, searched);
         parts.insert(parts.end(), more.begin(), more.end());
-        if (kind == conflictTable::lalr1)
+        if (kind == lrClass::lalr1)
             mergedPart(c, out, parts);
         if (parts.empty())
             parts.push_back(lrGeneric(kind));
@@ -142,7 +140,7 @@ class explainer {
     // table too: without conflicts there, before the declared precedences
     // resolve any, the grammar is unambiguous.
     bool mayBeAmbiguous() const {
-        return !a.lr1.complete || !a.lr1Conflicts.empty() || !a.lr1Precedence.empty();
+        return !a.lr1.complete || !a.lr1Table.conflicts.empty() || !a.lr1Table.precedence.empty();
     }
 
     // Whether no LR(1) state with the items of LR(0) state k takes two
@@ -153,10 +151,10 @@ class explainer {
             return false;
         const auto here = [&](std::size_t m) { return a.lr1.states[m].core == k; };
         for (std::size_t m = 0; m < a.lr1.states.size(); ++m)
-            if (here(m) && a.lr1Table.conflicts(m, t))
+            if (here(m) && a.lr1Table.cells.conflicts(m, t))
                 return false;
         return std::none_of(
-            a.lr1Precedence.begin(), a.lr1Precedence.end(),
+            a.lr1Table.precedence.begin(), a.lr1Table.precedence.end(),
             [&](const precedenceChoice& p) { return here(p.state) && p.terminal == t; });
     }
 
@@ -468,8 +466,8 @@ class explainer {
         return out;
     }
 
-    std::string lrGeneric(conflictTable kind) const {
-        if (kind != conflictTable::lr1 && proven)
+    std::string lrGeneric(lrClass kind) const {
+        if (kind != lrClass::lr1 && proven)
             return "each action has a sentence of its own, and " + notParsedBothWays() +
                    ": LR(1)'s states, which keep apart the ways into this one, tell them apart";
         return "each action has a sentence of its own, and " + notParsedBothWays() +
@@ -547,14 +545,14 @@ class explainer {
         for (std::size_t m = 0; m < a.lr1.states.size(); ++m) {
             if (a.lr1.states[m].core != c.state)
                 continue;
-            if (a.lr1Table.conflicts(m, c.terminal))
+            if (a.lr1Table.cells.conflicts(m, c.terminal))
                 return;
             states.push_back(m);
         }
         std::vector<std::string> each;
         for (const std::size_t m : states) {
             std::vector<std::string> brings;
-            for (const action& x : a.lr1Table.at(m, c.terminal)) {
+            for (const action& x : a.lr1Table.cells.at(m, c.terminal)) {
                 const action same = onCores(a.lr1, x);
                 if (std::find(c.actions.begin(), c.actions.end(), same) != c.actions.end())
                     brings.push_back(actionText(same));
@@ -580,7 +578,7 @@ class explainer {
     // The shortest sentence found that the LR(1) parse accepts through
     // state m with t next.
     std::optional<terminals> reaching(std::size_t m, symbol t) {
-        const conflictParse parse = conflictParse::lr(g, a.lr1Table, m, t);
+        const conflictParse parse = conflictParse::lr(g, a.lr1Table.cells, m, t);
         const conflictParse::found f = parse.needing(std::vector<bool>(parse.ways(), true), budget);
         std::optional<terminals> best;
         for (const auto& s : f.sentences)
@@ -592,18 +590,19 @@ class explainer {
 
 }  // namespace
 
-// LR(1) first: its ambiguous sentences, found in its own states, serve the
-// other tables' conflicts too.
-// Each conflict in turn takes an equal share of what the bound has left,
-// and what one leaves is there for those after it: none goes without.
+// The LR classes last to first, LR(1) first: its ambiguous sentences, found in its own states,
+// serve the other tables' conflicts too. Each conflict in turn takes an equal share of what the
+// bound has left, and what one leaves is there for those after it: none goes without.
 std::size_t explainConflicts(analysis& a, std::size_t bound) {
     explainer e(a, bound);
     const auto sought = [](const auto& c) { return c.why != missing::unexplained; };
     const auto count = [&](const auto& conflicts) {
         return static_cast<std::size_t>(std::count_if(conflicts.begin(), conflicts.end(), sought));
     };
-    std::size_t left =
-        count(a.lr1Conflicts) + count(a.lalrConflicts) + count(a.slrConflicts) + count(a.ll1);
+    std::size_t left = std::accumulate(lrClasses.begin(), lrClasses.end(), count(a.ll1),
+                                       [&](std::size_t sum, const lrClassRow& row) {
+                                           return sum + count((a.*row.table).conflicts);
+                                       });
     const auto next = [&](auto& c, const auto& explainOne) {
         if (!sought(c))
             return;
@@ -611,12 +610,9 @@ std::size_t explainConflicts(analysis& a, std::size_t bound) {
         c.counter = e.withinShare(explainOne);
         c.counter.sought = true;
     };
-    for (cellConflict& c : a.lr1Conflicts)
-        next(c, [&] { return e.of(conflictTable::lr1, c); });
-    for (cellConflict& c : a.lalrConflicts)
-        next(c, [&] { return e.of(conflictTable::lalr1, c); });
-    for (cellConflict& c : a.slrConflicts)
-        next(c, [&] { return e.of(conflictTable::slr1, c); });
+    for (auto row = lrClasses.rbegin(); row != lrClasses.rend(); ++row)
+        for (cellConflict& c : (a.*row->table).conflicts)
+            next(c, [&] { return e.of(row->of, c); });
     for (ll1Conflict& c : a.ll1)
         next(c, [&] { return e.of(c); });
     return e.spent();

@@ -50,9 +50,6 @@ struct counterexample {
     std::vector<std::optional<terminals>> reaching;
 };
 
-// The tables whose conflicts get counterexamples.
-enum class conflictTable : std::uint8_t { ll1, slr1, lalr1, lr1 };
-
 // Every conflict of an analysis given its counterexample, its tables and
 // their conflicts made; the searches share one bound between them, so that
 // a grammar of many conflicts costs no more than a few searches that meet

@@ -236,9 +236,9 @@ void conflictsHold(const analysis& a, const std::string& name) {
               c.alternatives.size(), c.terminal, [&](const terminals& text, const wayRule& rule) {
                   return ll1Accepts(a, text, c.nonterminal, c.terminal, c.alternatives, rule);
               });
-    cellsHold(a, name, "SLR(1)", a.slr, a.slrConflicts);
-    cellsHold(a, name, "LALR(1)", a.lalr, a.lalrConflicts);
-    cellsHold(a, name, "LR(1)", a.lr1Table, a.lr1Conflicts);
+    cellsHold(a, name, "SLR(1)", a.slr.cells, a.slr.conflicts);
+    cellsHold(a, name, "LALR(1)", a.lalr.cells, a.lalr.conflicts);
+    cellsHold(a, name, "LR(1)", a.lr1Table.cells, a.lr1Table.conflicts);
 }
 
 TEST(counterexamples, ofEveryShippedGrammarHoldWhenRunWithTheirWayForced) {
@@ -247,7 +247,7 @@ TEST(counterexamples, ofEveryShippedGrammarHoldWhenRunWithTheirWayForced) {
         conflictsHold(a, std::string(s.name));
         for (const ll1Conflict& c : a.ll1)
             decided(c.counter, std::string(s.name) + " LL(1)");
-        for (const auto* list : {&a.slrConflicts, &a.lalrConflicts, &a.lr1Conflicts})
+        for (const auto* list : {&a.slr.conflicts, &a.lalr.conflicts, &a.lr1Table.conflicts})
             for (const cellConflict& c : *list)
                 decided(c.counter, std::string(s.name) + " state " + std::to_string(c.state));
     }
@@ -330,8 +330,8 @@ std::size_t elseDepth(const grammarRules& g, const parseTree& tree) {
 TEST(counterexamples, ofTheDanglingElseAreOneSentenceWhoseElseHangsOnEitherIf) {
     const analysis a = analysisOf("dangling-else");
     for (const counterexample* c :
-         {&a.ll1.at(0).counter, &a.slrConflicts.at(0).counter, &a.lalrConflicts.at(0).counter,
-          &a.lr1Conflicts.at(0).counter}) {
+         {&a.ll1.at(0).counter, &a.slr.conflicts.at(0).counter, &a.lalr.conflicts.at(0).counter,
+          &a.lr1Table.conflicts.at(0).counter}) {
         EXPECT_TRUE(c->ambiguous) << c->why;
         ASSERT_EQ(c->sentences.size(), 2U);
         ASSERT_TRUE(c->sentences[0] && c->sentences[1]);
@@ -347,8 +347,8 @@ TEST(counterexamples, ofTheDanglingElseAreOneSentenceWhoseElseHangsOnEitherIf) {
 
 TEST(counterexamples, ofLEqualsRNeedTheShiftAloneAndSayWhyFollowHoldsTheReduction) {
     const analysis a = analysisOf("assignment");
-    ASSERT_EQ(a.slrConflicts.size(), 1U);
-    const cellConflict& c = a.slrConflicts[0];
+    ASSERT_EQ(a.slr.conflicts.size(), 1U);
+    const cellConflict& c = a.slr.conflicts[0];
     ASSERT_EQ(c.actions.size(), 2U);
     EXPECT_EQ(c.actions[0].kind, actionKind::shift);
     ASSERT_TRUE(c.counter.sentences[0]);
@@ -364,16 +364,16 @@ TEST(counterexamples, ofLEqualsRNeedTheShiftAloneAndSayWhyFollowHoldsTheReductio
 
 TEST(counterexamples, ofLr1NotLalrReachTheTwoLr1StatesLalrMerged) {
     const analysis a = analysisOf("lr1-not-lalr");
-    ASSERT_FALSE(a.lalrConflicts.empty());
-    EXPECT_TRUE(a.lr1Conflicts.empty());
-    for (const cellConflict& c : a.lalrConflicts) {
+    ASSERT_FALSE(a.lalr.conflicts.empty());
+    EXPECT_TRUE(a.lr1Table.conflicts.empty());
+    for (const cellConflict& c : a.lalr.conflicts) {
         ASSERT_EQ(c.counter.merged.size(), 2U);
         EXPECT_NE(c.counter.why.find("LALR(1) merges LR(1) states"), std::string::npos);
         std::set<std::size_t> reached;
         for (const auto& s : c.counter.sentences) {
             ASSERT_TRUE(s);
             for (const std::size_t m : c.counter.merged)
-                if (lrAccepts(a.rules, a.lr1Table, s->text, m, c.terminal,
+                if (lrAccepts(a.rules, a.lr1Table.cells, s->text, m, c.terminal,
                               wayRule{0, s->at, false}))
                     reached.insert(m);
         }
@@ -400,7 +400,7 @@ TEST(counterexamples, sayWhenTheirBoundStoppedThem) {
     for (const row& r : rows) {
         analysis a = analysisOf("dangling-else");
         (void)explainConflicts(a, r.bound);
-        const cellConflict& c = a.lr1Conflicts.at(0);
+        const cellConflict& c = a.lr1Table.conflicts.at(0);
         const std::vector<std::string> ways{"shift", "reduce"};
         ASSERT_EQ(c.counter.ends.size(), ways.size());
         for (std::size_t i = 0; i < ways.size(); ++i) {
@@ -456,10 +456,10 @@ TEST(counterexamples, ofMoreCellsThanTheLabExplainsStopAtTheFirstSoManyOfEachCla
         }
     };
     holds(a.ll1, "LL(1)");
-    holds(a.slrConflicts, "SLR(1)");
-    holds(a.lalrConflicts, "LALR(1)");
-    holds(a.lr1Conflicts, "LR(1)");
-    const cellConflict& last = a.lr1Conflicts.back();
+    holds(a.slr.conflicts, "SLR(1)");
+    holds(a.lalr.conflicts, "LALR(1)");
+    holds(a.lr1Table.conflicts, "LR(1)");
+    const cellConflict& last = a.lr1Table.conflicts.back();
     EXPECT_FALSE(last.example);
     EXPECT_TRUE(exprlab::counterexampleLines(a.rules, last.counter, {"shift", "reduce"}).empty());
 }
@@ -469,8 +469,8 @@ TEST(counterexamples, ofMoreCellsThanTheLabExplainsStopAtTheFirstSoManyOfEachCla
 // asked for, none.
 TEST(counterexamples, searchForTheWaysAskedAlone) {
     const analysis a = analysisOf("assignment");
-    const cellConflict& c = a.slrConflicts.at(0);
-    const conflictParse parse = conflictParse::lr(a.rules, a.slr, c.state, c.terminal);
+    const cellConflict& c = a.slr.conflicts.at(0);
+    const conflictParse parse = conflictParse::lr(a.rules, a.slr.cells, c.state, c.terminal);
     std::size_t budget = sentenceBudget;
     const conflictParse::found f = parse.needing({true, false}, budget);
     ASSERT_TRUE(f.sentences[0]);

@@ -296,9 +296,9 @@ TEST(analysis, givesTheClassicGrammarsTheirTextbookVerdicts) {
         const analysis& a = *r.done;
         EXPECT_EQ(a.ll1.size(), c.ll1);
         EXPECT_EQ(a.lr0Conflicts.size(), c.lr0);
-        EXPECT_EQ(a.slrConflicts.size(), c.slr);
-        EXPECT_EQ(a.lalrConflicts.size(), c.lalr);
-        EXPECT_EQ(a.lr1Conflicts.size(), c.lr1);
+        EXPECT_EQ(a.slr.conflicts.size(), c.slr);
+        EXPECT_EQ(a.lalr.conflicts.size(), c.lalr);
+        EXPECT_EQ(a.lr1Table.conflicts.size(), c.lr1);
         std::vector<std::string> left(a.props.leftRecursive.size());
         std::transform(a.props.leftRecursive.begin(), a.props.leftRecursive.end(), left.begin(),
                        [&](symbol n) { return std::string(a.rules.nameOf(n)); });
@@ -326,9 +326,9 @@ TEST(analysis, leadsIntoEveryConflictByItsExample) {
                 }
             }
         };
-        cells(a.slr, a.slrConflicts);
-        cells(a.lalr, a.lalrConflicts);
-        cells(a.lr1Table, a.lr1Conflicts);
+        cells(a.slr.cells, a.slr.conflicts);
+        cells(a.lalr.cells, a.lalr.conflicts);
+        cells(a.lr1Table.cells, a.lr1Table.conflicts);
         for (const ll1Conflict& c : a.ll1) {
             ASSERT_TRUE(c.example);
             EXPECT_EQ(c.example->empty() ? lexer::termEnd : c.example->back(), c.terminal);
@@ -341,8 +341,8 @@ TEST(analysis, leadsIntoEveryConflictByItsExample) {
 TEST(analysis, findsAReduceReduceConflict) {
     const analysed r = analyse(readOk("S -> A | B\nA -> identifier\nB -> identifier"));
     ASSERT_TRUE(r.done);
-    ASSERT_EQ(r.done->slrConflicts.size(), 1U);
-    const cellConflict& c = r.done->slrConflicts[0];
+    ASSERT_EQ(r.done->slr.conflicts.size(), 1U);
+    const cellConflict& c = r.done->slr.conflicts[0];
     EXPECT_EQ(c.terminal, lexer::termEnd);
     ASSERT_EQ(c.actions.size(), 2U);
     EXPECT_EQ(c.actions[0].kind, actionKind::reduce);
@@ -377,9 +377,9 @@ TEST(analysis, saysWhyAConflictHasNoExample) {
         SCOPED_TRACE(c.text.substr(0, 40));
         const analysed r = analyse(readOk(c.text));
         ASSERT_TRUE(r.done);
-        const auto none = std::find_if(r.done->slrConflicts.begin(), r.done->slrConflicts.end(),
+        const auto none = std::find_if(r.done->slr.conflicts.begin(), r.done->slr.conflicts.end(),
                                        [](const cellConflict& k) { return !k.example; });
-        ASSERT_NE(none, r.done->slrConflicts.end());
+        ASSERT_NE(none, r.done->slr.conflicts.end());
         EXPECT_EQ(none->why, c.why);
     }
 }
@@ -444,9 +444,9 @@ TEST(analysis, buildsTheCanonicalCollectionWhereNonterminalsDeriveNoText) {
         ASSERT_TRUE(r.done) << r.refused;
         EXPECT_EQ(r.done->lr0.states.size(), c.lr0States);
         EXPECT_EQ(r.done->lr1.states.size(), c.lr1States);
-        EXPECT_EQ(r.done->slrConflicts.size(), c.slr);
-        EXPECT_EQ(r.done->lalrConflicts.size(), c.lalr);
-        EXPECT_EQ(r.done->lr1Conflicts.size(), c.lr1);
+        EXPECT_EQ(r.done->slr.conflicts.size(), c.slr);
+        EXPECT_EQ(r.done->lalr.conflicts.size(), c.lalr);
+        EXPECT_EQ(r.done->lr1Table.conflicts.size(), c.lr1);
     }
 }
 
@@ -477,8 +477,8 @@ TEST(analysis, answersEveryOtherClassWhereLr1IsTooLarge) {
     EXPECT_EQ(r.done->lr1Refused, "its canonical collection has more than " +
                                       std::to_string(maxLr1States) +
                                       " states, the most the lab builds");
-    EXPECT_TRUE(r.done->lr1Conflicts.empty());
-    EXPECT_EQ(r.done->lalr.states, r.done->lr0.states.size());
+    EXPECT_TRUE(r.done->lr1Table.conflicts.empty());
+    EXPECT_EQ(r.done->lalr.cells.states, r.done->lr0.states.size());
     EXPECT_FALSE(r.done->ll1.empty());
 }
 
@@ -492,7 +492,7 @@ TEST(analysis, endsWhereShortestTextsGrowBeyondAnyExample) {
     text += "A40 -> identifier";
     const analysed r = analyse(readOk(text));
     ASSERT_TRUE(r.done);
-    for (const std::vector<cellConflict>* list : {&r.done->slrConflicts, &r.done->lr1Conflicts})
+    for (const std::vector<cellConflict>* list : {&r.done->slr.conflicts, &r.done->lr1Table.conflicts})
         for (const cellConflict& c : *list)
             if (c.example) {
                 EXPECT_LE(c.example->size(), static_cast<std::size_t>(maxExampleLexemes));

@@ -117,7 +117,7 @@ std::string shift(const grammar::analysis& a, const std::string& text) {
     std::int32_t moves = 0;
     const int result =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
-            exprlab::shiftParser<shiftcheck::silentShift> p(a.rules, a.derivedLexer, a.slr, {},
+            exprlab::shiftParser<shiftcheck::silentShift> p(a.rules, a.derivedLexer, a.slr.cells, {},
                                                             grammar::runStepsFor(text.size()));
             const int r = p.parse(&l);
             moves = p.moves();
@@ -227,7 +227,7 @@ shifted shiftMoves(const grammar::analysis& a, const std::string& text,
     shifted out{};
     out.result =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
-            exprlab::shiftParser<moveLog> p(a.rules, a.derivedLexer, a.slr, moveLog{{}, &out.moves},
+            exprlab::shiftParser<moveLog> p(a.rules, a.derivedLexer, a.slr.cells, moveLog{{}, &out.moves},
                                             grammar::runStepsFor(text.size()), forced);
             const int r = p.parse(&l);
             out.resolved = p.resolved();
@@ -437,7 +437,7 @@ TEST(derivedRuns, groupAsThePrecedencesDeclare) {
     for (const groupingCase& c : cases) {
         SCOPED_TRACE(c.meaning);
         const grammar::analysis a = analysed(c.grammar);
-        EXPECT_TRUE(a.slrConflicts.empty());
+        EXPECT_TRUE(a.slr.conflicts.empty());
         const shifted run = shiftMoves(a, c.text);
         std::vector<std::string> reduced;
         for (const shiftcheck::shiftStep& m : run.moves)
@@ -667,9 +667,9 @@ TEST(precedence, resolvesConflictsAsParserGeneratorsDo) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.meaning);
         const grammar::analysis a = analysed(r.grammar);
-        std::vector<std::string> kept(a.slrPrecedence.size());
+        std::vector<std::string> kept(a.slr.precedence.size());
         std::transform(
-            a.slrPrecedence.begin(), a.slrPrecedence.end(), kept.begin(),
+            a.slr.precedence.begin(), a.slr.precedence.end(), kept.begin(),
             [&](const grammar::precedenceChoice& c) {
                 return std::to_string(c.state) + " on " +
                        std::string(a.rules.shortNameOf(c.terminal)) + ": " +
@@ -678,10 +678,10 @@ TEST(precedence, resolvesConflictsAsParserGeneratorsDo) {
                                  : "error");
             });
         EXPECT_EQ(kept, r.kept);
-        EXPECT_EQ(a.slr.conflictCount(), r.conflicts);
-        EXPECT_EQ(a.slrConflicts.size(), r.conflicts);
-        EXPECT_EQ(a.slrDropped, r.dropped);
-        EXPECT_EQ(a.lalrDropped, r.dropped);
+        EXPECT_EQ(a.slr.cells.conflictCount(), r.conflicts);
+        EXPECT_EQ(a.slr.conflicts.size(), r.conflicts);
+        EXPECT_EQ(a.slr.dropped, r.dropped);
+        EXPECT_EQ(a.lalr.dropped, r.dropped);
         for (const auto& [text, accepted] : r.texts)
             EXPECT_EQ(shift(a, text).rfind("\nAll right.\n", 0) == 0, accepted) << text;
     }

@@ -91,9 +91,9 @@ TEST(why, everyChainOfEveryShippedGrammarHoldsLinkByLink) {
                     check.follow(n, t, r.follow[at(n)][at(t)]);
             }
         }
-        for (std::size_t k = 0; k < a.slr.states; ++k)
+        for (std::size_t k = 0; k < a.slr.cells.states; ++k)
             for (symbol t = 0; t < g.terminalCount(); ++t)
-                for (const grammar::action& act : a.slr.at(k, t))
+                for (const grammar::action& act : a.slr.cells.at(k, t))
                     EXPECT_NE(grammar::actionWhy(g, a.items, a.lr0, r, k, t, act), "");
         for (std::size_t p = 1; p < g.productions.size(); ++p)
             for (symbol t = 0; t < g.terminalCount(); ++t) {
