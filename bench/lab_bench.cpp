@@ -5,15 +5,26 @@
 // 64 nonterminals and 256 productions with hundreds of conflicts, two LL(1)
 // grammars of 256 productions, and a tiny grammar with many conflicts. And
 // what a run needs alone: the sets and the SLR(1) table. Each ends in a
-// time bounded by the lab's limits; this says how long (bison's time on
-// the same shapes is in docs/performance.md).
+// time bounded by the lab's limits; this says how long. Beside them, in
+// the same run, whole processes on the same shapes: exprlab --tables and
+// GNU bison building its LALR(1) parser, where the build found bison.
 #include "grammar/analysis.h"
 #include "grammar/builtin.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +97,84 @@ void analyseText(benchmark::State& state, const std::string& text, grammar::dept
     }
 }
 
+// The grammar as bison reads it: each terminal a token of its own, each
+// nonterminal named by its number, the empty alternative %empty.
+std::string bisonText(const std::string& text) {
+    const grammar::grammar g = grammar::read(text).read;
+    const auto name = [&](grammar::symbol s) {
+        return (g.isTerminal(s) ? "t" : "n") + std::to_string(s);
+    };
+    std::string out = "%token";
+    for (grammar::symbol t = 1; t < g.terminalCount(); ++t)
+        out += " " + name(t);
+    out += "\n%start " + name(g.start()) + "\n%%\n";
+    for (std::size_t p = 1; p < g.productions.size(); ++p) {
+        out += name(g.productions[p].lhs) + ":";
+        for (const grammar::symbol s : g.productions[p].rhs)
+            out += " " + name(s);
+        out += g.productions[p].rhs.empty() ? " %empty;\n" : ";\n";
+    }
+    return out;
+}
+
+// A whole process, its output and errors discarded; real time counts.
+void runProcess(benchmark::State& state, const std::vector<std::string>& command) {
+    // posix_spawn's own signature takes them as char*, and writes none.
+    std::vector<char*> argv(command.size() + 1, nullptr);
+    std::transform(command.begin(), command.end(), argv.begin(),
+                   [](const std::string& a) { return const_cast<char*>(a.c_str()); });
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError(("could not run " + command[0]).c_str());
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+}
+
+// Where the processes read the shapes and bison writes its parsers, gone
+// when the benchmarks are.
+struct scratch {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lab_bench." + std::to_string(getpid()));
+    scratch() { std::filesystem::create_directories(dir); }
+    scratch(const scratch&) = delete;
+    scratch& operator=(const scratch&) = delete;
+    ~scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+// Each shape written where the processes read it, exprlab's and bison's.
+void registerProcesses(const std::string& name, const std::string& text) {
+    static const scratch files;
+    const std::filesystem::path& dir = files.dir;
+    const std::string grammarFile = (dir / (name + ".grammar")).string();
+    std::ofstream(grammarFile) << text;
+    benchmark::RegisterBenchmark(
+        ("process/exprlab --tables/" + name).c_str(), runProcess,
+        std::vector<std::string>{EXPRLAB_PATH, "--tables", "--grammar", grammarFile})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+#ifdef BISON_PATH
+    const std::string bisonFile = (dir / (name + ".y")).string();
+    std::ofstream(bisonFile) << bisonText(text);
+    benchmark::RegisterBenchmark(
+        ("process/bison/" + name).c_str(), runProcess,
+        std::vector<std::string>{BISON_PATH, "-o", (dir / (name + ".c")).string(), bisonFile})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+#endif
+}
+
 void registerAll() {
     for (const grammar::sample& s : grammar::samples)
         benchmark::RegisterBenchmark(("analyse/" + std::string(s.name)).c_str(), analyseText,
@@ -105,6 +194,8 @@ void registerAll() {
                                      grammar::depth::runs)
             ->Unit(benchmark::kMillisecond);
     }
+    for (const auto& [name, text] : shapes)
+        registerProcesses(name, text);
 }
 
 const int registered = (registerAll(), 0);

@@ -219,7 +219,7 @@ void ll1Lines(const grammar::analysis& a, std::vector<std::string>& out) {
 }
 
 void itemLines(const grammar::analysis& a, std::vector<std::string>& out) {
-    const grammar::itemIndex items(a.rules);
+    const grammar::itemIndex& items = a.items;
     out.emplace_back("");
     out.push_back("LR(0) item sets (" + std::to_string(a.lr0.states.size()) +
                   " states, each kernel first)");
@@ -289,7 +289,7 @@ void aheadLines(const grammar::analysis& a, std::size_t states,
                 const std::function<std::vector<grammar::itemAhead>(std::size_t)>& itemsOf,
                 const std::function<std::string(std::size_t)>& stateName,
                 std::vector<std::string>& out) {
-    const grammar::itemIndex items(a.rules);
+    const grammar::itemIndex& items = a.items;
     for (std::size_t k = 0; k < states; ++k) {
         out.push_back("  " + stateName(k));
         const std::vector<grammar::itemAhead> stateItems = itemsOf(k);
@@ -552,7 +552,7 @@ void ll1CellsJson(jsonLine& j, const grammar::analysis& a) {
 }
 
 void statesJson(jsonLine& j, const grammar::analysis& a) {
-    const grammar::itemIndex items(a.rules);
+    const grammar::itemIndex& items = a.items;
     const auto text = [&](grammar::item i) { return grammar::itemText(a.rules, items, i); };
     j.key("states").array();
     for (const grammar::lr0State& s : a.lr0.states) {
@@ -594,7 +594,7 @@ void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::parseTabl
 void aheadStatesJson(jsonLine& j, const grammar::analysis& a, std::size_t states,
                      const std::function<std::vector<grammar::itemAhead>(std::size_t)>& itemsOf,
                      const std::function<void(std::size_t)>& more) {
-    const grammar::itemIndex index(a.rules);
+    const grammar::itemIndex& index = a.items;
     j.key("states").array();
     for (std::size_t k = 0; k < states; ++k) {
         const std::vector<grammar::itemAhead> items = itemsOf(k);
@@ -799,7 +799,7 @@ std::string shiftDot(const grammar::analysis& a) {
 std::string aheadDot(const grammar::analysis& a, std::size_t states,
                      const std::function<std::vector<grammar::itemAhead>(std::size_t)>& itemsOf,
                      const pictures::automatonGo& go, std::string_view heading) {
-    const grammar::itemIndex index(a.rules);
+    const grammar::itemIndex& index = a.items;
     return pictures::automatonDot(
         a.rules, states,
         [&](std::size_t k) {
