@@ -9,13 +9,21 @@
 const labModel = (() => {
 
 // The parser classes in the order the page names them, each with the
-// technique whose run meets its conflicts.
+// technique whose run meets its conflicts; those with a table the
+// shift-reduce parse runs on, with the name of their automaton's picture
+// among the analysis's graphs, where the tables line holds the table (the
+// SLR(1) one at its top, the others under their keys) and, for a table of
+// states of its own, the LR(0) state whose items each has. A class is a
+// row.
 const classes = [
   { kind: 'll1', name: 'LL(1)', mode: 'descent' },
   { kind: 'lr0', name: 'LR(0)', mode: 'shift' },
-  { kind: 'slr1', name: 'SLR(1)', mode: 'shift' },
-  { kind: 'lalr1', name: 'LALR(1)', mode: 'shift' },
-  { kind: 'lr1', name: 'LR(1)', mode: 'shift' },
+  { kind: 'slr1', name: 'SLR(1)', mode: 'shift', graph: 'shift', tableAt: (tables) => tables },
+  { kind: 'lalr1', name: 'LALR(1)', mode: 'shift', graph: 'lalr1', tableAt: (tables) => tables.lalr1 },
+  {
+    kind: 'lr1', name: 'LR(1)', mode: 'shift', graph: 'lr1', tableAt: (tables) => tables.lr1,
+    coresAt: (tables) => tables.lr1Cores,
+  },
 ];
 
 // labAnalyse's lines: {error} alone, or {analysis}, {tables}, {why},
@@ -76,7 +84,7 @@ function cellMap(cells, row, column, value) {
 function momentOf(kind, c, names) {
   const code = names.indexOf(c.terminal);
   if (kind === 'll1') return { mode: 'descent', step: 'choice-' + c.nonterminal + '-' + code };
-  const table = kind === 'lalr1' || kind === 'lr1' ? kind : 'slr1';
+  const table = lrKinds.some((k) => k.kind === kind) ? kind : 'slr1';
   return { mode: 'shift', step: 'cell-' + c.state + (c.terminal === undefined ? '' : '-' + code), table };
 }
 
@@ -152,16 +160,14 @@ function treeRows(tree, text) {
 // items, with lookaheads but for SLR(1)'s, and the LR(0) state whose items
 // each has), its ACTION and GOTO cells by "state symbol", and why it was
 // not made where it was not.
-const lrKinds = [
-  { kind: 'slr1', name: 'SLR(1)' }, { kind: 'lalr1', name: 'LALR(1)' }, { kind: 'lr1', name: 'LR(1)' },
-];
+const lrKinds = classes.filter((c) => c.graph);
 
 function lrTableOf(kind, source, cores) {
   if (!source || !source.states) return { kind, refused: source ? source.refused || 'not made' : 'not made' };
   return {
     kind, states: source.states.map((s, k) => ({
       kernel: s.kernel, items: s.items, lookaheads: s.lookaheads || null,
-      core: kind === 'lr1' ? cores[k] : k,
+      core: cores ? cores[k] : k,
     })),
     action: cellMap(source.action, 'state', 'terminal', 'actions'),
     goto: cellMap(source.goto, 'state', 'nonterminal', 'to'),
@@ -169,11 +175,8 @@ function lrTableOf(kind, source, cores) {
 }
 
 function lrTablesOf(tables) {
-  return {
-    slr1: lrTableOf('slr1', tables, null),
-    lalr1: lrTableOf('lalr1', tables.lalr1, null),
-    lr1: lrTableOf('lr1', tables.lr1, tables.lr1Cores),
-  };
+  return Object.fromEntries(lrKinds.map(({ kind, tableAt, coresAt }) =>
+    [kind, lrTableOf(kind, tableAt(tables), coresAt ? coresAt(tables) : null)]));
 }
 
 // A cell's entries with every state named by its core, the LR(0) state

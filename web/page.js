@@ -369,7 +369,7 @@ let ranGrammar = null;
 
 // The automata of the tables, by the names of their graphs; laid out as
 // they are first shown, the SLR(1) one with the other pictures.
-const tableGraphs = { slr1: 'shift', lalr1: 'lalr1', lr1: 'lr1' };
+const tableGraphs = Object.fromEntries(labModel.lrKinds.map((c) => [c.kind, c.graph]));
 
 // On a learner's grammar the parse runs on the table chosen, which names
 // the picture and the items shown; shiftcheck keeps its SLR(1) table.
@@ -384,7 +384,7 @@ function tableChoice(derived) {
   showTablePicture();
 }
 
-const tableTitles = { slr1: 'SLR(1)', lalr1: 'LALR(1)', lr1: 'LR(1)' };
+const tableTitles = Object.fromEntries(labModel.lrKinds.map((c) => [c.kind, c.name]));
 
 // drawnNow: the picture has just been laid out, and the marks of the
 // position on show go on it.
