@@ -840,15 +840,17 @@ std::vector<std::string> runsText(const grammar::analysis& a, const labRuns& run
     for (const cell& c : runs.resolved)
         resolved += (resolved.empty() ? "" : ", ") + std::string("state ") +
                     std::to_string(c.first) + " on " + std::string(a.rules.shortNameOf(c.second));
-    line("derived walk", runs.walk, "");
-    line("derived descent", runs.descent, "");
-    line("derived LL(1) parse", runs.ll1, "");
-    const std::string table =
-        runs.table == grammar::lrClass::slr1
-            ? ""
-            : std::string(" on the ") + grammar::nameOf(runs.table) + " table";
-    line(("derived shift-reduce parse" + table).c_str(), runs.shift,
-         resolved.empty() ? "" : "; conflicts resolved at " + resolved);
+    // The shift-reduce parse says the table it ran on, where it is not the
+    // SLR(1) one, and the conflicts that table resolved.
+    for (const techniqueRow& t : techniques) {
+        const bool shifts = t.result == &labRuns::shift;
+        const std::string table =
+            shifts && runs.table != grammar::lrClass::slr1
+                ? std::string(" on the ") + grammar::nameOf(runs.table) + " table"
+                : "";
+        line(("derived " + std::string(t.name) + table).c_str(), runs.*t.result,
+             shifts && !resolved.empty() ? "; conflicts resolved at " + resolved : "");
+    }
     return out;
 }
 
@@ -883,23 +885,26 @@ std::string runsJson(const grammar::analysis& a, const labRuns& runs) {
             j.close().close();
         }
     };
-    run("descent", runs.descent);
-    j.close();
-    run("ll1", runs.ll1);
-    j.close();
-    run("walk", runs.walk);
-    j.close();
-    run("shift", runs.shift);
-    if (runs.shift.refused.empty()) {
-        j.key("resolved").array();
-        for (const cell& c : runs.resolved)
-            j.object()
-                .member("state", c.first)
-                .member("terminal", a.rules.shortNameOf(c.second))
-                .close();
+    // In the order the runs' JSON has always had; the shift-reduce parse
+    // with the conflicts its table resolved.
+    for (const std::string_view key : {"descent", "ll1", "walk", "shift"}) {
+        const techniqueRow& t =
+            *std::find_if(techniques.begin(), techniques.end(),
+                          [&](const techniqueRow& row) { return row.key == key; });
+        const outcome& o = runs.*t.result;
+        run(t.key, o);
+        if (t.result == &labRuns::shift && o.refused.empty()) {
+            j.key("resolved").array();
+            for (const cell& c : runs.resolved)
+                j.object()
+                    .member("state", c.first)
+                    .member("terminal", a.rules.shortNameOf(c.second))
+                    .close();
+            j.close();
+        }
         j.close();
     }
-    j.close().member("table", grammar::keyOf(runs.table));
+    j.member("table", grammar::keyOf(runs.table));
     return j.done();
 }
 

@@ -57,9 +57,16 @@ outcome stopping(runStop why, const std::string& after, const char* place) {
     return o;
 }
 
-outcome walkRun(const grammar::analysis& a, const exprtrace::vocabulary& words,
-                const std::string& text, exprtrace::recorder& rec, exprtrace::writer& forms,
-                const exprtrace::options& shown, std::uint64_t fuel) {
+}  // namespace
+
+outcome walkRun(const runContext& c) {
+    const grammar::analysis& a = c.a;
+    const exprtrace::vocabulary& words = c.words;
+    const std::string& text = c.text;
+    exprtrace::recorder& rec = c.rec;
+    exprtrace::writer& forms = c.forms;
+    const exprtrace::options& shown = c.shown;
+    const std::uint64_t fuel = c.fuel;
     if (a.props.leftCycle)
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     std::int32_t steps = 0;
@@ -82,8 +89,13 @@ outcome walkRun(const grammar::analysis& a, const exprtrace::vocabulary& words,
     return o;
 }
 
-outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
-                   exprtrace::writer& forms, const exprtrace::options& shown, std::uint64_t fuel) {
+outcome descentRun(const runContext& c) {
+    const grammar::analysis& a = c.a;
+    const std::string& text = c.text;
+    exprtrace::recorder& rec = c.rec;
+    exprtrace::writer& forms = c.forms;
+    const exprtrace::options& shown = c.shown;
+    const std::uint64_t fuel = c.fuel;
     if (a.props.leftCycle)
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     runStop stopped = runStop::none;
@@ -105,9 +117,14 @@ outcome descentRun(const grammar::analysis& a, const std::string& text, exprtrac
     return o;
 }
 
-outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
-               exprtrace::writer& forms, const exprtrace::options& shown, std::uint64_t fuel,
-               std::optional<forcedChoice> forced) {
+outcome ll1Run(const runContext& c) {
+    const grammar::analysis& a = c.a;
+    const std::string& text = c.text;
+    exprtrace::recorder& rec = c.rec;
+    exprtrace::writer& forms = c.forms;
+    const exprtrace::options& shown = c.shown;
+    const std::uint64_t fuel = c.fuel;
+    const std::optional<forcedChoice>& forcedLl1 = c.forcedLl1;
     if (a.props.leftCycle)
         return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
     std::int32_t steps = 0;
@@ -116,7 +133,7 @@ outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::r
     const int result =
         exprtrace::runSection(section::ll1, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
             ll1Parser<exprtrace::recorder&> parser(a.rules, a.derivedLexer, a.selections, rec, fuel,
-                                                   forced);
+                                                   forcedLl1);
             const int r = parser.parse(&l);
             steps = parser.steps();
             stopped = parser.stopped();
@@ -132,10 +149,16 @@ outcome ll1Run(const grammar::analysis& a, const std::string& text, exprtrace::r
     return o;
 }
 
-outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace::recorder& rec,
-                 exprtrace::writer& forms, const exprtrace::options& shown,
-                 std::vector<cell>& resolved, grammar::lrClass chosen,
-                 std::optional<forcedChoice> forced, std::uint64_t fuel) {
+outcome shiftRun(const runContext& c) {
+    const grammar::analysis& a = c.a;
+    const std::string& text = c.text;
+    exprtrace::recorder& rec = c.rec;
+    exprtrace::writer& forms = c.forms;
+    const exprtrace::options& shown = c.shown;
+    const std::uint64_t fuel = c.fuel;
+    const grammar::lrClass chosen = c.table;
+    const std::optional<forcedChoice>& forced = c.forced;
+    std::vector<cell>& resolved = c.resolved;
     if (a.props.selfCycle)
         return refusal(grammar::selfCycleSentence(a.rules, *a.props.selfCycle));
     const grammar::parseTable* table = grammar::tableFor(a, chosen);
@@ -173,8 +196,6 @@ outcome shiftRun(const grammar::analysis& a, const std::string& text, exprtrace:
     return o;
 }
 
-}  // namespace
-
 labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, const exprtrace::options& shown, exprtrace::output& out,
                 grammar::lrClass table, std::optional<forcedChoice> forced, std::uint64_t mostSteps,
@@ -198,10 +219,10 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
             o.stop->what.expected = *o.expected;
         return o;
     };
-    runs.walk = watched(walkRun(a, words, text, rec, forms, shown, fuel));
-    runs.descent = watched(descentRun(a, text, rec, forms, shown, fuel));
-    runs.ll1 = watched(ll1Run(a, text, rec, forms, shown, fuel, forcedLl1));
-    runs.shift = watched(shiftRun(a, text, rec, forms, shown, runs.resolved, table, forced, fuel));
+    const runContext c{a,    words, text,   rec,       forms,        shown,
+                       fuel, table, forced, forcedLl1, runs.resolved};
+    for (const techniqueRow& t : techniques)
+        runs.*t.result = watched(t.run(c));
     // The descent chooses as the LL(1) parse does and fails where it fails.
     if (runs.descent.stop && runs.ll1.stop &&
         runs.descent.stop->at.index == runs.ll1.stop->at.index)

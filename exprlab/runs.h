@@ -1,10 +1,11 @@
-// runs: a text through the four techniques the lab derives from a grammar,
-// each watched by the tracer's recorder and written as exprtrace writes its
-// events; and for each what it would print, as its program does, or why it
-// cannot run on this grammar: the descent, the walk and the table-driven
-// LL(1) parse not on a left-recursive one, the shift-reduce parse not on a cyclic one; or, for
-// the shift-reduce parse, where it stopped rather than reduce for ever; or
-// where a guard or a limit of the lab's ended it (runguard.h).
+// runs: a text through the techniques the lab derives from a grammar, a
+// row each, each watched by the tracer's recorder and written as exprtrace
+// writes its events; and for each what it would print, as its program
+// does, or why it cannot run on this grammar: the descent, the walk and the
+// table-driven LL(1) parse not on a left-recursive one, the shift-reduce
+// parse not on a cyclic one; or, for the shift-reduce parse, where it
+// stopped rather than reduce for ever; or where a guard or a limit of the
+// lab's ended it (runguard.h).
 #pragma once
 
 #include "exprlab/labshift.h"
@@ -17,6 +18,7 @@
 #include "grammar/analysis.h"
 #include "grammar/limits.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +46,47 @@ struct labRuns {
     std::vector<cell> resolved;  // the conflicts the shift-reduce parse resolved
     grammar::lrClass table = grammar::lrClass::slr1;  // the one it ran on
 };
+
+// What a run of a technique is given: the grammar's analysis, the text and
+// how it is watched and written, the steps it may take, the table the
+// shift-reduce parse runs on, the conflicts a fork takes another way, and
+// where the shift-reduce parse notes those its table resolved.
+struct runContext {
+    const grammar::analysis& a;
+    const exprtrace::vocabulary& words;
+    const std::string& text;
+    exprtrace::recorder& rec;
+    exprtrace::writer& forms;
+    const exprtrace::options& shown;
+    std::uint64_t fuel;
+    grammar::lrClass table;
+    std::optional<forcedChoice> forced;     // of the shift-reduce parse
+    std::optional<forcedChoice> forcedLl1;  // of the LL(1) parse
+    std::vector<cell>& resolved;
+};
+
+outcome walkRun(const runContext& c);
+outcome descentRun(const runContext& c);
+outcome ll1Run(const runContext& c);
+outcome shiftRun(const runContext& c);
+
+// The techniques as rows, in the order they run, which is the order the
+// text lists them in: the key the JSON names each by, its name in a
+// sentence, its outcome among the runs, and its run, which says why it
+// refuses a grammar it cannot run on. A technique is a row.
+struct techniqueRow {
+    const char* key;
+    const char* name;
+    outcome labRuns::*result;
+    outcome (*run)(const runContext&);
+};
+
+inline constexpr std::array<techniqueRow, 4> techniques{{
+    {"walk", "walk", &labRuns::walk, walkRun},
+    {"descent", "descent", &labRuns::descent, descentRun},
+    {"ll1", "LL(1) parse", &labRuns::ll1, ll1Run},
+    {"shift", "shift-reduce parse", &labRuns::shift, shiftRun},
+}};
 
 // Writes the sections shown, with the vocabulary first in JSON; the
 // shift-reduce parse runs on the table chosen, which the analysis must

@@ -82,20 +82,15 @@ std::string expectedList(const exprtrace::vocabulary& words, grammar::termSet ex
 std::vector<std::string> verdictText(const exprtrace::vocabulary& words, std::string_view text,
                                      const labRuns& runs) {
     std::vector<account> accounts;
-    add(accounts, "walk", runs.walk);
-    add(accounts, "descent", runs.descent);
-    add(accounts, "LL(1) parse", runs.ll1);
-    add(accounts, "shift-reduce parse", runs.shift);
     std::vector<std::string> accepting;
     std::vector<std::string> stopped;
-    for (const auto& [who, o] : {std::pair{"walk", &runs.walk},
-                                 {"descent", &runs.descent},
-                                 {"LL(1) parse", &runs.ll1},
-                                 {"shift-reduce parse", &runs.shift}}) {
-        if (o->output && !o->stop)
-            accepting.emplace_back(who);
-        if (!o->stops.empty())
-            stopped.emplace_back(who);
+    for (const techniqueRow& t : techniques) {
+        const outcome& o = runs.*t.result;
+        add(accounts, t.name, o);
+        if (o.output && !o.stop)
+            accepting.emplace_back(t.name);
+        if (!o.stops.empty())
+            stopped.emplace_back(t.name);
     }
     if (accounts.empty() && accepting.empty() && stopped.empty())
         return {};
