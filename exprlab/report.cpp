@@ -204,11 +204,9 @@ void ll1Lines(const grammar::analysis& a, std::vector<std::string>& out) {
     for (const symbol n : nonterminals(a.rules)) {
         std::vector<std::string> row{"", std::string(a.rules.nameOf(n))};
         for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
-            std::vector<std::string> cell;
-            for (const std::size_t p : a.rules.alternativesOf(n))
-                if (grammar::holds(a.selections[p], t))
-                    cell.push_back(std::to_string(p));
-            row.push_back(joined(cell, ","));
+            row.push_back(joined(
+                texts(grammar::ll1Cell(a, n, t), [](std::size_t p) { return std::to_string(p); }),
+                ","));
         }
         rows.push_back(row);
     }
@@ -537,10 +535,8 @@ void ll1CellsJson(jsonLine& j, const grammar::analysis& a) {
     j.key("ll1").array();
     for (const symbol n : nonterminals(a.rules))
         for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
-            std::vector<std::int32_t> cell;
-            for (const std::size_t p : a.rules.alternativesOf(n))
-                if (grammar::holds(a.selections[p], t))
-                    cell.push_back(static_cast<std::int32_t>(p));
+            const std::vector<std::size_t>& holding = grammar::ll1Cell(a, n, t);
+            const std::vector<std::int32_t> cell(holding.begin(), holding.end());
             if (!cell.empty())
                 j.object()
                     .member("nonterminal", a.rules.nameOf(n))

@@ -146,10 +146,10 @@ std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r) {
     j.key("ll1").object();
     for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n)
         for (symbol t = 0; t < g.terminalCount(); ++t) {
-            std::vector<std::string> texts;
-            for (std::size_t p = 1; p < g.productions.size(); ++p)
-                if (g.productions[p].lhs == n && grammar::holds(a.selections[p], t))
-                    texts.push_back(grammar::ll1Why(g, a.sets, r, p, t));
+            const std::vector<std::size_t>& cell = grammar::ll1Cell(a, n, t);
+            std::vector<std::string> texts(cell.size());
+            std::transform(cell.begin(), cell.end(), texts.begin(),
+                           [&](std::size_t p) { return grammar::ll1Why(g, a.sets, r, p, t); });
             if (!texts.empty())
                 j.member(std::string(g.nameOf(n)) + " " + termName(g, t), texts);
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace grammar {
 
@@ -43,12 +44,10 @@ std::vector<ll1Conflict> ll1ConflictsOf(const analysis& a) {
     descentExamples examples(a.rules, a.props, a.selections);
     for (symbol n = a.rules.augmented(); n < a.rules.symbolCnt(); ++n)
         for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
-            ll1Conflict c{n, t, {}, std::nullopt, missing::nothing, {}};
-            for (const std::size_t p : a.rules.alternativesOf(n))
-                if (holds(a.selections[p], t))
-                    c.alternatives.push_back(p);
-            if (c.alternatives.size() < 2)
+            const std::vector<std::size_t>& cell = ll1Cell(a, n, t);
+            if (cell.size() < 2)
                 continue;
+            ll1Conflict c{n, t, cell, std::nullopt, missing::nothing, {}};
             if (!cap.next()) {
                 c.why = missing::unexplained;
                 out.push_back(c);
@@ -372,6 +371,12 @@ analysed analyse(const grammar& g, depth made) {
     a.props = propertiesOf(g, a.sets);
     for (std::size_t p = 0; p < g.productions.size(); ++p)
         a.selections.push_back(selectionOf(g, a.sets, p));
+    for (symbol n = g.augmented(); n < g.symbolCnt(); ++n)
+        for (symbol t = 0; t < g.terminalCount(); ++t) {
+            const auto& all = g.alternativesOf(n);
+            std::copy_if(all.begin(), all.end(), std::back_inserter(a.ll1Table.emplace_back()),
+                         [&](std::size_t p) { return holds(a.selections[p], t); });
+        }
     a.lr0 = lr0Of(g, maxLr1States);
     if (!a.lr0.complete)
         return {std::nullopt, "the canonical LR(0) collection of this grammar has more than " +
@@ -383,6 +388,12 @@ analysed analyse(const grammar& g, depth made) {
     if (made == depth::everything)
         classify(a);
     return {std::move(a), ""};
+}
+
+const std::vector<std::size_t>& ll1Cell(const analysis& a, symbol n, symbol t) {
+    return a
+        .ll1Table[a.rules.nonterminalIndex(n) * static_cast<std::size_t>(a.rules.terminalCount()) +
+                  static_cast<std::size_t>(t)];
 }
 
 const parseTable* tableFor(const analysis& a, lrClass c) {

@@ -113,6 +113,9 @@ struct analysis {
     grammarSets sets;
     properties props;
     std::vector<termSet> selections;  // per production
+    // The LL(1) table, made once: per nonterminal, then terminal, the
+    // productions whose selection set holds it (ll1Cell reads it).
+    std::vector<std::vector<std::size_t>> ll1Table;
     lr0Collection lr0;
     lrTable slr;
     // The rest, made only for everything (the SLR(1) table's conflicts too).
@@ -159,6 +162,9 @@ static_assert(inClassOrder(), "a class's row stands at its lrClass");
 constexpr const lrClassRow& rowOf(lrClass c) {
     return lrClasses[static_cast<std::size_t>(c)];
 }
+
+// The productions of the LL(1) cell of nonterminal n and terminal t.
+const std::vector<std::size_t>& ll1Cell(const analysis& a, symbol n, symbol t);
 
 // The table of a class, its conflicts resolved by the declared precedences;
 // none where it was not made (LR(1) past its limit, or not asked for).
