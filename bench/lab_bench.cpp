@@ -9,7 +9,7 @@
 // the same run, whole processes on the same shapes: exprlab --tables and
 // GNU bison building its LALR(1) parser, where the build found bison.
 #include "grammar/analysis.h"
-#include "grammar/builtin.h"
+#include "grammar/notation/builtin.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 
 #include "callcheck/descentwatch.h"
 
-#include "grammar/builtin.h"
+#include "grammar/notation/builtin.h"
 
 #include "lexer/bitset.h"
 #include "lexer/lexanalyzer.h"

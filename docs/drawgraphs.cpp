@@ -11,7 +11,7 @@
 #include "shiftcheck/slr.h"
 #include "tablecheck/graphdata.h"
 
-#include "grammar/builtin.h"
+#include "grammar/notation/builtin.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "exprlab/counterreport.h"
 
-#include "grammar/examples.h"
-#include "grammar/writer.h"
+#include "grammar/explain/examples.h"
+#include "grammar/notation/writer.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #include "exprtrace/jsonline.h"
 
-#include "grammar/counterexample.h"
+#include "grammar/explain/counterexample.h"
 
 #include <string>
 #include <vector>

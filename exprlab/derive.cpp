@@ -1,6 +1,6 @@
 #include "exprlab/derive.h"
 
-#include "grammar/writer.h"
+#include "grammar/notation/writer.h"
 
 namespace exprlab {
 

@@ -15,8 +15,8 @@
 #include "callcheck/descentwatch.h"
 #include "callcheck/parser.h"
 
-#include "grammar/grammar.h"
-#include "grammar/lexicon.h"
+#include "grammar/lexicon/lexicon.h"
+#include "grammar/notation/grammar.h"
 
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"

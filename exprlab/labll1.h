@@ -14,9 +14,9 @@
 #include "exprlab/lastread.h"
 #include "exprlab/runguard.h"
 
-#include "grammar/grammar.h"
-#include "grammar/lexicon.h"
-#include "grammar/ll1watch.h"
+#include "grammar/lexicon/lexicon.h"
+#include "grammar/notation/grammar.h"
+#include "grammar/parse/ll1watch.h"
 
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"

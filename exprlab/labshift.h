@@ -16,10 +16,10 @@
 
 #include "shiftcheck/shiftwatch.h"
 
-#include "grammar/grammar.h"
-#include "grammar/lexicon.h"
-#include "grammar/loopguard.h"
-#include "grammar/tables.h"
+#include "grammar/lexicon/lexicon.h"
+#include "grammar/lr/tables.h"
+#include "grammar/notation/grammar.h"
+#include "grammar/parse/loopguard.h"
 
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"

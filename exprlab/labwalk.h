@@ -12,7 +12,7 @@
 #include "tablecheck/parser.h"
 #include "tablecheck/walkwatch.h"
 
-#include "grammar/lexicon.h"
+#include "grammar/lexicon/lexicon.h"
 
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"

@@ -1,8 +1,8 @@
 #include "exprlab/loops.h"
 
 #include "grammar/limits.h"
-#include "grammar/loopguard.h"
-#include "grammar/writer.h"
+#include "grammar/notation/writer.h"
+#include "grammar/parse/loopguard.h"
 
 #include <algorithm>
 #include <map>

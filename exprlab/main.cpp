@@ -17,10 +17,10 @@
 #include "driver/stackroom.h"
 
 #include "grammar/analysis.h"
-#include "grammar/builtin.h"
-#include "grammar/errors.h"
 #include "grammar/limits.h"
-#include "grammar/warnings.h"
+#include "grammar/notation/builtin.h"
+#include "grammar/notation/errors.h"
+#include "grammar/notation/warnings.h"
 
 #include <algorithm>
 #include <cerrno>

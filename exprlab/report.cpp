@@ -10,8 +10,8 @@
 #include "pictures/pictures.h"
 
 #include "grammar/limits.h"
-#include "grammar/warnings.h"
-#include "grammar/writer.h"
+#include "grammar/notation/warnings.h"
+#include "grammar/notation/writer.h"
 
 #include <algorithm>
 #include <array>

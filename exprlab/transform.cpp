@@ -2,9 +2,9 @@
 
 #include "exprtrace/jsonline.h"
 
-#include "grammar/errors.h"
 #include "grammar/limits.h"
-#include "grammar/reader.h"
+#include "grammar/notation/errors.h"
+#include "grammar/notation/reader.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -6,7 +6,7 @@
 // every result derives exactly the texts the grammar read derives.
 #pragma once
 
-#include "grammar/grammar.h"
+#include "grammar/notation/grammar.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "grammar/analysis.h"
-#include "grammar/why.h"
+#include "grammar/explain/why.h"
 
 #include <functional>
 #include <string>

@@ -8,9 +8,9 @@
 
 #include "tablecheck/syntaxgraph.h"
 
-#include "grammar/grammar.h"
-#include "grammar/ll1watch.h"
-#include "grammar/tables.h"
+#include "grammar/lr/tables.h"
+#include "grammar/notation/grammar.h"
+#include "grammar/parse/ll1watch.h"
 
 #include <algorithm>
 #include <bitset>

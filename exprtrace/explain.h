@@ -5,7 +5,7 @@
 
 #include "tablecheck/graphdata.h"
 
-#include "grammar/grammar.h"
+#include "grammar/notation/grammar.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 #include "exprtrace/output.h"
 #include "exprtrace/verdict.h"
 
-#include "grammar/writer.h"
+#include "grammar/notation/writer.h"
 
 #include "lexer/terminal.h"
 #include "lexer/textreader.h"

@@ -2,8 +2,8 @@
 
 #include "exprtrace/output.h"
 
-#include "grammar/builtin.h"
-#include "grammar/sets.h"
+#include "grammar/notation/builtin.h"
+#include "grammar/sets/sets.h"
 
 #include "lexer/terminal.h"
 

@@ -8,7 +8,7 @@
 
 #include "exprtrace/lexemes.h"
 
-#include "grammar/grammar.h"
+#include "grammar/notation/grammar.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "tablecheck/parser.h"
 
-#include "grammar/writer.h"
+#include "grammar/notation/writer.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "callcheck/parser.h"
 #include "shiftcheck/slr.h"
 
-#include "grammar/builtin.h"
+#include "grammar/notation/builtin.h"
 
 #include <numeric>
 

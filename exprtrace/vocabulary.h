@@ -10,8 +10,8 @@
 
 #include "tablecheck/graphdata.h"
 
-#include "grammar/grammar.h"
-#include "grammar/lexicon.h"
+#include "grammar/lexicon/lexicon.h"
+#include "grammar/notation/grammar.h"
 
 #include "lexer/lexem.h"
 

@@ -25,7 +25,7 @@
 #include "exprlab/transform.h"
 
 #include "grammar/analysis.h"
-#include "grammar/errors.h"
+#include "grammar/notation/errors.h"
 
 #include "exprlab/runs.h"
 #include "exprlab/whyreport.h"

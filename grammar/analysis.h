@@ -12,15 +12,15 @@
 // answer, and that sentence for LR(1).
 #pragma once
 
-#include "grammar/counterexample.h"
-#include "grammar/examples.h"
-#include "grammar/grammar.h"
-#include "grammar/lexicon.h"
-#include "grammar/lr0.h"
-#include "grammar/lr1.h"
-#include "grammar/properties.h"
-#include "grammar/sets.h"
-#include "grammar/tables.h"
+#include "grammar/explain/counterexample.h"
+#include "grammar/explain/examples.h"
+#include "grammar/lexicon/lexicon.h"
+#include "grammar/lr/lr0.h"
+#include "grammar/lr/lr1.h"
+#include "grammar/lr/tables.h"
+#include "grammar/notation/grammar.h"
+#include "grammar/sets/properties.h"
+#include "grammar/sets/sets.h"
 
 #include <array>
 #include <optional>

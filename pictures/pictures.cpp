@@ -1,7 +1,7 @@
 #include "pictures/pictures.h"
 
-#include "grammar/reader.h"
-#include "grammar/writer.h"
+#include "grammar/notation/reader.h"
+#include "grammar/notation/writer.h"
 
 #include "lexer/facodes.h"
 #include "lexer/lexanalyzer.h"

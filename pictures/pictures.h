@@ -7,8 +7,8 @@
 
 #include "tablecheck/graphdata.h"
 
-#include "grammar/grammar.h"
-#include "grammar/lr0.h"
+#include "grammar/lr/lr0.h"
+#include "grammar/notation/grammar.h"
 
 #include "lexer/lexanalyzer.h"
 

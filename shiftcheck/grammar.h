@@ -1,12 +1,12 @@
 // The grammar as the bottom-up checker reads it while it parses: for each
 // production, its left side and how long its right side is, taken while
-// the program compiles from the built-in grammar (grammar/builtin.h),
+// the program compiles from the built-in grammar (grammar/notation/builtin.h),
 // augmented with S' -> S. Symbols are the grammar's: the terminal codes the
 // lexer's getWordIndex gives (0 the end of the text), then the
 // nonterminals, S' first.
 #pragma once
 
-#include "grammar/builtin.h"
+#include "grammar/notation/builtin.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // nothing.
 #pragma once
 
-#include "grammar/tables.h"
+#include "grammar/lr/tables.h"
 
 #include "lexer/lexwatch.h"
 

@@ -1,5 +1,5 @@
 // The SLR(1) tables of the built-in grammar, worked out by the compiler with
-// the grammar laboratory's own code (grammar/lr0.h, grammar/tables.h): the
+// the grammar laboratory's own code (grammar/lr/lr0.h, grammar/lr/tables.h): the
 // canonical collection of LR(0) item sets, FIRST and FOLLOW, and from them,
 // for each state, the action on each terminal (shift to a state, reduce by
 // a production, accept, or none: an error) and the state after each
@@ -10,7 +10,7 @@
 
 #include "shiftcheck/grammar.h"
 
-#include "grammar/tables.h"
+#include "grammar/lr/tables.h"
 
 #include <array>
 #include <cstdint>

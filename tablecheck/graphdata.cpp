@@ -1,6 +1,6 @@
 #include "tablecheck/graphdata.h"
 
-#include "grammar/builtin.h"
+#include "grammar/notation/builtin.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #include "tablecheck/syntaxgraph.h"
 
-#include "grammar/grammar.h"
+#include "grammar/notation/grammar.h"
 
 #include <cstdint>
 #include <vector>

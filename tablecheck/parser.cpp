@@ -1,7 +1,7 @@
 #include "tablecheck/parser.h"
 
-#include "grammar/builtin.h"
-#include "grammar/sets.h"
+#include "grammar/notation/builtin.h"
+#include "grammar/sets/sets.h"
 
 namespace tablecheck {
 

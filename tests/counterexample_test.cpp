@@ -12,7 +12,7 @@
 
 #include "grammar/analysis.h"
 #include "grammar/limits.h"
-#include "grammar/reader.h"
+#include "grammar/notation/reader.h"
 #include "grammar/samples.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // verdicts, and every conflict's example leading a parse into its conflict,
 // checked by a parse of this file's own.
 #include "grammar/analysis.h"
-#include "grammar/builtin.h"
-#include "grammar/errors.h"
-#include "grammar/writer.h"
+#include "grammar/notation/builtin.h"
+#include "grammar/notation/errors.h"
+#include "grammar/notation/writer.h"
 
 #include "testsupport/grammars.h"
 
@@ -492,7 +492,8 @@ TEST(analysis, endsWhereShortestTextsGrowBeyondAnyExample) {
     text += "A40 -> identifier";
     const analysed r = analyse(readOk(text));
     ASSERT_TRUE(r.done);
-    for (const std::vector<cellConflict>* list : {&r.done->slr.conflicts, &r.done->lr1Table.conflicts})
+    for (const std::vector<cellConflict>* list :
+         {&r.done->slr.conflicts, &r.done->lr1Table.conflicts})
         for (const cellConflict& c : *list)
             if (c.example) {
                 EXPECT_LE(c.example->size(), static_cast<std::size_t>(maxExampleLexemes));

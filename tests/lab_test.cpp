@@ -20,8 +20,8 @@
 #include "tablecheck/printout.h"
 
 #include "grammar/analysis.h"
-#include "grammar/builtin.h"
-#include "grammar/writer.h"
+#include "grammar/notation/builtin.h"
+#include "grammar/notation/writer.h"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +117,8 @@ std::string shift(const grammar::analysis& a, const std::string& text) {
     std::int32_t moves = 0;
     const int result =
         lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
-            exprlab::shiftParser<shiftcheck::silentShift> p(a.rules, a.derivedLexer, a.slr.cells, {},
-                                                            grammar::runStepsFor(text.size()));
+            exprlab::shiftParser<shiftcheck::silentShift> p(a.rules, a.derivedLexer, a.slr.cells,
+                                                            {}, grammar::runStepsFor(text.size()));
             const int r = p.parse(&l);
             moves = p.moves();
             return r;
@@ -225,15 +225,15 @@ struct shifted {
 shifted shiftMoves(const grammar::analysis& a, const std::string& text,
                    std::optional<exprlab::forcedChoice> forced = std::nullopt) {
     shifted out{};
-    out.result =
-        lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
-            exprlab::shiftParser<moveLog> p(a.rules, a.derivedLexer, a.slr.cells, moveLog{{}, &out.moves},
-                                            grammar::runStepsFor(text.size()), forced);
-            const int r = p.parse(&l);
-            out.resolved = p.resolved();
-            out.loops = p.loops();
-            return r;
-        }).first;
+    out.result = lexer::overText(text.c_str(), &a.derivedLexer.graph, [&](lexer::lexAnalyzer& l) {
+                     exprlab::shiftParser<moveLog> p(a.rules, a.derivedLexer, a.slr.cells,
+                                                     moveLog{{}, &out.moves},
+                                                     grammar::runStepsFor(text.size()), forced);
+                     const int r = p.parse(&l);
+                     out.resolved = p.resolved();
+                     out.loops = p.loops();
+                     return r;
+                 }).first;
     return out;
 }
 

@@ -2,10 +2,10 @@
 // automaton the programs run, state by state and class by class; for any
 // grammar, the longest lexeme at each place, a word winning a tie with an
 // identifier or a number, a character that begins no terminal rejected.
-#include "grammar/builtin.h"
-#include "grammar/errors.h"
-#include "grammar/lexicon.h"
-#include "grammar/reader.h"
+#include "grammar/lexicon/lexicon.h"
+#include "grammar/notation/builtin.h"
+#include "grammar/notation/errors.h"
+#include "grammar/notation/reader.h"
 
 #include "lexer/lexanalyzer.h"
 #include "lexer/textreader.h"

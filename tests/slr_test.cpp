@@ -5,7 +5,7 @@
 // state, and no cell may hold two actions.
 #include "shiftcheck/slr.h"
 
-#include "grammar/builtin.h"
+#include "grammar/notation/builtin.h"
 
 #include <gtest/gtest.h>
 

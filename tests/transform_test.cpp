@@ -5,8 +5,8 @@
 #include "exprlab/transform.h"
 
 #include "grammar/analysis.h"
-#include "grammar/lexicon.h"
-#include "grammar/reader.h"
+#include "grammar/lexicon/lexicon.h"
+#include "grammar/notation/reader.h"
 
 #include "lexer/lexanalyzer.h"
 #include "lexer/textreader.h"

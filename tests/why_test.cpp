@@ -2,9 +2,9 @@
 // link by link, as a learner would check it; a member has a chain exactly
 // when the set holds it; every table entry has its sentence.
 #include "grammar/analysis.h"
-#include "grammar/reader.h"
+#include "grammar/explain/why.h"
+#include "grammar/notation/reader.h"
 #include "grammar/samples.h"
-#include "grammar/why.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 #include "exprtrace/jsonline.h"
 
 #include "grammar/analysis.h"
-#include "grammar/errors.h"
 #include "grammar/limits.h"
+#include "grammar/notation/errors.h"
 #include "grammar/samples.h"
 
 #include "web/sectionbits.h"

@@ -9,7 +9,7 @@
 #include "exprtrace/output.h"
 #include "exprtrace/tracer.h"
 
-#include "grammar/builtin.h"
+#include "grammar/notation/builtin.h"
 
 #include "lexer/terminal.h"
 

@@ -4,8 +4,8 @@
 // themselves alone (a cycle); and the shortest text each symbol derives.
 #pragma once
 
-#include "grammar/grammar.h"
-#include "grammar/sets.h"
+#include "grammar/notation/grammar.h"
+#include "grammar/sets/sets.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "grammar/sentences.h"
+#include "grammar/explain/sentences.h"
 
-#include "grammar/flatmap.h"
+#include "grammar/explain/flatmap.h"
+#include "grammar/explain/stackpool.h"
 #include "grammar/limits.h"
-#include "grammar/stackpool.h"
 
 #include <algorithm>
 #include <array>

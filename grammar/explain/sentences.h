@@ -18,10 +18,10 @@
 // which.
 #pragma once
 
-#include "grammar/grammar.h"
 #include "grammar/limits.h"
-#include "grammar/properties.h"
-#include "grammar/tables.h"
+#include "grammar/lr/tables.h"
+#include "grammar/notation/grammar.h"
+#include "grammar/sets/properties.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "grammar/lexicon.h"
+#include "grammar/lexicon/lexicon.h"
 
 #include "lexer/facodes.h"
 

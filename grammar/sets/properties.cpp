@@ -1,9 +1,9 @@
-#include "grammar/properties.h"
+#include "grammar/sets/properties.h"
 
-#include "grammar/fixpoint.h"
 #include "grammar/limits.h"
+#include "grammar/sets/fixpoint.h"
 
-#include "grammar/writer.h"
+#include "grammar/notation/writer.h"
 
 #include <algorithm>
 #include <functional>

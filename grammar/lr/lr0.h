@@ -5,7 +5,7 @@
 // terminals first. Works in constant expressions.
 #pragma once
 
-#include "grammar/grammar.h"
+#include "grammar/notation/grammar.h"
 
 #include <cstdint>
 #include <numeric>

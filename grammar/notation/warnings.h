@@ -3,7 +3,7 @@
 // stands, so every table that must choose between the two has a conflict.
 #pragma once
 
-#include "grammar/grammar.h"
+#include "grammar/notation/grammar.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // while they are compiled.
 #pragma once
 
-#include "grammar/reader.h"
+#include "grammar/notation/reader.h"
 #include "grammar/samples.h"
 
 #include <string_view>

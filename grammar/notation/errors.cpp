@@ -1,4 +1,4 @@
-#include "grammar/errors.h"
+#include "grammar/notation/errors.h"
 
 #include "grammar/limits.h"
 

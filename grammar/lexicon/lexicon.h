@@ -17,7 +17,7 @@
 // the built-in grammar's is the programs' own.
 #pragma once
 
-#include "grammar/grammar.h"
+#include "grammar/notation/grammar.h"
 
 #include "lexer/lexanalyzer.h"
 #include "lexer/lexem.h"

@@ -2,7 +2,7 @@
 // can act on, after its line and column: "3:12: "^" is no terminal: ...".
 #pragma once
 
-#include "grammar/reader.h"
+#include "grammar/notation/reader.h"
 
 #include <string>
 #include <string_view>

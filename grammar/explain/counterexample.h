@@ -11,7 +11,7 @@
 // before an answer (whether a sentence exists is undecidable in general).
 #pragma once
 
-#include "grammar/sentences.h"
+#include "grammar/explain/sentences.h"
 
 #include <optional>
 #include <string>

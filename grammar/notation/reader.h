@@ -14,8 +14,8 @@
 // that the programs' tables can come from the built-in grammar's text.
 #pragma once
 
-#include "grammar/grammar.h"
 #include "grammar/limits.h"
+#include "grammar/notation/grammar.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -14,9 +14,9 @@
 // carries into the next state's kernel, to a fixpoint.
 #pragma once
 
-#include "grammar/lr0.h"
-#include "grammar/sets.h"
-#include "grammar/tables.h"
+#include "grammar/lr/lr0.h"
+#include "grammar/lr/tables.h"
+#include "grammar/sets/sets.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,8 +6,8 @@
 // order the items gave them. Works in constant expressions.
 #pragma once
 
-#include "grammar/lr0.h"
-#include "grammar/sets.h"
+#include "grammar/lr/lr0.h"
+#include "grammar/sets/sets.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // a procedure that predicts takes it. Works in constant expressions.
 #pragma once
 
-#include "grammar/fixpoint.h"
-#include "grammar/grammar.h"
+#include "grammar/notation/grammar.h"
+#include "grammar/sets/fixpoint.h"
 
 namespace grammar {
 

@@ -1,10 +1,10 @@
-#include "grammar/counterexample.h"
+#include "grammar/explain/counterexample.h"
 
 #include "grammar/analysis.h"
-#include "grammar/examples.h"
+#include "grammar/explain/examples.h"
+#include "grammar/explain/why.h"
 #include "grammar/limits.h"
-#include "grammar/why.h"
-#include "grammar/writer.h"
+#include "grammar/notation/writer.h"
 
 #include <algorithm>
 #include <numeric>

@@ -11,10 +11,10 @@
 // rounds before, so that none leans on itself and each is a shortest.
 #pragma once
 
-#include "grammar/grammar.h"
-#include "grammar/lr0.h"
-#include "grammar/sets.h"
-#include "grammar/tables.h"
+#include "grammar/lr/lr0.h"
+#include "grammar/lr/tables.h"
+#include "grammar/notation/grammar.h"
+#include "grammar/sets/sets.h"
 
 #include <cstdint>
 #include <string>

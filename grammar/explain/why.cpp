@@ -1,7 +1,7 @@
-#include "grammar/why.h"
+#include "grammar/explain/why.h"
 
-#include "grammar/fixpoint.h"
-#include "grammar/writer.h"
+#include "grammar/notation/writer.h"
+#include "grammar/sets/fixpoint.h"
 
 #include <initializer_list>
 #include <optional>

@@ -8,11 +8,11 @@
 // hand, found by searching the descent's own choices.
 #pragma once
 
-#include "grammar/grammar.h"
-#include "grammar/lr0.h"
-#include "grammar/lr1.h"
-#include "grammar/properties.h"
-#include "grammar/tables.h"
+#include "grammar/lr/lr0.h"
+#include "grammar/lr/lr1.h"
+#include "grammar/lr/tables.h"
+#include "grammar/notation/grammar.h"
+#include "grammar/sets/properties.h"
 
 #include <functional>
 #include <optional>

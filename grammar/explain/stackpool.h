@@ -5,9 +5,9 @@
 // stacks (of states, of symbols) and the texts they read in one each.
 #pragma once
 
-#include "grammar/flatmap.h"
+#include "grammar/explain/flatmap.h"
 #include "grammar/limits.h"
-#include "grammar/properties.h"
+#include "grammar/sets/properties.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "grammar/writer.h"
+#include "grammar/notation/writer.h"
 
 namespace grammar {
 

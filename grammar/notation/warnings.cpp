@@ -1,6 +1,6 @@
-#include "grammar/warnings.h"
+#include "grammar/notation/warnings.h"
 
-#include "grammar/writer.h"
+#include "grammar/notation/writer.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 // README and the page show it.
 #pragma once
 
-#include "grammar/grammar.h"
-#include "grammar/lr0.h"
-#include "grammar/tables.h"
+#include "grammar/lr/lr0.h"
+#include "grammar/lr/tables.h"
+#include "grammar/notation/grammar.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "grammar/lr1.h"
+#include "grammar/lr/lr1.h"
 
-#include "grammar/fixpoint.h"
+#include "grammar/sets/fixpoint.h"
 
 #include <algorithm>
 #include <numeric>

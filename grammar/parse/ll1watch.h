@@ -5,7 +5,7 @@
 // that does nothing.
 #pragma once
 
-#include "grammar/grammar.h"
+#include "grammar/notation/grammar.h"
 
 #include "lexer/lexwatch.h"
 

@@ -1,7 +1,7 @@
-#include "grammar/examples.h"
+#include "grammar/explain/examples.h"
 
+#include "grammar/explain/stackpool.h"
 #include "grammar/limits.h"
-#include "grammar/stackpool.h"
 
 #include <algorithm>
 #include <functional>
