@@ -1,4 +1,5 @@
-// report: a grammar's analysis as exprlab writes it, as a text for a reader
+// report: a grammar's analysis as exprlab writes it, one file a form
+// (textreport, jsonreport, dotreport): as a text for a reader
 // (the grammar numbered, its sets, the LL(1) table, the LR(0) item sets,
 // the SLR(1) ACTION and GOTO table, and each parser class's verdict with its
 // conflicts and their examples) or as JSON lines; the graphs to draw; and

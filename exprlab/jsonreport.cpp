@@ -1,0 +1,345 @@
+// jsonreport: the analysis, the tables and the runs as lines of JSON.
+#include "exprlab/report.h"
+
+#include "exprlab/counterreport.h"
+#include "exprlab/loops.h"
+#include "exprlab/meets.h"
+#include "exprlab/reportwords.h"
+
+#include "exprtrace/jsonline.h"
+
+#include "grammar/notation/warnings.h"
+#include "grammar/notation/writer.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+namespace exprlab {
+
+namespace {
+
+using namespace reportwords;
+using exprtrace::jsonLine;
+
+// --- JSON ------------------------------------------------------------------
+
+// Where there is no example, why.
+void exampleJson(jsonLine& j, const grammar::grammar& g,
+                 const std::optional<grammar::terminals>& example,
+                 grammar::missing why = grammar::missing::nothing, bool topDown = false) {
+    if (example)
+        j.member("example", grammar::exampleText(g, *example));
+    else
+        j.key("example").null();
+    if (!example && why != grammar::missing::nothing)
+        j.member("noExample", missingText(why, topDown));
+}
+
+void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::lrClassRow& row) {
+    const grammar::lrTable& of = a.*row.table;
+    const bool lr1 = row.of == grammar::lrClass::lr1;
+    j.key("conflicts").array();
+    for (const grammar::cellConflict& c : of.conflicts) {
+        j.object().member("state", c.state);
+        j.member("terminal", a.rules.shortNameOf(c.terminal));
+        j.member("actions", actionTexts(c.actions));
+        exampleJson(j, a.rules, c.example, c.why);
+        // Each example opens the run on its own table.
+        const std::size_t core = lr1 ? a.lr1.states[c.state].core : c.state;
+        if (c.example)
+            j.member("met", shiftRunMeets(a, *c.example, c.state, c.terminal, &of.cells));
+        if (lr1)
+            j.member("core", core);
+        counterexampleJson(j, a.rules, c.counter);
+        if (!c.counter.merged.empty())
+            j.member("merged",
+                     std::vector<std::int32_t>(c.counter.merged.begin(), c.counter.merged.end()));
+        j.close();
+    }
+    j.close();
+}
+
+void setsJson(jsonLine& j, const grammar::analysis& a, const char* key,
+              const grammar::seq<grammar::termSet>& sets) {
+    j.key(key).object();
+    for (const symbol n : nonterminals(a.rules))
+        j.member(a.rules.nameOf(n), termNames(a.rules, sets[at(n)]));
+    j.close();
+}
+
+void productionsJson(jsonLine& j, const grammar::grammar& g) {
+    j.key("productions").array();
+    for (std::size_t p = 0; p < g.productions.size(); ++p) {
+        j.object().member("number", p).member("lhs", g.nameOf(g.productions[p].lhs));
+        // Symbols as the sets and the items name them.
+        const std::vector<std::string> rhs =
+            texts(g.productions[p].rhs, [&](symbol s) { return std::string(g.shortNameOf(s)); });
+        j.member("rhs", rhs);
+        // As a learner reads the rule: identifier and number in full.
+        j.member("written", texts(g.productions[p].rhs, [&](symbol s) {
+                     return std::string(g.isTerminal(s) &&
+                                                g.kindOf(s) == grammar::terminalKind::word
+                                            ? g.shortNameOf(s)
+                                            : g.nameOf(s));
+                 }));
+        j.member("text", std::string(g.nameOf(g.productions[p].lhs)) + " -> " +
+                             (rhs.empty() ? "empty" : joined(rhs)))
+            .close();
+    }
+    j.close();
+}
+
+void ll1CellsJson(jsonLine& j, const grammar::analysis& a) {
+    j.key("ll1").array();
+    for (const symbol n : nonterminals(a.rules))
+        for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
+            const std::vector<std::size_t>& holding = grammar::ll1Cell(a, n, t);
+            const std::vector<std::int32_t> cell(holding.begin(), holding.end());
+            if (!cell.empty())
+                j.object()
+                    .member("nonterminal", a.rules.nameOf(n))
+                    .member("terminal", a.rules.shortNameOf(t))
+                    .member("productions", cell)
+                    .close();
+        }
+    j.close();
+}
+
+void statesJson(jsonLine& j, const grammar::analysis& a) {
+    const grammar::itemIndex& items = a.items;
+    const auto text = [&](grammar::item i) { return grammar::itemText(a.rules, items, i); };
+    j.key("states").array();
+    for (const grammar::lr0State& s : a.lr0.states) {
+        std::vector<std::string> all = texts(s.kernel, text);
+        for (const grammar::item i : s.items)
+            if (!s.kernel.contains(i))
+                all.push_back(text(i));
+        j.object().member("kernel", s.kernel.size()).member("items", all).close();
+    }
+    j.close();
+}
+
+// A table's filled cells: ACTION, then GOTO.
+void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::parseTable& table) {
+    j.key("action").array();
+    for (std::size_t k = 0; k < table.states; ++k)
+        for (symbol t = 0; t < a.rules.terminalCount(); ++t)
+            if (!table.at(k, t).empty())
+                j.object()
+                    .member("state", k)
+                    .member("terminal", a.rules.shortNameOf(t))
+                    .member("actions", actionTexts(std::vector<grammar::action>(
+                                           table.at(k, t).begin(), table.at(k, t).end())))
+                    .close();
+    j.close().key("goto").array();
+    for (std::size_t k = 0; k < table.states; ++k)
+        for (const symbol n : nonterminals(a.rules))
+            if (const std::int32_t to = table.go(k, a.rules.nonterminalIndex(n)); to >= 0)
+                j.object()
+                    .member("state", k)
+                    .member("nonterminal", a.rules.nameOf(n))
+                    .member("to", to)
+                    .close();
+    j.close();
+}
+
+// Item sets with their lookaheads: each state's items, its kernel first,
+// and the terminals each may be followed by.
+void aheadStatesJson(jsonLine& j, const grammar::analysis& a, std::size_t states,
+                     const std::function<std::vector<grammar::itemAhead>(std::size_t)>& itemsOf,
+                     const std::function<void(std::size_t)>& more) {
+    const grammar::itemIndex& index = a.items;
+    j.key("states").array();
+    for (std::size_t k = 0; k < states; ++k) {
+        const std::vector<grammar::itemAhead> items = itemsOf(k);
+        j.object();
+        more(k);
+        j.member("items", texts(items, [&](const grammar::itemAhead& i) {
+                     return grammar::itemText(a.rules, index, i.at);
+                 }));
+        j.key("lookaheads").array();
+        for (const grammar::itemAhead& i : items)
+            j.value(termNames(a.rules, i.ahead));
+        j.close().close();
+    }
+    j.close();
+}
+
+// The LALR(1) and LR(1) tables, where the analysis made them.
+void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a) {
+    if (a.lalr.cells.states == 0)
+        return;
+    const grammar::lookaheads la(a.rules, a.sets);
+    j.key("lalr1").object();
+    aheadStatesJson(
+        j, a, a.lr0.states.size(),
+        [&](std::size_t k) { return grammar::lalrItemsOf(la, a.lr0, a.lalrKernels, k); },
+        [&](std::size_t k) { j.member("kernel", a.lr0.states[k].kernel.size()); });
+    cellsJson(j, a, a.lalr.cells);
+    j.close().key("lr1").object();
+    if (!a.lr1.complete) {
+        j.member("refused", a.lr1Refused).close();
+        return;
+    }
+    aheadStatesJson(
+        j, a, a.lr1.states.size(),
+        [&](std::size_t k) { return grammar::lr1ItemsOf(la, a.lr0, a.lr1, k); },
+        [&](std::size_t k) {
+            j.member("core", a.lr1.states[k].core);
+            const std::vector<grammar::termSet>& kernel = a.lr1.states[k].kernel;
+            j.member("kernel", static_cast<std::size_t>(std::count_if(
+                                   kernel.begin(), kernel.end(),
+                                   [](grammar::termSet ahead) { return ahead != 0; })));
+        });
+    cellsJson(j, a, a.lr1Table.cells);
+    j.close();
+}
+
+}  // namespace
+
+std::string analysisJson(const grammar::analysis& a) {
+    jsonLine j;
+    j.object().key("analysis").object();
+    j.member("terminals", texts(terminalsOf(a.rules),
+                                [&](symbol t) { return std::string(a.rules.shortNameOf(t)); }));
+    j.key("warnings").array();
+    for (const grammar::repeated& r : grammar::repeatedProductions(a.rules))
+        j.object()
+            .member("line", a.rules.productions[r.production].line)
+            .member("production", r.production)
+            .member("repeats", r.earlier)
+            .member("text", grammar::warningSentence(a.rules, r))
+            .close();
+    j.close();
+    j.member("nullable",
+             names(a.rules, those(a, [&](symbol n) { return a.sets.nullable[at(n)]; })));
+    j.member("unproductive",
+             names(a.rules, those(a, [&](symbol n) { return !a.props.productive[at(n)]; })));
+    j.member("unreachable",
+             names(a.rules, those(a, [&](symbol n) { return !a.props.reachable[at(n)]; })));
+    j.member("leftRecursive", names(a.rules, a.props.leftRecursive));
+    j.member("cyclic", names(a.rules, a.props.cyclic));
+    setsJson(j, a, "first", a.sets.first);
+    setsJson(j, a, "follow", a.sets.follow);
+    j.key("ll1").object().key("conflicts").array();
+    for (const grammar::ll1Conflict& c : a.ll1) {
+        const std::vector<std::int32_t> alternatives(c.alternatives.begin(), c.alternatives.end());
+        j.object().member("nonterminal", a.rules.nameOf(c.nonterminal));
+        j.member("terminal", a.rules.shortNameOf(c.terminal));
+        j.member("alternatives", alternatives);
+        exampleJson(j, a.rules, c.example, c.why, true);
+        if (c.example)
+            j.member("met", ll1RunMeets(a, *c.example, c.nonterminal, c.terminal));
+        counterexampleJson(j, a.rules, c.counter);
+        j.close();
+    }
+    j.close().close();
+    j.key("lr0").object().member("states", a.lr0.states.size()).key("conflicts").array();
+    for (const grammar::lr0Conflict& c : a.lr0Conflicts) {
+        j.object().member("state", c.state);
+        exampleJson(j, a.rules, c.example, c.why);
+        if (c.example)
+            j.member("met", shiftRunMeets(a, *c.example, c.state, grammar::noSymbol));
+        j.close();
+    }
+    j.close().close();
+    for (const grammar::lrClassRow& row : grammar::lrClasses) {
+        j.key(row.key).object();
+        if (row.of == grammar::lrClass::lr1 && a.lr1.complete)
+            j.member("states", a.lr1.states.size());
+        else if (row.of == grammar::lrClass::lr1)
+            j.key("states").null().member("refused", a.lr1Refused);
+        cellsJson(j, a, row);
+        const std::vector<std::size_t>& dropped = (a.*row.table).dropped;
+        j.member("dropped", std::vector<std::int32_t>(dropped.begin(), dropped.end()));
+        j.close();
+    }
+    j.key("precedence").array();
+    for (const grammar::lrClassRow& row : grammar::lrClasses)
+        for (const grammar::precedenceChoice& c : (a.*row.table).precedence) {
+            j.object().member("class", row.key).member("state", c.state);
+            j.member("terminal", a.rules.shortNameOf(c.terminal));
+            j.member("chosen", chosenText(c)).member("why", precedenceReason(a, c)).close();
+        }
+    j.close().key("shiftLoops").array();
+    for (const shiftLoop& l : shiftLoopsOf(a)) {
+        j.object().member("state", l.state);
+        j.member("terminal", a.rules.shortNameOf(l.terminal));
+        j.member("production", grammar::productionText(a.rules, l.production));
+        exampleJson(j, a.rules, l.example);
+        j.member("why", loopSentence(a, l.state, l.terminal, l.production)).close();
+    }
+    return j.done();
+}
+
+std::string tablesJson(const grammar::analysis& a) {
+    jsonLine j;
+    j.object().key("tables").object();
+    productionsJson(j, a.rules);
+    ll1CellsJson(j, a);
+    statesJson(j, a);
+    cellsJson(j, a, a.slr.cells);
+    j.key("lr1Cores").array();
+    for (const grammar::lr1State& s : a.lr1.states)
+        j.value(s.core);
+    j.close();
+    lookaheadTablesJson(j, a);
+    return j.done();
+}
+
+std::string runsJson(const grammar::analysis& a, const labRuns& runs) {
+    jsonLine j;
+    j.object().key("runs").object();
+    const auto run = [&](const char* name, const outcome& o) {
+        j.key(name).object();
+        if (o.output) {
+            j.member("output", *o.output);
+        } else if (o.loops) {
+            j.key("loops").object().member("moves", o.loops->moves);
+            j.member("state", o.loops->state);
+            j.member("terminal", a.rules.shortNameOf(o.loops->terminal));
+            j.member("production", grammar::productionText(
+                                       a.rules, static_cast<std::size_t>(o.loops->production)));
+            j.close().member("stops", o.stops);
+        } else if (!o.stops.empty()) {
+            j.member("stops", o.stops);
+        } else {
+            j.member("refused", o.refused);
+        }
+        if (o.stop) {
+            const grammar::symbol found = o.stop->what.found;
+            j.key("stop").object().member("byte", o.stop->at.from);
+            j.member("lexeme", o.stop->at.index);
+            j.member("found", a.rules.isTerminal(found) ? a.rules.shortNameOf(found) : "error");
+            j.key("expected").array();
+            for (grammar::symbol t = 0; t < a.rules.terminalCount(); ++t)
+                if (grammar::holds(o.stop->what.expected, t))
+                    j.value(a.rules.shortNameOf(t));
+            j.close().close();
+        }
+    };
+    // In the order the runs' JSON has always had; the shift-reduce parse
+    // with the conflicts its table resolved.
+    for (const std::string_view key : {"descent", "ll1", "walk", "shift"}) {
+        const techniqueRow& t =
+            *std::find_if(techniques.begin(), techniques.end(),
+                          [&](const techniqueRow& row) { return row.key == key; });
+        const outcome& o = runs.*t.result;
+        run(t.key, o);
+        if (t.result == &labRuns::shift && o.refused.empty()) {
+            j.key("resolved").array();
+            for (const cell& c : runs.resolved)
+                j.object()
+                    .member("state", c.first)
+                    .member("terminal", a.rules.shortNameOf(c.second))
+                    .close();
+            j.close();
+        }
+        j.close();
+    }
+    j.member("table", grammar::keyOf(runs.table));
+    return j.done();
+}
+
+}  // namespace exprlab
