@@ -149,16 +149,16 @@ int shiftParser<watcher>::run(readT next) {
             term = next();
             watch.moved(shiftcheck::shiftStep{++moveCnt, state, seen, a, a.target, term, conflict});
         } else if (a.kind == grammar::actionKind::reduce) {
-            const grammar::production& by = g.productions[static_cast<std::size_t>(a.target)];
-            for (std::size_t k = 0; k < by.rhs.size(); ++k) {
-                lastShift.popping(states);
-                states.pop_back();
-            }
-            const std::size_t lhs = g.nonterminalIndex(by.lhs);
-            const std::int32_t uncovered = states.back();
-            const std::int32_t to = table.go(static_cast<std::size_t>(uncovered), lhs);
-            states.push_back(to);
+            const auto [uncovered, lhs, to] =
+                grammar::reduceOn(g, table, states, static_cast<std::size_t>(a.target),
+                                  [&](std::vector<std::int32_t>& s) { lastShift.popping(s); });
             const shiftcheck::shiftStep step{++moveCnt, state, term, a, to, -1, conflict};
+            // A table made from the grammar always has the goto; one that
+            // had none could not go on.
+            if (to < 0) {
+                watch.decides(step);
+                return 1;
+            }
             if (guard.reduced(states.size() - 1, uncovered, lhs, to)) {
                 endless = endlessLoop{moveCnt, state, term, a.target};
                 watch.decides(step);
@@ -190,17 +190,10 @@ grammar::termSet shiftParser<watcher>::expectedAfterShift() const {
                 out |= grammar::only(t);
             if (a.kind != grammar::actionKind::reduce)
                 break;
-            const grammar::production& by = g.productions[static_cast<std::size_t>(a.target)];
-            if (by.rhs.size() >= tried.size())
-                break;
-            for (std::size_t k = 0; k < by.rhs.size(); ++k)
-                tried.pop();
-            const std::size_t lhs = g.nonterminalIndex(by.lhs);
-            const std::int32_t uncovered = tried.top();
-            const std::int32_t to = table.go(static_cast<std::size_t>(uncovered), lhs);
+            const auto [uncovered, lhs, to] =
+                grammar::reduceOn(g, table, tried, static_cast<std::size_t>(a.target));
             if (to < 0)
                 break;
-            tried.push(to);
             if (round.reduced(tried.size() - 1, uncovered, lhs, to))
                 break;
         }

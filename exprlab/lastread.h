@@ -53,6 +53,10 @@ template <class entry> class overlay {
             above.pop_back();
     }
     void push(entry e) { above.push_back(e); }
+    // The same, by the names of a vector, for what works on either.
+    entry back() const { return top(); }
+    void pop_back() { pop(); }
+    void push_back(entry e) { push(e); }
 
   private:
     const std::vector<entry>& base;

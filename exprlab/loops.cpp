@@ -46,16 +46,12 @@ class reductions {
         if (act.kind != grammar::actionKind::reduce)
             return nullptr;
         const auto p = static_cast<std::size_t>(act.target);
-        const grammar::production& by = a.rules.productions[p];
-        if (by.rhs.size() >= stack.size())
+        const grammar::reduction r = grammar::reduceOn(a.rules, table, stack, p);
+        if (r.to < 0)
             return nullptr;
-        stack.resize(stack.size() - by.rhs.size());
-        const std::size_t lhs = a.rules.nonterminalIndex(by.lhs);
-        const std::int32_t uncovered = stack.back();
-        const std::int32_t to = table.go(static_cast<std::size_t>(uncovered), lhs);
-        if (to < 0)
-            return nullptr;
-        stack.push_back(to);
+        const std::size_t lhs = r.lhs;
+        const std::int32_t uncovered = r.uncovered;
+        const std::int32_t to = r.to;
         made = {top, p, stack.size() - 1, uncovered, lhs, to};
         return &made;
     }

@@ -121,15 +121,7 @@ class spelling {
     bool reduce(std::size_t by) {
         if (!cell().contains({actionKind::reduce, static_cast<std::int32_t>(by)}))
             return false;
-        const production& rule = g.productions[by];
-        if (rule.rhs.size() >= stack.size())
-            return false;
-        stack.resize(stack.size() - rule.rhs.size());
-        const std::int32_t next = table.go(at(stack.back()), g.nonterminalIndex(rule.lhs));
-        if (next < 0)
-            return false;
-        stack.push_back(next);
-        return true;
+        return reduceOn(g, table, stack, by).to >= 0;
     }
 };
 
@@ -177,18 +169,9 @@ reach cellReached(const grammar& g, const parseTable& table, const terminals& te
                 shifted.push_back(a.target);
                 todo.emplace_back(std::move(shifted), pos + 1);
             } else if (a.kind == actionKind::reduce) {
-                const production& by = g.productions[static_cast<std::size_t>(a.target)];
-                if (by.rhs.size() >= stack.size())
-                    continue;
-                std::vector<std::int32_t> reduced(
-                    stack.begin(),
-                    stack.begin() + static_cast<std::ptrdiff_t>(stack.size() - by.rhs.size()));
-                const std::int32_t next =
-                    table.go(static_cast<std::size_t>(reduced.back()), g.nonterminalIndex(by.lhs));
-                if (next < 0)
-                    continue;
-                reduced.push_back(next);
-                todo.emplace_back(std::move(reduced), pos);
+                std::vector<std::int32_t> reduced = stack;
+                if (reduceOn(g, table, reduced, static_cast<std::size_t>(a.target)).to >= 0)
+                    todo.emplace_back(std::move(reduced), pos);
             }
         }
     }

@@ -307,13 +307,9 @@ class sentenceSearch {
         } else if (a.kind == actionKind::accept) {
             moves.push_back({moveKind::accepts, -1, stack});
         } else if (a.kind == actionKind::reduce) {
-            const production& by = g.productions[at(a.target)];
-            if (static_cast<std::int32_t>(by.rhs.size()) >= pool[stack].size)
-                return;
-            const std::int32_t below = pool.popped(stack, by.rhs.size());
-            const std::int32_t to = c.table->go(at(topOf(below)), g.nonterminalIndex(by.lhs));
-            if (to >= 0)
-                moves.push_back({moveKind::rewrites, a.target, pool.pushed(below, to, 0)});
+            pooledStack reduced{pool, stack};
+            if (reduceOn(g, *c.table, reduced, at(a.target)).to >= 0)
+                moves.push_back({moveKind::rewrites, a.target, reduced.id});
         }
     }
 

@@ -51,4 +51,17 @@ class stackPool {
     flatMap<std::uint64_t, std::int32_t, mixed64> made;
 };
 
+// One stack of a pool seen from its top as a vector is (size, back,
+// pop_back, push_back), for what works on either: a pop moves to the part
+// below, a push makes or finds the part above.
+struct pooledStack {
+    stackPool& pool;
+    std::int32_t id;
+
+    std::size_t size() const { return static_cast<std::size_t>(pool[id].size); }
+    std::int32_t back() const { return pool[id].top; }
+    void pop_back() { id = pool[id].below; }
+    void push_back(std::int32_t top) { id = pool.pushed(id, top); }
+};
+
 }  // namespace grammar

@@ -45,6 +45,43 @@ struct parseTable {
     }
 };
 
+// What a reduce step did: the state its right side, popped, uncovered, the
+// nonterminal (by index) it went to on, and the state pushed, -1 none.
+struct reduction {
+    std::int32_t uncovered = -1;
+    std::size_t lhs = 0;
+    std::int32_t to = -1;
+};
+
+// The LR reduce step, on a stack of states whose top is last (size, back,
+// pop_back, push_back): production p's right side popped, popping(stack)
+// told before each pop, then the goto on its left side from the state that
+// uncovers pushed. Nothing is popped where the stack holds no more than
+// the right side, and nothing pushed where the table has no goto there:
+// then to is -1.
+template <class stackT, class popT>
+constexpr reduction reduceOn(const grammar& g, const parseTable& t, stackT& stack, std::size_t p,
+                             popT popping) {
+    const production& by = g.productions[p];
+    reduction r{-1, g.nonterminalIndex(by.lhs), -1};
+    if (by.rhs.size() >= stack.size())
+        return r;
+    for (std::size_t k = 0; k < by.rhs.size(); ++k) {
+        popping(stack);
+        stack.pop_back();
+    }
+    r.uncovered = stack.back();
+    r.to = t.go(static_cast<std::size_t>(r.uncovered), r.lhs);
+    if (r.to >= 0)
+        stack.push_back(r.to);
+    return r;
+}
+
+template <class stackT>
+constexpr reduction reduceOn(const grammar& g, const parseTable& t, stackT& stack, std::size_t p) {
+    return reduceOn(g, t, stack, p, [](const stackT& /*before*/) {});
+}
+
 // The order a cell keeps its actions in, wherever it is shown: the shift,
 // the accept, then the reductions by their productions.
 constexpr bool listedBefore(const action& a, const action& b) {
