@@ -149,9 +149,9 @@ int shiftParser<watcher>::run(readT next) {
             term = next();
             watch.moved(shiftcheck::shiftStep{++moveCnt, state, seen, a, a.target, term, conflict});
         } else if (a.kind == grammar::actionKind::reduce) {
-            const auto [uncovered, lhs, to] =
-                grammar::reduceOn(g, table, states, static_cast<std::size_t>(a.target),
-                                  [&](std::vector<std::int32_t>& s) { lastShift.popping(s); });
+            const auto [uncovered, lhs, to] = grammar::reduceOn(
+                g, table, states, static_cast<std::size_t>(a.target),
+                [&](const std::vector<std::int32_t>& s) { lastShift.popping(s); });
             const shiftcheck::shiftStep step{++moveCnt, state, term, a, to, -1, conflict};
             // A table made from the grammar always has the goto; one that
             // had none could not go on.
