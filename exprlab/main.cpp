@@ -271,7 +271,7 @@ int run(const commandLine& c) {
     }
     if (c.tables) {
         const std::optional<grammar::reasons> why =
-            c.why ? std::optional(grammar::reasonsOf(a.rules, a.sets)) : std::nullopt;
+            c.why ? std::optional(grammar::reasonsOf(a.rules)) : std::nullopt;
         if (c.shown.json) {
             out.line(exprlab::analysisJson(a));
             if (why)

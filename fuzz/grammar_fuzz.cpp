@@ -105,7 +105,7 @@ void writeEverything(const grammar::analysis& a, const std::string& text) {
         out.line(line);
     out.line(exprlab::analysisJson(a));
     out.line(exprlab::tablesJson(a));
-    const grammar::reasons why = grammar::reasonsOf(a.rules, a.sets);
+    const grammar::reasons why = grammar::reasonsOf(a.rules);
     out.line(exprlab::whyJson(a, why));
     for (const std::string& line : exprlab::whyText(a, why))
         out.line(line);

@@ -69,7 +69,7 @@ TEST(why, everyChainOfEveryShippedGrammarHoldsLinkByLink) {
         ASSERT_TRUE(done.done);
         const grammar::analysis& a = *done.done;
         const grammar::grammar& g = a.rules;
-        const grammar::reasons r = grammar::reasonsOf(g, a.sets);
+        const grammar::reasons r = grammar::reasonsOf(g);
         const checked check{g, a.sets};
         for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n) {
             SCOPED_TRACE(std::string(g.nameOf(n)));
@@ -128,7 +128,7 @@ TEST(why, givesTheShortestChain) {
         const grammar::analysed done = grammar::analyse(grammar::read(r.grammar).read);
         ASSERT_TRUE(done.done);
         const grammar::grammar& g = done.done->rules;
-        const grammar::reasons why = grammar::reasonsOf(g, done.done->sets);
+        const grammar::reasons why = grammar::reasonsOf(g);
         const symbol n = g.named(r.nonterminal);
         const symbol t = g.terminalOf(grammar::terminalKind::word, r.terminal);
         const std::string said = std::string(r.kind) == "nullable" ? grammar::nullableWhy(g, why, n)
@@ -143,7 +143,7 @@ TEST(why, givesTheShortestChain) {
 TEST(why, saysWhyAsALearnerReadsIt) {
     const grammar::analysed done = grammar::analyse(grammar::read(grammar::samples[0].text).read);
     const grammar::grammar& g = done.done->rules;
-    const grammar::reasons r = grammar::reasonsOf(g, done.done->sets);
+    const grammar::reasons r = grammar::reasonsOf(g);
     EXPECT_EQ(
         grammar::followWhy(g, r, g.named("Y"), g.terminalOf(grammar::terminalKind::word, ")")),
         "\")\" is in FOLLOW(Y): Y ends S -> X Y, so what follows S follows Y; \")\" follows S "

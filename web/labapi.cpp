@@ -160,7 +160,7 @@ extern "C" char* labAnalyse(const char* text, int length) {
         }
         out.line(exprlab::analysisJson(*r.done));
         out.line(exprlab::tablesJson(*r.done));
-        const grammar::reasons why = grammar::reasonsOf(r.done->rules, r.done->sets);
+        const grammar::reasons why = grammar::reasonsOf(r.done->rules);
         out.line(exprlab::whyJson(*r.done, why));
         out.line(exprlab::reasonsJson(*r.done, why));
         out.line(picturesJson(*r.done));

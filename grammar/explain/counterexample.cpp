@@ -507,7 +507,7 @@ class explainer {
 
     std::string followPart(std::size_t k, symbol t, const action& x) {
         if (!reasonsMade)
-            reasonsMade = reasonsOf(g, a.sets);
+            reasonsMade = reasonsOf(g);
         if (!lr0Ways)
             lr0Ways = pathsOf(g, a.props, a.lr0.states.size(),
                               [&](std::size_t s, symbol y) { return a.lr0.go(s, y); });

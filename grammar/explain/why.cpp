@@ -1,7 +1,6 @@
 #include "grammar/explain/why.h"
 
 #include "grammar/notation/writer.h"
-#include "grammar/sets/fixpoint.h"
 
 #include <initializer_list>
 #include <optional>
@@ -32,112 +31,46 @@ struct link {
 
 using table = std::vector<std::vector<std::optional<link>>>;
 
-chain chainOf(const table& by, symbol n, symbol t, bool firstSets, const grammar& g) {
+chain chainOf(const table& by, symbol n, symbol t) {
     chain out;
-    for (std::optional<link> l = by[at(n)][at(t)]; l;) {
+    for (std::optional<link> l = by[at(n)][at(t)]; l; l = by[at(l->next)][at(t)]) {
         out.push_back(l->where);
         if (l->next == noSymbol)
             break;
-        const symbol m = firstSets ? symbolAt(g, l->where) : prod(g, l->where.first).lhs;
-        l = by[at(m)][at(t)];
     }
     return out;
 }
 
-std::vector<std::int32_t> nullableBy(const grammar& g) {
-    std::vector<std::int32_t> by(at(g.symbolCnt()), -1);
-    untilStill(by.size(), [&] {
-        bool grew = false;
-        std::vector<std::int32_t> now = by;
-        for (std::size_t p = 0; p < g.productions.size(); ++p) {
-            const production& x = g.productions[p];
-            if (now[at(x.lhs)] >= 0)
-                continue;
-            if (std::all_of(x.rhs.begin(), x.rhs.end(),
-                            [&](symbol s) { return !g.isTerminal(s) && by[at(s)] >= 0; })) {
-                now[at(x.lhs)] = static_cast<std::int32_t>(p);
-                grew = true;
-            }
-        }
-        by = std::move(now);
-        return grew;
-    });
-    return by;
-}
+// The links the sets' own rounds decide, each recorded once, when its
+// member joins: so each chain is a shortest, none leaning on itself.
+class linkRecorder {
+  public:
+    explicit linkRecorder(const grammar& g)
+        : nullableBy(at(g.symbolCnt()), -1),
+          firsts(at(g.symbolCnt()), std::vector<std::optional<link>>(at(g.terminalCount()))),
+          follows(firsts) {}
 
-table firstLinks(const grammar& g, const std::vector<std::int32_t>& empty) {
-    const std::size_t terms = at(g.terminalCount());
-    table by(at(g.symbolCnt()), std::vector<std::optional<link>>(terms));
-    untilStill(by.size() * terms, [&] {
-        bool grew = false;
-        table now = by;
-        for (std::size_t p = 0; p < g.productions.size(); ++p) {
-            const production& x = g.productions[p];
-            for (std::size_t i = 0; i < x.rhs.size(); ++i) {
-                const place here{static_cast<std::int32_t>(p), static_cast<std::int32_t>(i)};
-                const symbol s = x.rhs[i];
-                if (g.isTerminal(s)) {
-                    if (!now[at(x.lhs)][at(s)]) {
-                        now[at(x.lhs)][at(s)] = link{here, noSymbol};
-                        grew = true;
-                    }
-                    break;
-                }
-                for (std::size_t t = 0; t < terms; ++t)
-                    if (by[at(s)][t] && !now[at(x.lhs)][t]) {
-                        now[at(x.lhs)][t] = link{here, s};
-                        grew = true;
-                    }
-                if (empty[at(s)] < 0)
-                    break;
-            }
-        }
-        by = std::move(now);
-        return grew;
-    });
-    return by;
-}
-
-table followLinks(const grammar& g, const grammarSets& s) {
-    const std::size_t terms = at(g.terminalCount());
-    table by(at(g.symbolCnt()), std::vector<std::optional<link>>(terms));
-    by[at(g.start())][0] = link{{0, 0}, noSymbol};
-    // What follows a place directly, by FIRST of the rest, in the first round.
-    for (std::size_t p = 1; p < g.productions.size(); ++p) {
-        const production& x = g.productions[p];
-        for (std::size_t i = 0; i < x.rhs.size(); ++i) {
-            if (g.isTerminal(x.rhs[i]))
-                continue;
-            termSet rest = 0;
-            (void)firstOfRest(s, x.rhs, i + 1, rest);
-            for (std::size_t t = 0; t < terms; ++t)
-                if (holds(rest, static_cast<symbol>(t)) && !by[at(x.rhs[i])][t])
-                    by[at(x.rhs[i])][t] = link{
-                        {static_cast<std::int32_t>(p), static_cast<std::int32_t>(i)}, noSymbol};
-        }
+    void nullable(symbol n, std::size_t p) { nullableBy[at(n)] = static_cast<std::int32_t>(p); }
+    void first(symbol n, termSet added, std::size_t p, std::size_t i, symbol from) {
+        record(firsts, n, added, p, i, from);
     }
-    untilStill(by.size() * terms, [&] {
-        bool grew = false;
-        table now = by;
-        for (std::size_t p = 1; p < g.productions.size(); ++p) {
-            const production& x = g.productions[p];
-            for (std::size_t i = 0; i < x.rhs.size(); ++i) {
-                termSet rest = 0;
-                if (g.isTerminal(x.rhs[i]) || !firstOfRest(s, x.rhs, i + 1, rest))
-                    continue;
-                for (std::size_t t = 0; t < terms; ++t)
-                    if (by[at(x.lhs)][t] && !now[at(x.rhs[i])][t]) {
-                        now[at(x.rhs[i])][t] = link{
-                            {static_cast<std::int32_t>(p), static_cast<std::int32_t>(i)}, x.lhs};
-                        grew = true;
-                    }
-            }
-        }
-        by = std::move(now);
-        return grew;
-    });
-    return by;
-}
+    void follow(symbol n, termSet added, std::size_t p, std::size_t i, symbol from) {
+        record(follows, n, added, p, i, from);
+    }
+
+    std::vector<std::int32_t> nullableBy;
+    table firsts;
+    table follows;
+
+  private:
+    static void record(table& by, symbol n, termSet added, std::size_t p, std::size_t i,
+                       symbol from) {
+        for (std::size_t t = 0; t < by[at(n)].size(); ++t)
+            if (holds(added, static_cast<symbol>(t)))
+                by[at(n)][t] =
+                    link{{static_cast<std::int32_t>(p), static_cast<std::int32_t>(i)}, from};
+    }
+};
 
 std::string named(const grammar& g, symbol s) {
     return g.isTerminal(s) ? termText(g, s) : std::string(g.nameOf(s));
@@ -178,19 +111,21 @@ std::string firstChainText(const grammar& g, const chain& c) {
 
 }  // namespace
 
-reasons reasonsOf(const grammar& g, const grammarSets& s) {
+reasons reasonsOf(const grammar& g) {
+    linkRecorder links(g);
+    (void)setsOf(g, links);
+    const table& firsts = links.firsts;
+    const table& follows = links.follows;
     reasons r;
-    r.nullableBy = nullableBy(g);
-    const table firsts = firstLinks(g, r.nullableBy);
-    const table follows = followLinks(g, s);
+    r.nullableBy = std::move(links.nullableBy);
     r.first.resize(at(g.symbolCnt()));
     r.follow.resize(at(g.symbolCnt()));
     for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n) {
         r.first[at(n)].resize(at(g.terminalCount()));
         r.follow[at(n)].resize(at(g.terminalCount()));
         for (symbol t = 0; t < g.terminalCount(); ++t) {
-            r.first[at(n)][at(t)] = chainOf(firsts, n, t, true, g);
-            r.follow[at(n)][at(t)] = chainOf(follows, n, t, false, g);
+            r.first[at(n)][at(t)] = chainOf(firsts, n, t);
+            r.follow[at(n)][at(t)] = chainOf(follows, n, t);
         }
     }
     return r;

@@ -7,8 +7,9 @@
 // one holding the previous production's left side with all after the
 // previous place nullable, and at the last the terminal beginning what
 // follows (or that place the start's, in production 0, and the terminal the
-// end). Each chain is found in rounds, a round's facts built only on the
-// rounds before, so that none leans on itself and each is a shortest.
+// end). Each chain is the one the sets' own rounds decided, a round's facts
+// built only on the rounds before, so that none leans on itself and each
+// is a shortest.
 #pragma once
 
 #include "grammar/lr/lr0.h"
@@ -32,7 +33,8 @@ struct reasons {
     std::vector<std::vector<chain>> follow;  // per symbol, per terminal; empty: not a member
 };
 
-reasons reasonsOf(const grammar& g, const grammarSets& s);
+// The reasons the sets' rounds decide, recorded as they decide them.
+reasons reasonsOf(const grammar& g);
 
 // The sentences a learner reads.
 std::string nullableWhy(const grammar& g, const reasons& r, symbol n);

@@ -28,49 +28,130 @@ constexpr bool firstOfRest(const grammarSets& s, const seq<symbol>& rhs, std::si
     return true;
 }
 
+// Who asks why each member joined its set, told as each is decided: the
+// production and the position in it that put the members there, and the
+// symbol whose set they came from (noSymbol: the terminal at that place
+// itself, or, for FOLLOW, what begins the rest there). noReasons asks
+// nothing and costs nothing; the sets are the same either way.
+struct noReasons {
+    constexpr void nullable(symbol, std::size_t) {}
+    constexpr void first(symbol, termSet, std::size_t, std::size_t, symbol) {}
+    constexpr void follow(symbol, termSet, std::size_t, std::size_t, symbol) {}
+};
+
 namespace detail {
 
-constexpr bool growFirst(const grammar& g, grammarSets& s) {
+// Each set grows in rounds, a round reading only what the rounds before
+// decided, so that every member is decided by a shortest chain of
+// productions, which is the reason a recorder is told.
+template <class reasonsT>
+constexpr bool growNullable(const grammar& g, grammarSets& s, reasonsT& why) {
+    const seq<bool> was = s.nullable;
     bool grew = false;
-    for (const production& p : g.productions) {
-        const auto lhs = static_cast<std::size_t>(p.lhs);
-        termSet first = s.first[lhs];
-        const bool vanishes = firstOfRest(s, p.rhs, 0, first);
-        grew = grew || first != s.first[lhs] || (vanishes && !s.nullable[lhs]);
-        s.first[lhs] = first;
-        s.nullable[lhs] = s.nullable[lhs] || vanishes;
+    for (std::size_t p = 0; p < g.productions.size(); ++p) {
+        const production& x = g.productions[p];
+        const auto lhs = static_cast<std::size_t>(x.lhs);
+        bool vanishes = !s.nullable[lhs];
+        for (std::size_t k = 0; vanishes && k < x.rhs.size(); ++k)
+            vanishes = was[static_cast<std::size_t>(x.rhs[k])];
+        if (vanishes) {
+            s.nullable[lhs] = true;
+            why.nullable(x.lhs, p);
+            grew = true;
+        }
     }
     return grew;
 }
 
-constexpr bool growFollow(const grammar& g, grammarSets& s) {
+template <class reasonsT>
+constexpr bool growFirst(const grammar& g, grammarSets& s, reasonsT& why) {
+    const seq<termSet> was = s.first;
     bool grew = false;
-    for (const production& p : g.productions)
-        for (std::size_t k = 0; k < p.rhs.size(); ++k) {
-            const auto x = static_cast<std::size_t>(p.rhs[k]);
-            if (g.isTerminal(p.rhs[k]))
-                continue;
-            termSet after = 0;
-            if (firstOfRest(s, p.rhs, k + 1, after))
-                after |= s.follow[static_cast<std::size_t>(p.lhs)];
-            grew = grew || (after & ~s.follow[x]) != 0;
-            s.follow[x] |= after;
+    for (std::size_t p = 0; p < g.productions.size(); ++p) {
+        const production& x = g.productions[p];
+        const auto lhs = static_cast<std::size_t>(x.lhs);
+        for (std::size_t k = 0; k < x.rhs.size(); ++k) {
+            const symbol y = x.rhs[k];
+            const termSet added = was[static_cast<std::size_t>(y)] & ~s.first[lhs];
+            if (added != 0) {
+                s.first[lhs] |= added;
+                why.first(x.lhs, added, p, k, g.isTerminal(y) ? noSymbol : y);
+                grew = true;
+            }
+            if (!s.nullable[static_cast<std::size_t>(y)])
+                break;
         }
+    }
+    return grew;
+}
+
+// What begins the rest after each place follows the nonterminal there, all
+// in the first round; the end of the text follows the start.
+template <class reasonsT>
+constexpr void followDirectly(const grammar& g, grammarSets& s, reasonsT& why) {
+    s.follow[static_cast<std::size_t>(g.augmented())] = only(lexer::termEnd);
+    s.follow[static_cast<std::size_t>(g.start())] = only(lexer::termEnd);
+    why.follow(g.start(), only(lexer::termEnd), 0, 0, noSymbol);
+    for (std::size_t p = 1; p < g.productions.size(); ++p) {
+        const production& x = g.productions[p];
+        for (std::size_t k = 0; k < x.rhs.size(); ++k) {
+            const auto y = static_cast<std::size_t>(x.rhs[k]);
+            if (g.isTerminal(x.rhs[k]))
+                continue;
+            termSet rest = 0;
+            (void)firstOfRest(s, x.rhs, k + 1, rest);
+            const termSet added = rest & ~s.follow[y];
+            if (added != 0) {
+                s.follow[y] |= added;
+                why.follow(x.rhs[k], added, p, k, noSymbol);
+            }
+        }
+    }
+}
+
+// Then what follows a left side follows each nonterminal that ends its
+// production, or is followed there by what can vanish.
+template <class reasonsT>
+constexpr bool growFollow(const grammar& g, grammarSets& s, reasonsT& why) {
+    const seq<termSet> was = s.follow;
+    bool grew = false;
+    for (std::size_t p = 1; p < g.productions.size(); ++p) {
+        const production& x = g.productions[p];
+        for (std::size_t k = 0; k < x.rhs.size(); ++k) {
+            const auto y = static_cast<std::size_t>(x.rhs[k]);
+            termSet rest = 0;
+            if (g.isTerminal(x.rhs[k]) || !firstOfRest(s, x.rhs, k + 1, rest))
+                continue;
+            const termSet added = was[static_cast<std::size_t>(x.lhs)] & ~s.follow[y];
+            if (added != 0) {
+                s.follow[y] |= added;
+                why.follow(x.rhs[k], added, p, k, x.lhs);
+                grew = true;
+            }
+        }
+    }
     return grew;
 }
 
 }  // namespace detail
 
-constexpr grammarSets setsOf(const grammar& g) {
+// The sets, and to a recorder the reason for each member as it is decided.
+template <class reasonsT> constexpr grammarSets setsOf(const grammar& g, reasonsT& why) {
     const auto n = static_cast<std::size_t>(g.symbolCnt());
     grammarSets s{seq<bool>(n, false), seq<termSet>(n, 0), seq<termSet>(n, 0)};
     for (symbol t = 0; t < g.terminalCount(); ++t)
         s.first[static_cast<std::size_t>(t)] = only(t);
     const std::size_t members = n * (static_cast<std::size_t>(g.terminalCount()) + 1);
-    untilStill(members, [&] { return detail::growFirst(g, s); });
-    s.follow[static_cast<std::size_t>(g.augmented())] = only(lexer::termEnd);
-    untilStill(members, [&] { return detail::growFollow(g, s); });
+    untilStill(members, [&] { return detail::growNullable(g, s, why); });
+    untilStill(members, [&] { return detail::growFirst(g, s, why); });
+    detail::followDirectly(g, s, why);
+    untilStill(members, [&] { return detail::growFollow(g, s, why); });
     return s;
+}
+
+constexpr grammarSets setsOf(const grammar& g) {
+    noReasons none;
+    return setsOf(g, none);
 }
 
 // FIRST of the production's right side, and FOLLOW of its left side where
