@@ -1,5 +1,7 @@
 #include "exprlab/counterreport.h"
 
+#include "exprlab/counterwhy.h"
+
 #include "grammar/explain/examples.h"
 #include "grammar/notation/writer.h"
 
@@ -110,7 +112,7 @@ std::vector<std::string> counterexampleLines(const grammar::grammar& g,
     if (!c.sought)
         return out;
     if (c.ambiguous)
-        out.push_back(std::string(indent) + "ambiguous: " + c.why);
+        out.push_back(std::string(indent) + "ambiguous: " + counterWhyText(g, c, ways));
     for (std::size_t i = 0; i < ways.size(); ++i) {
         const std::optional<grammar::sentence>& s = c.sentences[i];
         if (!s) {
@@ -127,12 +129,12 @@ std::vector<std::string> counterexampleLines(const grammar::grammar& g,
         outline(g, s->tree, grammar::exampleWords(g, s->text), out);
     }
     if (!c.ambiguous)
-        out.push_back(std::string(indent) + "why: " + c.why);
+        out.push_back(std::string(indent) + "why: " + counterWhyText(g, c, ways));
     return out;
 }
 
 void counterexampleJson(exprtrace::jsonLine& j, const grammar::grammar& g,
-                        const grammar::counterexample& c) {
+                        const grammar::counterexample& c, const std::vector<std::string>& ways) {
     if (!c.sought)
         return;
     j.key("counterexample").object().key("texts").array();
@@ -159,7 +161,7 @@ void counterexampleJson(exprtrace::jsonLine& j, const grammar::grammar& g,
             treeJson(j, g, s->tree);
         else
             j.null();
-    j.close().member("why", c.why).close();
+    j.close().member("why", counterWhyText(g, c, ways)).close();
 }
 
 }  // namespace exprlab

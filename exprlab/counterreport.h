@@ -21,6 +21,6 @@ std::vector<std::string> counterexampleLines(const grammar::grammar& g,
                                              const std::vector<std::string>& ways);
 
 void counterexampleJson(exprtrace::jsonLine& j, const grammar::grammar& g,
-                        const grammar::counterexample& c);
+                        const grammar::counterexample& c, const std::vector<std::string>& ways);
 
 }  // namespace exprlab

@@ -51,7 +51,7 @@ void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::lrClassRo
             j.member("met", shiftRunMeets(a, *c.example, c.state, c.terminal, &of.cells));
         if (lr1)
             j.member("core", core);
-        counterexampleJson(j, a.rules, c.counter);
+        counterexampleJson(j, a.rules, c.counter, actionTexts(c.actions));
         if (!c.counter.merged.empty())
             j.member("merged",
                      std::vector<std::int32_t>(c.counter.merged.begin(), c.counter.merged.end()));
@@ -231,7 +231,7 @@ std::string analysisJson(const grammar::analysis& a) {
         exampleJson(j, a.rules, c.example, c.why, true);
         if (c.example)
             j.member("met", ll1RunMeets(a, *c.example, c.nonterminal, c.terminal));
-        counterexampleJson(j, a.rules, c.counter);
+        counterexampleJson(j, a.rules, c.counter, productionNames(c.alternatives));
         j.close();
     }
     j.close().close();

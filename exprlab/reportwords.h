@@ -54,6 +54,11 @@ inline std::vector<std::string> actionTexts(const std::vector<grammar::action>& 
     return texts(actions, actionText);
 }
 
+// An LL(1) cell's ways, as its counterexample names them.
+inline std::vector<std::string> productionNames(const std::vector<std::size_t>& alternatives) {
+    return texts(alternatives, [](std::size_t p) { return "production " + std::to_string(p); });
+}
+
 inline std::vector<symbol> those(const grammar::analysis& a,
                                  const std::function<bool(symbol)>& holds) {
     std::vector<symbol> out;

@@ -244,10 +244,6 @@ void cellLines(const grammar::analysis& a, const char* name,
     }
 }
 
-std::vector<std::string> productionNames(const std::vector<std::size_t>& alternatives) {
-    return texts(alternatives, [](std::size_t p) { return "production " + std::to_string(p); });
-}
-
 void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
     out.emplace_back("");
     out.emplace_back("Parser classes");

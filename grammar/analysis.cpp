@@ -153,6 +153,37 @@ std::optional<terminals> exampleInto(const analysis& a, const parseTable& table,
     return example;
 }
 
+// The items of LR(0) state k that bring an action on t.
+std::vector<std::size_t> itemsBehind(const analysis& a, std::size_t k, symbol t, const action& x) {
+    const seq<item>& items = a.lr0.states[k].items;
+    std::vector<std::size_t> out;
+    for (std::size_t j = 0; j < items.size(); ++j) {
+        const symbol next = a.items.after(items[j]);
+        const std::size_t p = a.items.productionOf(items[j]);
+        if (x.kind == actionKind::shift
+                ? next == t
+                : next == noSymbol && p == static_cast<std::size_t>(x.target))
+            out.push_back(j);
+    }
+    return out;
+}
+
+cellConflict conflictAt(const analysis& a, const parseTable& table, std::size_t k, symbol t,
+                        bool lr0States) {
+    const seq<action>& cell = table.at(k, t);
+    cellConflict c{};
+    c.state = k;
+    c.terminal = t;
+    c.actions.assign(cell.begin(), cell.end());
+    const bool shifts = std::any_of(c.actions.begin(), c.actions.end(),
+                                    [](const action& x) { return x.kind == actionKind::shift; });
+    c.kind = shifts ? conflictKind::shiftReduce : conflictKind::reduceReduce;
+    const std::size_t core = lr0States ? k : a.lr1.states[k].core;
+    for (const action& x : c.actions)
+        c.items.push_back(itemsBehind(a, core, t, x));
+    return c;
+}
+
 std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& table,
                                           const paths& lr1Ways, const paths& ownWays,
                                           bool lr0States) {
@@ -163,8 +194,7 @@ std::vector<cellConflict> cellConflictsOf(const analysis& a, const parseTable& t
         for (symbol t = 0; t < a.rules.terminalCount(); ++t) {
             if (!table.conflicts(k, t))
                 continue;
-            const seq<action>& cell = table.at(k, t);
-            cellConflict c{k, t, {cell.begin(), cell.end()}, std::nullopt, missing::nothing, {}};
+            cellConflict c = conflictAt(a, table, k, t, lr0States);
             if (!cap.next()) {
                 c.why = missing::unexplained;
                 out.push_back(c);

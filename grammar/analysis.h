@@ -53,7 +53,15 @@ struct lr0Conflict {
     missing why = missing::nothing;
 };
 
-// A cell of an LR table with more than one action.
+// Whether a cell's actions include a shift (an accept is the reduction by
+// production 0).
+enum class conflictKind : std::uint8_t { shiftReduce, reduceReduce };
+
+// A cell of an LR table with more than one action; for each action, the
+// items of its state that bring it, as positions among the items of the
+// LR(0) state (for LR(1), of the LR(0) state whose items it has): those
+// that move over the terminal, for a shift; the complete one, for a
+// reduction.
 struct cellConflict {
     std::size_t state;
     symbol terminal;
@@ -61,6 +69,8 @@ struct cellConflict {
     std::optional<terminals> example;
     missing why = missing::nothing;
     counterexample counter;
+    conflictKind kind = conflictKind::shiftReduce;
+    std::vector<std::vector<std::size_t>> items;  // per action
 };
 
 // A cell whose shift/reduce conflict the declared precedences resolved, as

@@ -9,6 +9,8 @@
 // is LR(1) but not LALR(1), two sentences that reach the two LR(1) states
 // LALR(1) merged.
 #include "exprlab/counterreport.h"
+#include "exprlab/counterwhy.h"
+#include "exprlab/reportwords.h"
 
 #include "grammar/analysis.h"
 #include "grammar/limits.h"
@@ -216,7 +218,7 @@ void check(const analysis& a, const counterexample& c, const std::string& where,
 // sentences, or it is proven that none needs them or none meets the cell.
 void decided(const counterexample& c, const std::string& where) {
     for (const wayEnd e : c.ends)
-        EXPECT_TRUE(e != wayEnd::bounded && e != wayEnd::unsought) << where << ": " << c.why;
+        EXPECT_TRUE(e != wayEnd::bounded && e != wayEnd::unsought) << where;
 }
 
 void cellsHold(const analysis& a, const std::string& name, const char* kind,
@@ -332,7 +334,7 @@ TEST(counterexamples, ofTheDanglingElseAreOneSentenceWhoseElseHangsOnEitherIf) {
     for (const counterexample* c :
          {&a.ll1.at(0).counter, &a.slr.conflicts.at(0).counter, &a.lalr.conflicts.at(0).counter,
           &a.lr1Table.conflicts.at(0).counter}) {
-        EXPECT_TRUE(c->ambiguous) << c->why;
+        EXPECT_TRUE(c->ambiguous);
         ASSERT_EQ(c->sentences.size(), 2U);
         ASSERT_TRUE(c->sentences[0] && c->sentences[1]);
         EXPECT_EQ(c->sentences[0]->text, c->sentences[1]->text);
@@ -341,7 +343,8 @@ TEST(counterexamples, ofTheDanglingElseAreOneSentenceWhoseElseHangsOnEitherIf) {
         const std::size_t depths[] = {elseDepth(a.rules, c->sentences[0]->tree),
                                       elseDepth(a.rules, c->sentences[1]->tree)};
         EXPECT_NE(depths[0], depths[1]) << "both trees hang else on the same if";
-        EXPECT_NE(c->why.find("is parsed both"), std::string::npos) << c->why;
+        ASSERT_FALSE(c->why.empty());
+        EXPECT_TRUE(std::holds_alternative<said::parsedBothWays>(c->why[0]));
     }
 }
 
@@ -356,10 +359,11 @@ TEST(counterexamples, ofLEqualsRNeedTheShiftAloneAndSayWhyFollowHoldsTheReductio
     EXPECT_FALSE(c.counter.sentences[1]);
     EXPECT_EQ(c.counter.ends[1], wayEnd::none);
     EXPECT_FALSE(c.counter.ambiguous);
-    EXPECT_EQ(c.counter.why,
-              "no sentence needs reduce 5: FOLLOW(R) holds \"=\" from S -> L \"=\" R, but in "
-              "state 4, reached by L from the start, R is never followed by \"=\"; LALR(1)'s "
-              "lookahead here is only the end of the text");
+    EXPECT_EQ(
+        exprlab::counterWhyText(a.rules, c.counter, exprlab::reportwords::actionTexts(c.actions)),
+        "no sentence needs reduce 5: FOLLOW(R) holds \"=\" from S -> L \"=\" R, but in "
+        "state 4, reached by L from the start, R is never followed by \"=\"; LALR(1)'s "
+        "lookahead here is only the end of the text");
 }
 
 TEST(counterexamples, ofLr1NotLalrReachTheTwoLr1StatesLalrMerged) {
@@ -368,7 +372,9 @@ TEST(counterexamples, ofLr1NotLalrReachTheTwoLr1StatesLalrMerged) {
     EXPECT_TRUE(a.lr1Table.conflicts.empty());
     for (const cellConflict& c : a.lalr.conflicts) {
         ASSERT_EQ(c.counter.merged.size(), 2U);
-        EXPECT_NE(c.counter.why.find("LALR(1) merges LR(1) states"), std::string::npos);
+        EXPECT_TRUE(std::any_of(c.counter.why.begin(), c.counter.why.end(), [](const whyPart& w) {
+            return std::holds_alternative<said::merged>(w);
+        }));
         std::set<std::size_t> reached;
         for (const auto& s : c.counter.sentences) {
             ASSERT_TRUE(s);
@@ -407,7 +413,8 @@ TEST(counterexamples, sayWhenTheirBoundStoppedThem) {
             EXPECT_FALSE(c.counter.sentences[i]) << r.bound;
             EXPECT_EQ(c.counter.ends[i], r.end) << r.bound;
         }
-        EXPECT_NE(c.counter.why.find(r.why), std::string::npos) << c.counter.why;
+        const std::string why = exprlab::counterWhyText(a.rules, c.counter, ways);
+        EXPECT_NE(why.find(r.why), std::string::npos) << why;
         const std::vector<std::string> lines =
             exprlab::counterexampleLines(a.rules, c.counter, ways);
         EXPECT_NE(lines.at(0).find(r.line), std::string::npos) << lines.at(0);

@@ -349,6 +349,44 @@ TEST(analysis, findsAReduceReduceConflict) {
     EXPECT_EQ(c.actions[1].kind, actionKind::reduce);
     EXPECT_NE(c.actions[0].target, c.actions[1].target);
     EXPECT_EQ(exampleText(r.done->rules, *c.example), "a");
+    EXPECT_EQ(c.kind, conflictKind::reduceReduce);
+}
+
+// Each conflict of every sample carries its kind and, for each action, the
+// items of its state that bring it: those that move over the terminal for
+// a shift, the complete item of the production for a reduction or the
+// accept; in an LR(1) state, its core's.
+TEST(analysis, givesEachConflictItsKindAndTheItemsBehindEachAction) {
+    for (const sample& s : samples) {
+        SCOPED_TRACE(s.name);
+        const analysed r = analyse(readOk(s.text));
+        ASSERT_TRUE(r.done);
+        const analysis& a = *r.done;
+        for (const lrClassRow& row : lrClasses)
+            for (const cellConflict& c : (a.*row.table).conflicts) {
+                SCOPED_TRACE(std::string(row.name) + " state " + std::to_string(c.state));
+                const std::size_t core =
+                    row.of == lrClass::lr1 ? a.lr1.states[c.state].core : c.state;
+                const seq<item>& items = a.lr0.states[core].items;
+                bool shifts = false;
+                ASSERT_EQ(c.items.size(), c.actions.size());
+                for (std::size_t i = 0; i < c.actions.size(); ++i) {
+                    const action& x = c.actions[i];
+                    shifts = shifts || x.kind == actionKind::shift;
+                    ASSERT_FALSE(c.items[i].empty());
+                    for (const std::size_t j : c.items[i]) {
+                        const item it = items[j];
+                        if (x.kind == actionKind::shift) {
+                            EXPECT_EQ(a.items.after(it), c.terminal);
+                        } else {
+                            EXPECT_EQ(a.items.after(it), noSymbol);
+                            EXPECT_EQ(a.items.productionOf(it), static_cast<std::size_t>(x.target));
+                        }
+                    }
+                }
+                EXPECT_EQ(c.kind, shifts ? conflictKind::shiftReduce : conflictKind::reduceReduce);
+            }
+    }
 }
 
 // A conflict without an example says why: a symbol on the way derives no

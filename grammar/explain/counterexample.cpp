@@ -4,7 +4,6 @@
 #include "grammar/explain/examples.h"
 #include "grammar/explain/why.h"
 #include "grammar/limits.h"
-#include "grammar/notation/writer.h"
 
 #include <algorithm>
 #include <numeric>
@@ -13,30 +12,6 @@
 namespace grammar {
 
 namespace {
-
-std::string quoted(const grammar& g, const terminals& text) {
-    return "\"" + exampleText(g, text) + "\"";
-}
-
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& items) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const std::string& p : parts)
-        out += (out.empty() ? "" : "; ") + p;
-    return out;
-}
-
-// A symbol as a sentence names it: a terminal as the notation writes it.
-std::string named(const grammar& g, symbol s) {
-    return g.isTerminal(s) ? termText(g, s) : std::string(g.nameOf(s));
-}
 
 // The action an LR(1) state's cell holds, as the LALR(1) table, whose
 // states are the LR(1) states' cores, holds it.
@@ -49,8 +24,7 @@ action onCores(const lr1Collection& c, const action& a) {
 class explainer {
   public:
     explainer(const analysis& a, std::size_t bound)
-        : a(a), g(a.rules), la(g, a.sets), at(a.items), bound(bound), budget(bound),
-          perConflict(bound) {}
+        : a(a), g(a.rules), la(g, a.sets), bound(bound), budget(bound), perConflict(bound) {}
 
     // What the searches took of the bound.
     std::size_t spent() const { return bound - budget; }
@@ -74,46 +48,42 @@ class explainer {
     counterexample of(const ll1Conflict& c) {
         const conflictParse parse =
             conflictParse::ll1(g, a.props, a.selections, c.nonterminal, c.terminal);
-        std::vector<std::string> ways(c.alternatives.size());
-        std::transform(c.alternatives.begin(), c.alternatives.end(), ways.begin(),
-                       [](std::size_t p) { return "production " + std::to_string(p); });
+        const std::size_t ways = c.alternatives.size();
         proven = !mayBeAmbiguous();
-        counterexample out = sentencesFor(parse, std::vector<bool>(ways.size(), true), ways,
-                                          c.example, c.terminal, c.why == missing::noText);
-        std::vector<std::string> parts = wayParts(out, ways);
-        if (parts.empty())
-            parts.push_back(ll1Generic(c));
-        out.why = joined(parts);
+        counterexample out = sentencesFor(parse, std::vector<bool>(ways, true), c.example,
+                                          c.terminal, c.why == missing::noText);
+        out.why = wayParts(out);
+        if (out.why.empty())
+            out.why.emplace_back(ll1Own(c));
         return out;
     }
 
     counterexample of(lrClass kind, const cellConflict& c) {
         const parseTable& table = (a.*rowOf(kind).table).cells;
         const conflictParse parse = conflictParse::lr(g, table, c.state, c.terminal);
-        std::vector<std::string> ways;
         std::vector<bool> searched;
-        std::vector<std::string> slrOnly;
-        for (const action& x : c.actions) {
-            ways.push_back(actionText(x));
-            const bool alone = kind == lrClass::slr1 && slrAlone(c.state, c.terminal, x);
+        std::vector<whyPart> parts;
+        for (std::size_t i = 0; i < c.actions.size(); ++i) {
+            const action& x = c.actions[i];
+            const bool alone = kind == lrClass::slr1 && slrAlone(c, i);
             searched.push_back(!alone);
             if (alone)
-                slrOnly.push_back(followPart(c.state, c.terminal, x));
+                parts.emplace_back(followPart(i, c.state, c.terminal, x, c.items[i][0]));
         }
         proven = !mayBeAmbiguous() || (kind != lrClass::lr1 && lr1Lacks(c.state, c.terminal));
         counterexample out =
-            sentencesFor(parse, searched, ways, c.example, c.terminal, c.why == missing::noText);
+            sentencesFor(parse, searched, c.example, c.terminal, c.why == missing::noText);
         for (std::size_t i = 0; i < searched.size(); ++i)
             if (!searched[i])
                 out.ends[i] = wayEnd::none;
-        std::vector<std::string> parts = slrOnly;
-        const std::vector<std::string> more = wayParts(out, ways, searched);
+        const std::vector<whyPart> more = wayParts(out, searched);
         parts.insert(parts.end(), more.begin(), more.end());
         if (kind == lrClass::lalr1)
             mergedPart(c, out, parts);
         if (parts.empty())
-            parts.push_back(lrGeneric(kind));
-        out.why = joined(parts);
+            parts.emplace_back(
+                said::lrOwnSentences{unambiguous(), bothLongest, kind != lrClass::lr1 && proven});
+        out.why = std::move(parts);
         return out;
     }
 
@@ -121,7 +91,6 @@ class explainer {
     const analysis& a;
     const grammar& g;
     lookaheads la;
-    const itemIndex& at;
     std::size_t lalrOf = ~std::size_t{0};  // the state whose lookaheads are kept
     std::vector<termSet> lalrKept;
     std::size_t bound;        // of all the searches
@@ -169,16 +138,16 @@ class explainer {
     // parsed two ways at another conflict, else one sought where there can
     // be one.
     counterexample sentencesFor(const conflictParse& parse, const std::vector<bool>& searched,
-                                const std::vector<std::string>& ways,
                                 const std::optional<terminals>& example, symbol t, bool unmet) {
+        const std::size_t ways = searched.size();
         counterexample out;
         bothSought = false;
-        out.ends.assign(ways.size(), unmet ? wayEnd::unmet : wayEnd::unsought);
-        out.sentences.resize(ways.size());
-        out.alsoWithout.resize(ways.size());
+        out.ends.assign(ways, unmet ? wayEnd::unmet : wayEnd::unsought);
+        out.sentences.resize(ways);
+        out.alsoWithout.resize(ways);
         if (unmet)
             return out;
-        std::vector<std::vector<terminals>> turnedDown(ways.size());
+        std::vector<std::vector<terminals>> turnedDown(ways);
         const auto judge = [&](std::size_t way, const sentence& s) {
             if (out.sentences[way] || std::find(turnedDown[way].begin(), turnedDown[way].end(),
                                                 s.text) != turnedDown[way].end())
@@ -210,7 +179,7 @@ class explainer {
             const std::vector<std::size_t> missing = missingOf(searched, out);
             if (missing.empty() || budget == 0)
                 break;
-            std::vector<bool> wanted(ways.size(), false);
+            std::vector<bool> wanted(ways, false);
             for (const std::size_t i : missing)
                 wanted[i] = true;
             const conflictParse::found f = within(now.cap, [&](std::size_t& allowed) {
@@ -238,7 +207,7 @@ class explainer {
         for (const std::size_t i : missingOf(searched, out)) {
             if (out.ends[i] != wayEnd::bounded || turnedDown[i].empty() || budget == 0)
                 continue;
-            std::vector<bool> wanted(ways.size(), false);
+            std::vector<bool> wanted(ways, false);
             wanted[i] = true;
             const conflictParse::found f = within(sentenceBudget, [&](std::size_t& allowed) {
                 return parse.needing(wanted, allowed, nullptr, judge, true);
@@ -383,95 +352,48 @@ class explainer {
 
     // What is said of the ways: each sentence parsed several ways, and
     // each way searched for that has none, with how its search ended.
-    std::vector<std::string> wayParts(const counterexample& out,
-                                      const std::vector<std::string>& ways,
-                                      const std::vector<bool>& searched = {}) const {
-        std::vector<std::string> parts;
-        for (std::size_t k = 0; k < out.together.size(); ++k) {
-            std::vector<std::string> by(out.together[k].size());
-            std::transform(out.together[k].begin(), out.together[k].end(), by.begin(),
-                           [&](std::size_t i) { return "by " + ways[i]; });
-            parts.push_back(quoted(g, out.togetherTexts[k]) + " is parsed both " + listed(by) +
-                            " from one meeting with the cell: the grammar is ambiguous, and no "
-                            "lookahead can settle this conflict");
-        }
+    std::vector<whyPart> wayParts(const counterexample& out,
+                                  const std::vector<bool>& searched = {}) const {
+        std::vector<whyPart> parts;
+        for (std::size_t k = 0; k < out.together.size(); ++k)
+            parts.emplace_back(said::parsedBothWays{k});
         if (!out.ends.empty() && out.ends[0] == wayEnd::unmet)
-            return {"no sentence meets the cell: every way there needs a symbol that derives no "
-                    "text"};
-        for (std::size_t i = 0; i < ways.size(); ++i) {
+            return {said::unmet{}};
+        for (std::size_t i = 0; i < out.ends.size(); ++i) {
             if (out.sentences[i] || (!searched.empty() && !searched[i]))
                 continue;
-            const std::string whether = "undecided within the search's bound whether a sentence "
-                                        "needs " +
-                                        ways[i];
             switch (out.ends[i]) {
             case wayEnd::none:
-                parts.push_back("no sentence needs " + ways[i] +
-                                (out.alsoWithout[i]
-                                     ? ": each sentence that takes it, as " +
-                                           quoted(g, *out.alsoWithout[i]) +
-                                           " does, has a parse without it too"
-                                     : ": no parse takes it at any meeting with the cell and "
-                                       "accepts"));
+                parts.emplace_back(said::noneNeeds{i});
                 break;
             case wayEnd::bounded:
-                parts.push_back(whether + (out.alsoWithout[i]
-                                               ? ": " + quoted(g, *out.alsoWithout[i]) +
-                                                     " takes it, but has a parse without it too"
-                                               : std::string()));
+                parts.emplace_back(said::undecided{i});
                 break;
             default:
-                parts.push_back(whether +
-                                ": the searches for this grammar's conflicts spent "
-                                "their bound of " +
-                                std::to_string(bound) + " configurations before this one");
+                parts.emplace_back(said::boundSpent{i, bound});
             }
         }
         return parts;
     }
 
-    std::string notParsedBothWays() const {
+    unambiguousBy unambiguous() const {
         if (!mayBeAmbiguous())
-            return "no sentence is parsed both ways, as the grammar is LR(1)";
+            return unambiguousBy::lr1Grammar;
         if (proven)
-            return "no sentence is parsed both ways, as LR(1) has no conflict here";
-        if (bothSought)
-            return "none of up to " + std::to_string(bothLongest) +
-                   " lexemes was found that is parsed both ways";
-        return "no sentence parsed both ways was sought";
+            return unambiguousBy::lr1State;
+        return bothSought ? unambiguousBy::noneFound : unambiguousBy::notSought;
     }
 
-    std::string ll1Generic(const ll1Conflict& c) const {
-        std::string out = "each alternative has a sentence of its own, and " + notParsedBothWays() +
-                          ": choosing on " + termText(g, c.terminal) +
-                          " alone, the descent cannot tell which";
-        std::vector<std::string> recursive;
-        std::vector<std::string> sharing;
+    said::ll1OwnSentences ll1Own(const ll1Conflict& c) const {
+        said::ll1OwnSentences out{unambiguous(), bothLongest, c.nonterminal, c.terminal, {}, {}};
         for (const std::size_t p : c.alternatives) {
             const seq<symbol>& rhs = g.productions[p].rhs;
             if (!rhs.empty() && rhs[0] == c.nonterminal)
-                recursive.push_back(std::to_string(p));
+                out.recursive.push_back(p);
             if (!rhs.empty() && rhs[0] == c.terminal)
-                sharing.push_back(std::to_string(p));
+                out.sharing.push_back(p);
         }
-        const bool one = recursive.size() == 1;
-        if (!recursive.empty())
-            out += std::string(one ? "; production " : "; productions ") + listed(recursive) +
-                   (one ? " is" : " are") + " left-recursive, so whatever begins " +
-                   std::string(g.nameOf(c.nonterminal)) + " begins " + (one ? "it" : "them") +
-                   " too";
-        if (sharing.size() > 1)
-            out += "; productions " + listed(sharing) + " both begin with " +
-                   termText(g, c.terminal) + ", which alone cannot tell them apart";
         return out;
-    }
-
-    std::string lrGeneric(lrClass kind) const {
-        if (kind != lrClass::lr1 && proven)
-            return "each action has a sentence of its own, and " + notParsedBothWays() +
-                   ": LR(1)'s states, which keep apart the ways into this one, tell them apart";
-        return "each action has a sentence of its own, and " + notParsedBothWays() +
-               ": the parse may need to see more than one lexeme ahead here";
     }
 
     // --- SLR(1)'s own reductions -----------------------------------------
@@ -486,59 +408,38 @@ class explainer {
         return lalrKept;
     }
 
-    // The complete item of production p in state k.
-    std::size_t completeItem(std::size_t k, std::int32_t p) const {
-        const seq<item>& items = a.lr0.states[k].items;
-        for (std::size_t j = 0; j < items.size(); ++j)
-            if (at.after(items[j]) == noSymbol &&
-                at.productionOf(items[j]) == static_cast<std::size_t>(p))
-                return j;
-        return items.size();
-    }
-
     // A reduction SLR(1) makes on t and LALR(1) does not: FOLLOW of the
     // production's left side holds t, its LALR(1) lookahead here does not.
-    bool slrAlone(std::size_t k, symbol t, const action& x) {
-        if (x.kind != actionKind::reduce)
+    bool slrAlone(const cellConflict& c, std::size_t way) {
+        if (c.actions[way].kind != actionKind::reduce || c.items[way].empty())
             return false;
-        const std::size_t j = completeItem(k, x.target);
-        return j < a.lr0.states[k].items.size() && !holds(lalrItems(k)[j], t);
+        return !holds(lalrItems(c.state)[c.items[way][0]], c.terminal);
     }
 
-    std::string followPart(std::size_t k, symbol t, const action& x) {
+    // complete: the reduction's item among state k's.
+    said::followAlone followPart(std::size_t way, std::size_t k, symbol t, const action& x,
+                                 std::size_t complete) {
         if (!reasonsMade)
             reasonsMade = reasonsOf(g);
         if (!lr0Ways)
             lr0Ways = pathsOf(g, a.props, a.lr0.states.size(),
                               [&](std::size_t s, symbol y) { return a.lr0.go(s, y); });
-        const production& by = g.productions[static_cast<std::size_t>(x.target)];
-        const std::string lhs(g.nameOf(by.lhs));
+        const symbol lhs = g.productions[static_cast<std::size_t>(x.target)].lhs;
         const chain& c =
-            reasonsMade->follow[static_cast<std::size_t>(by.lhs)][static_cast<std::size_t>(t)];
+            reasonsMade->follow[static_cast<std::size_t>(lhs)][static_cast<std::size_t>(t)];
         const bool fromStart = c.empty() || c.back().first == 0;
-        std::string out =
-            "no sentence needs " + actionText(x) + ": FOLLOW(" + lhs + ") holds " + termText(g, t) +
-            (fromStart ? ", as " + lhs + " can end a sentence"
-                       : " from " + notationText(g, static_cast<std::size_t>(c.back().first)));
-        std::string joinedPath;
-        for (const symbol s : pathSymbols(*lr0Ways, k))
-            joinedPath += (joinedPath.empty() ? "" : " ") + named(g, s);
-        out += ", but in state " + std::to_string(k) +
-               (joinedPath.empty() ? ", at the start of the text,"
-                                   : ", reached by " + joinedPath + " from the start,") +
-               " " + lhs + " is never followed by " + termText(g, t) + "; ";
-        const termSet ahead = lalrItems(k)[completeItem(k, x.target)];
-        std::vector<std::string> names;
-        for (symbol y = 0; y < g.terminalCount(); ++y)
-            if (holds(ahead, y))
-                names.push_back(termText(g, y));
-        return out + (names.empty() ? "LALR(1) gives it no lookahead here"
-                                    : "LALR(1)'s lookahead here is only " + listed(names));
+        return {way,
+                lhs,
+                t,
+                fromStart ? -1 : c.back().first,
+                k,
+                pathSymbols(*lr0Ways, k),
+                lalrItems(k)[complete]};
     }
 
     // --- LALR(1)'s merged states -----------------------------------------
 
-    void mergedPart(const cellConflict& c, counterexample& out, std::vector<std::string>& parts) {
+    void mergedPart(const cellConflict& c, counterexample& out, std::vector<whyPart>& parts) {
         if (!a.lr1.complete)
             return;
         std::vector<std::size_t> states;
@@ -549,30 +450,20 @@ class explainer {
                 return;
             states.push_back(m);
         }
-        std::vector<std::string> each;
         for (const std::size_t m : states) {
-            std::vector<std::string> brings;
+            std::vector<action> brings;
             for (const action& x : a.lr1Table.cells.at(m, c.terminal)) {
                 const action same = onCores(a.lr1, x);
                 if (std::find(c.actions.begin(), c.actions.end(), same) != c.actions.end())
-                    brings.push_back(actionText(same));
+                    brings.push_back(same);
             }
             if (brings.empty())
                 continue;
             out.merged.push_back(m);
             out.reaching.push_back(reaching(m, c.terminal));
-            const std::optional<terminals>& way = out.reaching.back();
-            each.push_back((way ? quoted(g, *way) + " reaches state " : "state ") +
-                           std::to_string(m) + (way ? ", which brings " : " brings ") +
-                           listed(brings) + (each.empty() ? " on " + termText(g, c.terminal) : ""));
+            out.brings.push_back(std::move(brings));
         }
-        std::vector<std::string> numbers(out.merged.size());
-        std::transform(out.merged.begin(), out.merged.end(), numbers.begin(),
-                       [](std::size_t m) { return std::to_string(m); });
-        parts.push_back("LALR(1) merges LR(1) states " + listed(numbers) +
-                        ", which LR(1) keeps apart: " + listed(each) +
-                        (numbers.size() == 2 ? "; alone, neither is in conflict"
-                                             : "; alone, none of them is in conflict"));
+        parts.emplace_back(said::merged{c.terminal});
     }
 
     // The shortest sentence found that the LR(1) parse accepts through

@@ -34,9 +34,11 @@ constexpr bool firstOfRest(const grammarSets& s, const seq<symbol>& rhs, std::si
 // itself, or, for FOLLOW, what begins the rest there). noReasons asks
 // nothing and costs nothing; the sets are the same either way.
 struct noReasons {
-    constexpr void nullable(symbol, std::size_t) {}
-    constexpr void first(symbol, termSet, std::size_t, std::size_t, symbol) {}
-    constexpr void follow(symbol, termSet, std::size_t, std::size_t, symbol) {}
+    constexpr void nullable(symbol /*n*/, std::size_t /*p*/) {}
+    constexpr void first(symbol /*n*/, termSet /*added*/, std::size_t /*p*/, std::size_t /*i*/,
+                         symbol /*from*/) {}
+    constexpr void follow(symbol /*n*/, termSet /*added*/, std::size_t /*p*/, std::size_t /*i*/,
+                          symbol /*from*/) {}
 };
 
 namespace detail {
