@@ -58,7 +58,7 @@ std::vector<std::string> actionWhys(const grammar::analysis& a, const grammar::r
     const auto& cell = a.slr.cells.at(k, t);
     std::vector<std::string> out(cell.size());
     std::transform(cell.begin(), cell.end(), out.begin(), [&](const grammar::action& act) {
-        return grammar::actionWhy(a.rules, a.items, a.lr0, r, k, t, act);
+        return actionWhy(a.rules, a.items, a.lr0, r, k, t, act);
     });
     return out;
 }
@@ -86,20 +86,20 @@ void whyText(const grammar::analysis& a, const grammar::reasons& r,
     write("  nullable");
     for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n)
         if (r.nullableBy[at(n)] >= 0)
-            write("    " + grammar::nullableWhy(g, r, n));
+            write("    " + nullableWhy(g, r, n));
     write("  FIRST");
     members(a, r, false, [&](symbol n, symbol t, const grammar::chain&) {
-        write("    " + grammar::firstWhy(g, r, n, t));
+        write("    " + firstWhy(g, r, n, t));
     });
     write("  FOLLOW");
     members(a, r, true, [&](symbol n, symbol t, const grammar::chain&) {
-        write("    " + grammar::followWhy(g, r, n, t));
+        write("    " + followWhy(g, r, n, t));
     });
     write("  LL(1) table");
     for (std::size_t p = 1; p < g.productions.size(); ++p)
         for (symbol t = 0; t < g.terminalCount(); ++t)
             if (grammar::holds(a.selections[p], t))
-                write("    " + grammar::ll1Why(g, a.sets, r, p, t));
+                write("    " + ll1Why(g, a.sets, r, p, t));
     write("  SLR(1) table");
     for (std::size_t k = 0; k < a.slr.cells.states; ++k) {
         for (symbol t = 0; t < g.terminalCount(); ++t)
@@ -107,9 +107,8 @@ void whyText(const grammar::analysis& a, const grammar::reasons& r,
                 write("    " + why);
         for (std::size_t n = 0; n < a.slr.cells.nonterminals; ++n)
             if (a.slr.cells.go(k, n) >= 0)
-                write("    " + grammar::gotoWhy(g, a.items, a.lr0, k,
-                                                g.augmented() + static_cast<symbol>(n),
-                                                a.slr.cells.go(k, n)));
+                write("    " + gotoWhy(g, a.items, a.lr0, k, g.augmented() + static_cast<symbol>(n),
+                                       a.slr.cells.go(k, n)));
     }
 }
 
@@ -124,7 +123,7 @@ std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r) {
     exprtrace::jsonLine j;
     j.object().key("reasons").object().key("nullable").object();
     for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n)
-        j.member(g.nameOf(n), grammar::nullableWhy(g, r, n));
+        j.member(g.nameOf(n), nullableWhy(g, r, n));
     j.close();
     for (const bool follow : {false, true}) {
         j.key(follow ? "follow" : "first").object();
@@ -136,8 +135,7 @@ std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r) {
                 j.key(g.nameOf(n)).object();
                 open = n;
             }
-            j.member(termName(g, t),
-                     follow ? grammar::followWhy(g, r, n, t) : grammar::firstWhy(g, r, n, t));
+            j.member(termName(g, t), follow ? followWhy(g, r, n, t) : firstWhy(g, r, n, t));
         });
         if (open != grammar::noSymbol)
             j.close();
@@ -149,7 +147,7 @@ std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r) {
             const std::vector<std::size_t>& cell = grammar::ll1Cell(a, n, t);
             std::vector<std::string> texts(cell.size());
             std::transform(cell.begin(), cell.end(), texts.begin(),
-                           [&](std::size_t p) { return grammar::ll1Why(g, a.sets, r, p, t); });
+                           [&](std::size_t p) { return ll1Why(g, a.sets, r, p, t); });
             if (!texts.empty())
                 j.member(std::string(g.nameOf(n)) + " " + termName(g, t), texts);
         }
@@ -166,7 +164,7 @@ std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r) {
             if (a.slr.cells.go(k, n) >= 0) {
                 const symbol s = g.augmented() + static_cast<symbol>(n);
                 j.member(std::to_string(k) + " " + std::string(g.nameOf(s)),
-                         grammar::gotoWhy(g, a.items, a.lr0, k, s, a.slr.cells.go(k, n)));
+                         gotoWhy(g, a.items, a.lr0, k, s, a.slr.cells.go(k, n)));
             }
     return j.done();
 }

@@ -3,8 +3,8 @@
 // set member and table cell for the page.
 #pragma once
 
+#include "exprlab/whywords.h"
 #include "grammar/analysis.h"
-#include "grammar/explain/why.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 // Why: every chain of every shipped grammar followed through the grammar,
 // link by link, as a learner would check it; a member has a chain exactly
 // when the set holds it; every table entry has its sentence.
+#include "exprlab/whywords.h"
 #include "grammar/analysis.h"
-#include "grammar/explain/why.h"
 #include "grammar/notation/reader.h"
 #include "grammar/samples.h"
 
@@ -94,11 +94,11 @@ TEST(why, everyChainOfEveryShippedGrammarHoldsLinkByLink) {
         for (std::size_t k = 0; k < a.slr.cells.states; ++k)
             for (symbol t = 0; t < g.terminalCount(); ++t)
                 for (const grammar::action& act : a.slr.cells.at(k, t))
-                    EXPECT_NE(grammar::actionWhy(g, a.items, a.lr0, r, k, t, act), "");
+                    EXPECT_NE(exprlab::actionWhy(g, a.items, a.lr0, r, k, t, act), "");
         for (std::size_t p = 1; p < g.productions.size(); ++p)
             for (symbol t = 0; t < g.terminalCount(); ++t) {
                 if (grammar::holds(a.selections[p], t)) {
-                    EXPECT_NE(grammar::ll1Why(g, a.sets, r, p, t).find(" is in ["),
+                    EXPECT_NE(exprlab::ll1Why(g, a.sets, r, p, t).find(" is in ["),
                               std::string::npos);
                 }
             }
@@ -131,10 +131,10 @@ TEST(why, givesTheShortestChain) {
         const grammar::reasons why = grammar::reasonsOf(g);
         const symbol n = g.named(r.nonterminal);
         const symbol t = g.terminalOf(grammar::terminalKind::word, r.terminal);
-        const std::string said = std::string(r.kind) == "nullable" ? grammar::nullableWhy(g, why, n)
+        const std::string said = std::string(r.kind) == "nullable" ? exprlab::nullableWhy(g, why, n)
                                  : std::string(r.kind) == "first"
-                                     ? grammar::firstWhy(g, why, n, t)
-                                     : grammar::followWhy(g, why, n, t);
+                                     ? exprlab::firstWhy(g, why, n, t)
+                                     : exprlab::followWhy(g, why, n, t);
         EXPECT_EQ(said, r.why);
     }
 }
@@ -145,10 +145,10 @@ TEST(why, saysWhyAsALearnerReadsIt) {
     const grammar::grammar& g = done.done->rules;
     const grammar::reasons r = grammar::reasonsOf(g);
     EXPECT_EQ(
-        grammar::followWhy(g, r, g.named("Y"), g.terminalOf(grammar::terminalKind::word, ")")),
+        exprlab::followWhy(g, r, g.named("Y"), g.terminalOf(grammar::terminalKind::word, ")")),
         "\")\" is in FOLLOW(Y): Y ends S -> X Y, so what follows S follows Y; \")\" follows S "
         "in R -> \"(\" S \")\"");
-    EXPECT_EQ(grammar::nullableWhy(g, r, g.named("Z")), "Z is nullable: Z -> empty");
+    EXPECT_EQ(exprlab::nullableWhy(g, r, g.named("Z")), "Z is nullable: Z -> empty");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Why each fact of the sets and tables holds, as chains of productions a
-// learner can follow, and as sentences. A nullable nonterminal is so by one
+// Why each fact of the sets holds, as chains of productions a learner can
+// follow (the reports put them in words). A nullable nonterminal is so by one
 // production whose right side vanishes; a terminal is in FIRST(N) by a
 // chain of places, each production's symbols before its place nullable, the
 // symbol there the next production's left side, the terminal itself at the
@@ -12,13 +12,10 @@
 // is a shortest.
 #pragma once
 
-#include "grammar/lr/lr0.h"
-#include "grammar/lr/tables.h"
 #include "grammar/notation/grammar.h"
 #include "grammar/sets/sets.h"
 
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,19 +32,5 @@ struct reasons {
 
 // The reasons the sets' rounds decide, recorded as they decide them.
 reasons reasonsOf(const grammar& g);
-
-// The sentences a learner reads.
-std::string nullableWhy(const grammar& g, const reasons& r, symbol n);
-std::string firstWhy(const grammar& g, const reasons& r, symbol n, symbol t);
-std::string followWhy(const grammar& g, const reasons& r, symbol n, symbol t);
-// Why production p stands in the LL(1) cell [n, t].
-std::string ll1Why(const grammar& g, const grammarSets& s, const reasons& r, std::size_t p,
-                   symbol t);
-// Why an action stands in the SLR(1) cell of state k on t, or the goto of
-// state k on a nonterminal.
-std::string actionWhy(const grammar& g, const itemIndex& index, const lr0Collection& states,
-                      const reasons& r, std::size_t k, symbol t, const action& a);
-std::string gotoWhy(const grammar& g, const itemIndex& index, const lr0Collection& states,
-                    std::size_t k, symbol n, std::int32_t to);
 
 }  // namespace grammar
