@@ -162,6 +162,36 @@ inline std::string precedenceReason(const grammar::analysis& a,
     }
 }
 
+// "A calls B, which calls A": each step of a cycle by its verb.
+inline std::string cycleText(const grammar::grammar& g, const grammar::cycle& c, const char* verb) {
+    std::string out(g.nameOf(c.through[0]));
+    for (std::size_t i = 1; i < c.through.size(); ++i)
+        out += std::string(i == 1 ? " " : ", which ") + verb + " " +
+               std::string(g.nameOf(c.through[i]));
+    return out + (c.through.size() == 1 ? " " : ", which ") + verb + " " +
+           std::string(g.nameOf(c.through[0]));
+}
+
+inline std::string cycleProductions(const grammar::grammar& g, const grammar::cycle& c) {
+    return joined(
+        texts(c.productions, [&](std::size_t k) { return grammar::productionText(g, k); }), ", ");
+}
+
+// "E -> E "+" T: E calls E again before it reads a lexeme", or for a cycle
+// of several, every production and then "A calls B, which calls A again
+// before it reads a lexeme".
+inline std::string leftRecursionSentence(const grammar::grammar& g, const grammar::cycle& c) {
+    return cycleProductions(g, c) + ": " + cycleText(g, c, "calls") +
+           " again before it reads a lexeme";
+}
+
+// "S -> S: S derives S alone, so that reductions by them could go on for
+// ever".
+inline std::string selfCycleSentence(const grammar::grammar& g, const grammar::cycle& c) {
+    return cycleProductions(g, c) + ": " + cycleText(g, c, "derives") +
+           " alone, so that reductions by them could go on for ever";
+}
+
 inline std::string chosenText(const grammar::precedenceChoice& c) {
     return c.chosen ? actionText(*c.chosen) : "error";
 }

@@ -4,6 +4,7 @@
 #include "exprlab/labll1.h"
 #include "exprlab/labwalk.h"
 #include "exprlab/loops.h"
+#include "exprlab/reportwords.h"
 
 #include "exprtrace/recorder.h"
 #include "exprtrace/sections.h"
@@ -68,7 +69,7 @@ outcome walkRun(const runContext& c) {
     const exprtrace::options& shown = c.shown;
     const std::uint64_t fuel = c.fuel;
     if (a.props.leftCycle)
-        return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
+        return refusal(reportwords::leftRecursionSentence(a.rules, *a.props.leftCycle));
     std::int32_t steps = 0;
     runStop stopped = runStop::none;
     const int result =
@@ -97,7 +98,7 @@ outcome descentRun(const runContext& c) {
     const exprtrace::options& shown = c.shown;
     const std::uint64_t fuel = c.fuel;
     if (a.props.leftCycle)
-        return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
+        return refusal(reportwords::leftRecursionSentence(a.rules, *a.props.leftCycle));
     runStop stopped = runStop::none;
     const auto [result, lexemes] = exprtrace::runSection(
         section::descent, text, rec, forms, shown, [&](lexer::lexAnalyzer& l) {
@@ -126,7 +127,7 @@ outcome ll1Run(const runContext& c) {
     const std::uint64_t fuel = c.fuel;
     const std::optional<forcedChoice>& forcedLl1 = c.forcedLl1;
     if (a.props.leftCycle)
-        return refusal(grammar::leftRecursionSentence(a.rules, *a.props.leftCycle));
+        return refusal(reportwords::leftRecursionSentence(a.rules, *a.props.leftCycle));
     std::int32_t steps = 0;
     runStop stopped = runStop::none;
     grammar::termSet expected = 0;
@@ -160,7 +161,7 @@ outcome shiftRun(const runContext& c) {
     const std::optional<forcedChoice>& forced = c.forced;
     std::vector<cell>& resolved = c.resolved;
     if (a.props.selfCycle)
-        return refusal(grammar::selfCycleSentence(a.rules, *a.props.selfCycle));
+        return refusal(reportwords::selfCycleSentence(a.rules, *a.props.selfCycle));
     const grammar::parseTable* table = grammar::tableFor(a, chosen);
     if (table == nullptr)
         return refusal(std::string("it has no ") + grammar::nameOf(chosen) +

@@ -2,6 +2,7 @@
 // forms, every error at its line and column, the classic grammars' textbook
 // verdicts, and every conflict's example leading a parse into its conflict,
 // checked by a parse of this file's own.
+#include "exprlab/reportwords.h"
 #include "grammar/analysis.h"
 #include "grammar/notation/builtin.h"
 #include "grammar/notation/errors.h"
@@ -575,10 +576,12 @@ TEST(analysis, namesUnproductiveUnreachableAndCyclicNonterminals) {
         }
         EXPECT_EQ(unproductive, c.unproductive);
         EXPECT_EQ(unreachable, c.unreachable);
-        const std::string left = p.leftCycle ? leftRecursionSentence(g, *p.leftCycle) : "";
+        const std::string left =
+            p.leftCycle ? exprlab::reportwords::leftRecursionSentence(g, *p.leftCycle) : "";
         EXPECT_EQ(left.substr(0, c.leftCycle.size()), c.leftCycle);
         EXPECT_EQ(left.empty(), c.leftCycle.empty());
-        const std::string self = p.selfCycle ? selfCycleSentence(g, *p.selfCycle) : "";
+        const std::string self =
+            p.selfCycle ? exprlab::reportwords::selfCycleSentence(g, *p.selfCycle) : "";
         EXPECT_EQ(self.substr(0, c.selfCycle.size()), c.selfCycle);
         EXPECT_EQ(self.empty(), c.selfCycle.empty());
     }

@@ -3,7 +3,6 @@
 #include "grammar/limits.h"
 #include "grammar/sets/fixpoint.h"
 
-#include "grammar/notation/writer.h"
 
 #include <algorithm>
 #include <functional>
@@ -170,23 +169,6 @@ void cycles(const grammar& g, const std::vector<std::vector<arc>>& arcs,
     }
 }
 
-std::string productions(const grammar& g, const cycle& c) {
-    std::string out;
-    for (const std::size_t k : c.productions)
-        out += (out.empty() ? "" : ", ") + productionText(g, k);
-    return out;
-}
-
-// "A calls B, which calls A": each step of the cycle by its verb.
-std::string chain(const grammar& g, const cycle& c, const char* verb) {
-    std::string out(g.nameOf(c.through[0]));
-    for (std::size_t i = 1; i < c.through.size(); ++i)
-        out += std::string(i == 1 ? " " : ", which ") + verb + " " +
-               std::string(g.nameOf(c.through[i]));
-    return out + (c.through.size() == 1 ? " " : ", which ") + verb + " " +
-           std::string(g.nameOf(c.through[0]));
-}
-
 }  // namespace
 
 properties propertiesOf(const grammar& g, const grammarSets& sets) {
@@ -207,15 +189,6 @@ properties propertiesOf(const grammar& g, const grammarSets& sets) {
 const std::vector<symbol>* shortestText(const properties& p, symbol s) {
     const auto x = at(s);
     return p.shortest[x] < 0 || p.shortest[x] > maxExampleLexemes ? nullptr : &p.texts[x];
-}
-
-std::string leftRecursionSentence(const grammar& g, const cycle& c) {
-    return productions(g, c) + ": " + chain(g, c, "calls") + " again before it reads a lexeme";
-}
-
-std::string selfCycleSentence(const grammar& g, const cycle& c) {
-    return productions(g, c) + ": " + chain(g, c, "derives") +
-           " alone, so that reductions by them could go on for ever";
 }
 
 }  // namespace grammar

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace grammar {
@@ -57,12 +56,5 @@ constexpr std::int32_t lexemesPlus(std::int32_t a, std::int32_t b) {
 // derives no text, or none shorter than the longest example the lab
 // writes out.
 const std::vector<symbol>* shortestText(const properties& p, symbol s);
-
-// "E -> E "+" T: E calls E again before it reads a lexeme", or for a cycle
-// of several, every production and then "A calls B, which calls A again
-// before it reads a lexeme"; derivesItself: "S -> S: S derives itself alone,
-// so that reductions could go on for ever".
-std::string leftRecursionSentence(const grammar& g, const cycle& c);
-std::string selfCycleSentence(const grammar& g, const cycle& c);
 
 }  // namespace grammar
