@@ -36,6 +36,22 @@ void exampleJson(jsonLine& j, const grammar::grammar& g,
         j.member("noExample", missingText(why, topDown));
 }
 
+// An action as a value: {"kind": "shift", "target": 3}, so that nobody
+// reads its text back.
+void actionJson(jsonLine& j, const grammar::action& x) {
+    j.object().member("kind", grammar::actionKindName(x.kind)).member("target", x.target).close();
+}
+
+// Actions as the text spells them, under "actions", and as values beside,
+// under "actionValues".
+template <class actionList> void actionsJson(jsonLine& j, const actionList& actions) {
+    const std::vector<grammar::action> all(actions.begin(), actions.end());
+    j.member("actions", actionTexts(all)).key("actionValues").array();
+    for (const grammar::action& x : all)
+        actionJson(j, x);
+    j.close();
+}
+
 void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::lrClassRow& row) {
     const grammar::lrTable& of = a.*row.table;
     const bool lr1 = row.of == grammar::lrClass::lr1;
@@ -43,7 +59,9 @@ void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::lrClassRo
     for (const grammar::cellConflict& c : of.conflicts) {
         j.object().member("state", c.state);
         j.member("terminal", a.rules.shortNameOf(c.terminal));
-        j.member("actions", actionTexts(c.actions));
+        actionsJson(j, c.actions);
+        j.member("kind", c.kind == grammar::conflictKind::shiftReduce ? "shift/reduce"
+                                                                       : "reduce/reduce");
         exampleJson(j, a.rules, c.example, c.why);
         // Each example opens the run on its own table.
         const std::size_t core = lr1 ? a.lr1.states[c.state].core : c.state;
@@ -125,13 +143,11 @@ void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::parseTabl
     j.key("action").array();
     for (std::size_t k = 0; k < table.states; ++k)
         for (symbol t = 0; t < a.rules.terminalCount(); ++t)
-            if (!table.at(k, t).empty())
-                j.object()
-                    .member("state", k)
-                    .member("terminal", a.rules.shortNameOf(t))
-                    .member("actions", actionTexts(std::vector<grammar::action>(
-                                           table.at(k, t).begin(), table.at(k, t).end())))
-                    .close();
+            if (!table.at(k, t).empty()) {
+                j.object().member("state", k).member("terminal", a.rules.shortNameOf(t));
+                actionsJson(j, table.at(k, t));
+                j.close();
+            }
     j.close().key("goto").array();
     for (std::size_t k = 0; k < table.states; ++k)
         for (const symbol n : nonterminals(a.rules))
@@ -260,7 +276,13 @@ std::string analysisJson(const grammar::analysis& a) {
         for (const grammar::precedenceChoice& c : (a.*row.table).precedence) {
             j.object().member("class", row.key).member("state", c.state);
             j.member("terminal", a.rules.shortNameOf(c.terminal));
-            j.member("chosen", chosenText(c)).member("why", precedenceReason(a, c)).close();
+            j.member("chosen", chosenText(c));
+            j.key("chosenValue");
+            if (c.chosen)
+                actionJson(j, *c.chosen);
+            else
+                j.null();
+            j.member("why", precedenceReason(a, c)).close();
         }
     j.close().key("shiftLoops").array();
     for (const shiftLoop& l : shiftLoopsOf(a)) {

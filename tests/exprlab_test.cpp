@@ -117,7 +117,10 @@ TEST(exprlab, writesTheAnalysisAsJson) {
     EXPECT_EQ(a["slr1"]["conflicts"].size(), 4U);
     EXPECT_EQ(a["lalr1"]["conflicts"].size(), 4U);
     const nlohmann::json& cell = a["slr1"]["conflicts"][0];
-    EXPECT_EQ(cell["actions"].size(), 2U);
+    EXPECT_EQ(cell["actions"], nlohmann::json::array({"shift 5", "reduce 2"}));
+    EXPECT_EQ(cell["actionValues"], nlohmann::json::parse(R"([{"kind": "shift", "target": 5},
+                                                              {"kind": "reduce", "target": 2}])"));
+    EXPECT_EQ(cell["kind"], "shift/reduce");
     EXPECT_TRUE(cell["example"].is_string());
     EXPECT_TRUE(a["lr1"]["states"].is_number());
     // The tables behind the verdicts: the conflicts are the cells that hold
@@ -139,6 +142,8 @@ TEST(exprlab, writesTheAnalysisAsJson) {
                              [&](const nlohmann::json& c) { return c[key].size() > 1; });
     };
     EXPECT_EQ(crowded(t["action"], "actions"), 4);
+    EXPECT_EQ(crowded(t["action"], "actionValues"), 4);
+    EXPECT_EQ(t["action"][0]["actionValues"][0]["kind"], "shift");
     EXPECT_EQ(crowded(t["ll1"], "productions"), 2);
     EXPECT_EQ(t["lr1Cores"].size(), a["lr1"]["states"].get<std::size_t>());
 }

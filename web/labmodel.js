@@ -169,7 +169,7 @@ function lrTableOf(kind, source, cores) {
       kernel: s.kernel, items: s.items, lookaheads: s.lookaheads || null,
       core: cores ? cores[k] : k,
     })),
-    action: cellMap(source.action, 'state', 'terminal', 'actions'),
+    action: cellMap(source.action, 'state', 'terminal', 'actionValues'),
     goto: cellMap(source.goto, 'state', 'nonterminal', 'to'),
   };
 }
@@ -179,13 +179,21 @@ function lrTablesOf(tables) {
     [kind, lrTableOf(kind, tableAt(tables), coresAt ? coresAt(tables) : null)]));
 }
 
+// An action of a table, a value { kind, target } as the JSON carries it:
+// as the text writes it ("shift 8", "reduce 2", "accept") and as a table's
+// cell does ("s8", "r2", "acc").
+function actionText(a) {
+  return a.kind === 'shift' || a.kind === 'reduce' ? a.kind + ' ' + a.target : a.kind;
+}
+
+function actionShort(a) {
+  return a.kind === 'accept' ? 'acc' : a.kind[0] + a.target;
+}
+
 // A cell's entries with every state named by its core, the LR(0) state
 // whose items it has: "s8" of an LR(1) table names LR(1) state 8's core.
 function onCores(table, entries) {
-  return entries.map((e) => {
-    const shift = /^shift (\d+)$/.exec(e);
-    return shift ? 'shift ' + table.states[Number(shift[1])].core : e;
-  });
+  return entries.map((e) => (e.kind === 'shift' ? { ...e, target: table.states[e.target].core } : e));
 }
 
 // Whether a cell of a table differs from the SLR(1) cell of the same
@@ -200,8 +208,8 @@ function differs(tables, kind, state, symbol, isGoto) {
     const was = slr.goto.get(core + ' ' + symbol);
     return (to === undefined ? undefined : table.states[to].core) !== was;
   }
-  const now = onCores(table, table.action.get(state + ' ' + symbol) || []);
-  const was = slr.action.get(core + ' ' + symbol) || [];
+  const now = onCores(table, table.action.get(state + ' ' + symbol) || []).map(actionText);
+  const was = (slr.action.get(core + ' ' + symbol) || []).map(actionText);
   return now.join('/') !== was.join('/');
 }
 
@@ -227,7 +235,7 @@ function modelOf(read, names) {
   return {
     rules: rulesOf(read.tables), sets: setRows(read), nonterminals: nonterminalsOf(read.tables),
     ll1: cellMap(read.tables.ll1, 'nonterminal', 'terminal', 'productions'),
-    action: cellMap(read.tables.action, 'state', 'terminal', 'actions'),
+    action: cellMap(read.tables.action, 'state', 'terminal', 'actionValues'),
     goto: cellMap(read.tables.goto, 'state', 'nonterminal', 'to'),
     lr: lrTablesOf(read.tables),
     states: read.tables.states, productions: read.tables.productions,
@@ -273,7 +281,7 @@ function tableFromHash(hash) {
 }
 
 return {
-  classes, lrKinds, readAnalysis, rulesOf, modelOf, treeRows, differs, onCores, grammarFromHash, grammarHashMalformed, grammarPart,
+  classes, lrKinds, readAnalysis, rulesOf, modelOf, treeRows, differs, onCores, actionText, actionShort, grammarFromHash, grammarHashMalformed, grammarPart,
   tableFromHash,
 };
 

@@ -116,12 +116,6 @@ function ll1Table(model, names, id, map) {
   }
 }
 
-// s8, r2, acc: as the table's head says.
-function actionShort(action) {
-  const [kind, target] = action.split(' ');
-  return kind === 'accept' ? 'acc' : kind[0] + target;
-}
-
 // An LR table: a row a state (an LR(1) state's number with its LR(0)
 // state's), its ACTION cells and its GOTO cells; each cell that is not as
 // the SLR(1) cell of the same items outlined.
@@ -140,7 +134,7 @@ function lrTable(model, names, kind, id) {
     const row = body.insertRow();
     row.appendChild(element('th', kind === 'lr1' ? k + ' (' + s.core + ')' : String(k)));
     for (const t of names) {
-      const entries = (lr.action.get(k + ' ' + t) || []).map(actionShort);
+      const entries = (lr.action.get(k + ' ' + t) || []).map(labModel.actionShort);
       const td = addCell(row, entries, { state: k, symbol: t });
       td.classList.toggle('differs', labModel.differs(model.lr, kind, k, t, false));
       cells[kind].set(k + ' ' + t, td);

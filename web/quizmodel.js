@@ -8,6 +8,8 @@
 
 const quizModel = (() => {
 
+const { actionShort } = typeof labModel === 'object' ? labModel : require('./labmodel.js');
+
 const parts = ['first', 'follow', 'nullable', 'll1', 'action', 'moves'];
 
 // quiz=first,follow: the parts asked, and the words that are none.
@@ -99,10 +101,7 @@ function expected(model, input) {
     const to = model.goto.get(state + ' ' + symbol);
     return to === undefined ? [] : [String(to)];
   }
-  return (model.action.get(state + ' ' + symbol) || []).map((a) => {
-    const [kind, target] = a.split(' ');
-    return kind === 'accept' ? 'acc' : kind[0] + target;
-  });
+  return (model.action.get(state + ' ' + symbol) || []).map(actionShort);
 }
 
 function read(input, text) {

@@ -67,7 +67,8 @@ function renderForest(view, run, a) {
 // The actions of the cell a move acts by, in the table the parse runs on.
 function cellActions(ctx, a) {
   const table = ctx.lab && ctx.lab.lr[ctx.table];
-  return table && table.action ? table.action.get(a.state + ' ' + wording.termName(ctx.names, a.term)) || [] : [];
+  const cell = table && table.action ? table.action.get(a.state + ' ' + wording.termName(ctx.names, a.term)) : null;
+  return (cell || []).map(labModel.actionText);
 }
 
 // At a cell in conflict, one button an action: taking one forks the run.

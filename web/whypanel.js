@@ -31,7 +31,7 @@ function reasonOf(target) {
   const actions = model.action.get(state + ' ' + symbol) || [];
   return {
     texts: reasons.action[state + ' ' + symbol] || [],
-    lit: actions.filter((a) => a.startsWith('reduce')).map((a) => Number(a.split(' ')[1])),
+    lit: actions.filter((a) => a.kind === 'reduce').map((a) => a.target),
   };
 }
 

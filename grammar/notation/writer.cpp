@@ -39,17 +39,22 @@ std::string termText(const grammar& g, symbol t) {
     return t == lexer::termEnd ? "the end of the text" : std::string(g.notationOf(t));
 }
 
-std::string actionText(const action& a) {
-    switch (a.kind) {
+const char* actionKindName(actionKind k) {
+    switch (k) {
     case actionKind::shift:
-        return "shift " + std::to_string(a.target);
+        return "shift";
     case actionKind::reduce:
-        return "reduce " + std::to_string(a.target);
+        return "reduce";
     case actionKind::accept:
         return "accept";
     default:
         return "error";
     }
+}
+
+std::string actionText(const action& a) {
+    const bool targeted = a.kind == actionKind::shift || a.kind == actionKind::reduce;
+    return actionKindName(a.kind) + (targeted ? " " + std::to_string(a.target) : std::string());
 }
 
 std::string itemText(const grammar& g, const itemIndex& at, item i) {

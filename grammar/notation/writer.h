@@ -30,8 +30,10 @@ std::string itemText(const grammar& g, const itemIndex& at, item i, termSet ahea
 // How a sentence names a terminal: "=", identifier, the end of the text.
 std::string termText(const grammar& g, symbol t);
 
-// How an action of a table reads: shift 8, reduce 2, accept.
+// How an action of a table reads: shift 8, reduce 2, accept; its kind
+// alone: shift, reduce, accept, error.
 std::string actionText(const action& a);
+const char* actionKindName(actionKind k);
 
 // One rule a nonterminal, in the grammar's order, the augmented start
 // left out: "Y → "+" S | "-" S | ε" with arrow "→" and the empty
