@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <numeric>
+#include <unordered_set>
 #include <utility>
 
 namespace exprlab {
@@ -204,33 +206,112 @@ std::string joinedNames(const rules& r, const std::vector<std::size_t>& which) {
     return out;
 }
 
+// The steps, each given the productions it changed: what the rules hold
+// when it is logged, against what they held at the step before. A step is
+// logged once its change is made; what a tidying after it changes is its
+// too.
+class stepLog {
+  public:
+    explicit stepLog(rules r) : last(std::move(r)) {}
+
+    void took(const rules& r, transformStep s) {
+        steps.push_back(std::move(s));
+        settle(r);
+    }
+
+    // What changed since the last step logged, put to it: a production it
+    // added that is gone again was never its, nor one it removed that is
+    // back.
+    void settle(const rules& r) {
+        if (!steps.empty()) {
+            transformStep& s = steps.back();
+            const std::vector<std::string> was = changedOf(last, r);
+            const std::vector<std::string> is = changedOf(r, last);
+            const std::unordered_set<std::string> wasSet(was.begin(), was.end());
+            const std::unordered_set<std::string> isSet(is.begin(), is.end());
+            for (const std::string& p : was)
+                if (!isSet.contains(p) && !unsaid(s.added, p))
+                    s.removed.push_back(p);
+            for (const std::string& p : is)
+                if (!wasSet.contains(p) && !unsaid(s.removed, p))
+                    s.added.push_back(p);
+        }
+        last = r;
+    }
+
+    std::vector<transformStep> steps;
+
+  private:
+    rules last;
+
+    // The productions of r, each once, in the grammar's order, of the
+    // nonterminals whose alternatives other does not hold alike. Where no
+    // nonterminal went, those there were keep their numbers, and one whose
+    // alternatives are the same is the same; a big grammar changes a rule
+    // or two a step.
+    static std::vector<std::string> changedOf(const rules& r, const rules& other) {
+        const std::size_t common = std::min(r.names.size(), other.names.size());
+        bool numbered = true;
+        for (std::size_t n = 0; numbered && n < common; ++n)
+            numbered = r.names[n] == other.names[n];
+        std::vector<std::string> out;
+        std::unordered_set<std::string> seen;
+        for (std::size_t n = 0; n < r.names.size(); ++n) {
+            if (numbered && n < common && r.alts[n] == other.alts[n])
+                continue;
+            for (const alternative& a : r.alts[n])
+                if (std::string p = r.names[n] + " -> " + written(r, a); seen.insert(p).second)
+                    out.push_back(std::move(p));
+        }
+        return out;
+    }
+
+    // Takes p out of a step's list, where it is there.
+    static bool unsaid(std::vector<std::string>& list, const std::string& p) {
+        const auto at = std::find(list.begin(), list.end(), p);
+        if (at == list.end())
+            return false;
+        list.erase(at);
+        return true;
+    }
+};
+
 // --- useless symbols -----------------------------------------------------
 
-void dropUseless(rules& r, std::vector<transformStep>& steps) {
+std::vector<std::size_t> unmarked(const std::vector<bool>& marks) {
+    std::vector<std::size_t> out;
+    for (std::size_t n = 0; n < marks.size(); ++n)
+        if (!marks[n])
+            out.push_back(n);
+    return out;
+}
+
+void dropUseless(rules& r, stepLog& log) {
     const std::vector<bool> makes = productive(r);
     if (!makes[at(r.start)])
         throw refusal{"the start symbol " + r.names[at(r.start)] +
                       " derives no text, so no grammar of the same language has one"};
-    std::vector<std::size_t> gone;
-    for (std::size_t n = 0; n < r.names.size(); ++n)
-        if (!makes[n])
-            gone.push_back(n);
-    if (!gone.empty())
-        steps.push_back(
-            {"unproductive", joinedNames(r, gone),
-             "removed " + joinedNames(r, gone) + ", which derive" + (gone.size() == 1 ? "s" : "") +
-                 " no text, and every production that uses " + (gone.size() == 1 ? "it" : "them")});
+    std::vector<std::size_t> gone = unmarked(makes);
+    const std::string unproductive = joinedNames(r, gone);
     keepOnly(r, makes);
-    const std::vector<bool> reached = reachable(r);
-    gone.clear();
-    for (std::size_t n = 0; n < r.names.size(); ++n)
-        if (!reached[n])
-            gone.push_back(n);
     if (!gone.empty())
-        steps.push_back(
-            {"unreachable", joinedNames(r, gone),
-             "removed " + joinedNames(r, gone) + ", which the start no longer reaches"});
+        log.took(r, {"unproductive",
+                     unproductive,
+                     "removed " + unproductive + ", which derive" + (gone.size() == 1 ? "s" : "") +
+                         " no text, and every production that uses " +
+                         (gone.size() == 1 ? "it" : "them"),
+                     {},
+                     {}});
+    const std::vector<bool> reached = reachable(r);
+    gone = unmarked(reached);
+    const std::string unreachable = joinedNames(r, gone);
     keepOnly(r, reached);
+    if (!gone.empty())
+        log.took(r, {"unreachable",
+                     unreachable,
+                     "removed " + unreachable + ", which the start no longer reaches",
+                     {},
+                     {}});
 }
 
 // A nonterminal left without productions derives nothing: it goes, with
@@ -260,7 +341,7 @@ void checkSize(const rules& r, std::size_t more = 0) {
                       " productions on the way, far more than a grammar may have"};
 }
 
-void withoutEmpty(rules& r, std::vector<transformStep>& steps) {
+void withoutEmpty(rules& r, stepLog& log) {
     const std::vector<bool> empty = nullable(r);
     std::vector<std::vector<alternative>> alts(r.names.size());
     std::size_t made = 0;
@@ -298,20 +379,27 @@ void withoutEmpty(rules& r, std::vector<transformStep>& steps) {
     for (std::size_t n = 0; n < r.names.size(); ++n)
         if (empty[n])
             which.push_back(n);
-    steps.push_back({"empty", joinedNames(r, which),
-                     "removed the empty productions: each use of " + joinedNames(r, which) +
-                         ", which derive" + (which.size() == 1 ? "s" : "") +
-                         " the empty text, became optional"});
+    log.took(r, {"empty",
+                 joinedNames(r, which),
+                 "removed the empty productions: each use of " + joinedNames(r, which) +
+                     ", which derive" + (which.size() == 1 ? "s" : "") +
+                     " the empty text, became optional",
+                 {},
+                 {}});
     if (empty[at(r.start)]) {
         const std::string old = r.names[at(r.start)];
         const int s = added(r, fresh(r, old), "a new start keeps the empty text in the language");
         r.alts[at(s)] = {{r.start}, {}};
         r.start = s;
-        steps.push_back({"start", r.names[at(s)],
-                         "a new start " + r.names[at(s)] + " -> " + old +
-                             " | empty keeps the empty text, which " + old + " derived"});
+        log.took(r, {"start",
+                     r.names[at(s)],
+                     "a new start " + r.names[at(s)] + " -> " + old +
+                         " | empty keeps the empty text, which " + old + " derived",
+                     {},
+                     {}});
     }
     tidy(r);
+    log.settle(r);
 }
 
 // --- unit cycles ---------------------------------------------------------
@@ -327,9 +415,20 @@ std::vector<std::vector<bool>> closure(std::vector<std::vector<bool>> reach) {
     return reach;
 }
 
+// Each alternative that is a nonterminal's own name alone goes, and each
+// repeated one.
+void withoutSelfUnits(rules& r) {
+    for (std::size_t n = 0; n < r.alts.size(); ++n) {
+        auto& alts = r.alts[n];
+        alts.erase(std::remove(alts.begin(), alts.end(), alternative{static_cast<sym>(n)}),
+                   alts.end());
+        dedupe(alts);
+    }
+}
+
 // Nonterminals that derive each other by unit productions alone derive the
-// same texts: each cycle becomes its first member.
-void withoutUnitCycles(rules& r, std::vector<transformStep>& steps) {
+// same texts: each cycle becomes its first member, one member a step.
+void withoutUnitCycles(rules& r, stepLog& log) {
     const std::size_t count = r.names.size();
     std::vector<std::vector<bool>> unit(count, std::vector<bool>(count, false));
     for (std::size_t n = 0; n < count; ++n)
@@ -348,27 +447,26 @@ void withoutUnitCycles(rules& r, std::vector<transformStep>& steps) {
             continue;
         keep[n] = false;
         const std::size_t m = at(into[n]);
-        steps.push_back({"unit", r.names[n],
-                         r.names[m] + " and " + r.names[n] +
-                             " derive each other by unit productions alone: " + r.names[n] +
-                             " became " + r.names[m]});
-        for (const alternative& a : r.alts[n])
-            r.alts[m].push_back(a);
+        r.alts[m].insert(r.alts[m].end(), r.alts[n].begin(), r.alts[n].end());
+        r.alts[n].clear();
         r.notes[m] = "the unit cycle through " + r.names[m] + " merged into it";
+        for (auto& alts : r.alts)
+            for (alternative& a : alts)
+                std::replace(a.begin(), a.end(), static_cast<sym>(n), static_cast<sym>(m));
+        withoutSelfUnits(r);
+        log.took(r, {"unit",
+                     r.names[n],
+                     r.names[m] + " and " + r.names[n] +
+                         " derive each other by unit productions alone: " + r.names[n] +
+                         " became " + r.names[m],
+                     {},
+                     {}});
     }
-    for (auto& alts : r.alts)
-        for (alternative& a : alts)
-            std::transform(a.begin(), a.end(), a.begin(),
-                           [&](sym s) { return s >= 0 && into[at(s)] >= 0 ? into[at(s)] : s; });
-    for (std::size_t n = 0; n < count; ++n) {
-        auto& alts = r.alts[n];
-        alts.erase(std::remove(alts.begin(), alts.end(), alternative{static_cast<sym>(n)}),
-                   alts.end());
-        dedupe(alts);
-    }
+    withoutSelfUnits(r);
     if (r.start >= 0 && into[at(r.start)] >= 0)
         r.start = into[at(r.start)];
     keepOnly(r, keep);
+    log.settle(r);
 }
 
 // --- left recursion ------------------------------------------------------
@@ -397,24 +495,28 @@ bool leftRecursive(const rules& r) {
     return false;
 }
 
-void direct(rules& r, std::size_t n, std::vector<transformStep>& steps) {
+void direct(rules& r, std::size_t n, stepLog& log) {
+    const std::string name = r.names[n];
+    // A -> A derives nothing A does not: it goes first, a step of its own.
+    const alternative itself{static_cast<sym>(n)};
+    std::vector<alternative>& alts = r.alts[n];
+    if (std::find(alts.begin(), alts.end(), itself) != alts.end()) {
+        alts.erase(std::remove(alts.begin(), alts.end(), itself), alts.end());
+        log.took(r, {"direct",
+                     name,
+                     name + " -> " + name + " removed: it derives nothing " + name +
+                         " does not derive without it",
+                     {},
+                     {}});
+    }
     std::vector<alternative> recursive;
     std::vector<alternative> others;
-    bool itself = false;  // A -> A, which derives nothing A does not
     for (alternative& a : r.alts[n]) {
-        if (!a.empty() && a[0] == static_cast<sym>(n)) {
-            if (a.size() > 1)
-                recursive.emplace_back(a.begin() + 1, a.end());
-            itself = itself || a.size() == 1;
-        } else {
+        if (!a.empty() && a[0] == static_cast<sym>(n))
+            recursive.emplace_back(a.begin() + 1, a.end());
+        else
             others.push_back(std::move(a));
-        }
     }
-    const std::string name = r.names[n];
-    if (itself)
-        steps.push_back({"direct", name,
-                         name + " -> " + name + " removed: it derives nothing " + name +
-                             " does not derive without it"});
     if (recursive.empty()) {
         r.alts[n] = std::move(others);
         return;
@@ -430,17 +532,19 @@ void direct(rules& r, std::size_t n, std::vector<transformStep>& steps) {
     r.notes[n] = "left recursion of " + name + " removed: " + r.names[at(tail)] +
                  " repeats what followed it";
     r.notes[at(tail)] = "what followed " + name + " at the front of " + name + ", repeated";
-    steps.push_back({"direct", name,
-                     whose(name, "left recursion") + " removed: " + name + " -> " + name +
-                         " ... became " + r.names[at(tail)] + ", which repeats what followed " +
-                         name});
+    log.took(r, {"direct",
+                 name,
+                 whose(name, "left recursion") + " removed: " + name + " -> " + name +
+                     " ... became " + r.names[at(tail)] + ", which repeats what followed " + name,
+                 {},
+                 {}});
     checkSize(r);
 }
 
 // The textbook's order: each nonterminal of a left-recursive cycle in turn
 // takes the productions of those before it in the cycle in place of their
 // name at its front, then loses its direct left recursion.
-void withoutLeftRecursion(rules& r, std::vector<transformStep>& steps) {
+void withoutLeftRecursion(rules& r, stepLog& log) {
     const auto reach = leftCorners(r, false);
     const std::size_t count = r.names.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -467,20 +571,24 @@ void withoutLeftRecursion(rules& r, std::vector<transformStep>& steps) {
             r.alts[i] = std::move(alts);
             r.notes[i] = whose(r.names[j], "productions") + " put in place of " + r.names[j] +
                          " at its front";
-            steps.push_back({"substitute", r.names[i],
-                             whose(r.names[j], "productions") + " put in place of " + r.names[j] +
-                                 " at the front of " + whose(r.names[i], "productions")});
+            log.took(r, {"substitute",
+                         r.names[i],
+                         whose(r.names[j], "productions") + " put in place of " + r.names[j] +
+                             " at the front of " + whose(r.names[i], "productions"),
+                         {},
+                         {}});
             checkSize(r);
         }
         if (reach[i][i])
-            direct(r, i, steps);
+            direct(r, i, log);
     }
     tidy(r);
+    log.settle(r);
 }
 
 // --- left factoring ------------------------------------------------------
 
-void leftFactor(rules& r, std::vector<transformStep>& steps) {
+void leftFactor(rules& r, stepLog& log) {
     for (std::size_t n = 0; n < r.names.size(); ++n) {
         for (bool again = true; again;) {
             again = false;
@@ -531,10 +639,13 @@ void leftFactor(rules& r, std::vector<transformStep>& steps) {
                 r.notes[n] = "left-factored: " + r.names[at(tail)] + " takes what follows " +
                              written(r, prefix);
                 r.notes[at(tail)] = "what followed " + written(r, prefix) + " in " + name;
-                steps.push_back({"factor", name,
-                                 whose(name, "alternatives") + " that begin with " +
-                                     written(r, prefix) + " share it; " + r.names[at(tail)] +
-                                     " takes what follows"});
+                log.took(r,
+                         {"factor",
+                          name,
+                          whose(name, "alternatives") + " that begin with " + written(r, prefix) +
+                              " share it; " + r.names[at(tail)] + " takes what follows",
+                          {},
+                          {}});
                 checkSize(r);
                 again = true;
             }
@@ -595,13 +706,13 @@ std::string noChange(transformation t) {
     return "every nonterminal derives text and the start reaches it";
 }
 
-void apply(rules& r, transformation t, std::vector<transformStep>& steps) {
+void apply(rules& r, transformation t, stepLog& log) {
     switch (t) {
     case transformation::useless:
-        dropUseless(r, steps);
+        dropUseless(r, log);
         return;
     case transformation::leftFactor:
-        leftFactor(r, steps);
+        leftFactor(r, log);
         return;
     case transformation::leftRecursion:
         break;
@@ -611,14 +722,14 @@ void apply(rules& r, transformation t, std::vector<transformStep>& steps) {
     // As the textbook does where nothing stands in the way; where empty
     // productions hide a recursion or a unit cycle feeds one, they go first.
     const rules read = r;
-    withoutLeftRecursion(r, steps);
+    withoutLeftRecursion(r, log);
     if (!leftRecursive(r))
         return;
     r = read;
-    steps.clear();
-    withoutEmpty(r, steps);
-    withoutUnitCycles(r, steps);
-    withoutLeftRecursion(r, steps);
+    log = stepLog(r);
+    withoutEmpty(r, log);
+    withoutUnitCycles(r, log);
+    withoutLeftRecursion(r, log);
     if (leftRecursive(r))
         throw refusal{"a left recursion remains after the empty productions and the unit cycles "
                       "are gone"};
@@ -640,13 +751,14 @@ transformed transform(const grammar::grammar& g, transformation t) {
     transformed out;
     const rules read = rulesOf(g);
     rules r = read;
+    stepLog log(r);
     try {
-        apply(r, t, out.steps);
+        apply(r, t, log);
     } catch (const refusal& no) {
-        out.steps.clear();
         out.refused = no.line;
         return out;
     }
+    out.steps = std::move(log.steps);
     // Where no step was taken the grammar is written as it was read, its
     // repeated alternatives with it.
     if (out.steps.empty()) {
@@ -680,6 +792,7 @@ std::string transformedJson(const transformed& t) {
     for (const transformStep& s : t.steps) {
         j.object();
         j.member("step", s.step).member("nonterminal", s.nonterminal).member("text", s.text);
+        j.member("removed", s.removed).member("added", s.added);
         j.close();
     }
     j.close();

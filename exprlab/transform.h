@@ -2,8 +2,9 @@
 // symbols removed, left recursion removed (direct and indirect, clearing
 // empty productions and unit cycles first where they stand in the way), and
 // left factoring. Each answers the new grammar in the lab's notation, with a
-// comment above each rule a step made or changed, and the steps as data;
-// every result derives exactly the texts the grammar read derives.
+// comment above each rule a step made or changed, and the steps as data: a
+// list of changes to the grammar, each the productions it removes and adds
+// and why; every result derives exactly the texts the grammar read derives.
 #pragma once
 
 #include "grammar/notation/grammar.h"
@@ -23,6 +24,10 @@ struct transformStep {
     std::string step;         // unproductive, unreachable, empty, unit, substitute, direct, factor
     std::string nonterminal;  // the one it worked on
     std::string text;         // what it did, in a sentence
+    // The productions it took out and put in, "E -> E "+" T", as the
+    // notation writes them, in the grammar's order.
+    std::vector<std::string> removed;
+    std::vector<std::string> added;
 };
 
 struct transformed {

@@ -3,7 +3,8 @@
 // in the editor (so the address, the analysis and the runs on the same text
 // follow, as after any edit), and can be undone and redone. The verdicts
 // before and after stand side by side: the parser classes and what each
-// technique says of the text.
+// technique says of the text. Its steps can be stepped through, each with
+// the productions it removed and added.
 'use strict';
 
 const transforms = (() => {
@@ -45,11 +46,60 @@ function showComparison() {
   table.hidden = false;
 }
 
+// The steps of the transformation on show, one of them current.
+let steps = [];
+let current = 0;
+
+function changeLine(list, tag, mark, production) {
+  const line = list.appendChild(document.createElement('li'));
+  line.appendChild(document.createElement(tag)).textContent = mark + ' ' + production;
+}
+
+function showStep(k) {
+  current = Math.max(0, Math.min(k, steps.length - 1));
+  const items = $('transform-step-list').children;
+  for (let i = 0; i < items.length; ++i) {
+    const item = items[i];
+    const now = i === current;
+    item.classList.toggle('current', now);
+    if (now) item.setAttribute('aria-current', 'step');
+    else item.removeAttribute('aria-current');
+    const old = item.querySelector('.changes');
+    if (old) old.remove();
+    if (!now) continue;
+    // Only the current step's changes are written out: a big grammar's
+    // steps change thousands of productions in all.
+    const changes = item.appendChild(document.createElement('ul'));
+    changes.className = 'changes';
+    for (const p of steps[i].removed) changeLine(changes, 'del', '−', p);
+    for (const p of steps[i].added) changeLine(changes, 'ins', '+', p);
+    if (item.scrollIntoView) item.scrollIntoView({ block: 'nearest' });
+  }
+  $('transform-step-at').textContent = 'step ' + (current + 1) + ' of ' + steps.length;
+  $('transform-step-back').disabled = current === 0;
+  $('transform-step-on').disabled = current + 1 >= steps.length;
+}
+
+function showSteps(list) {
+  steps = list;
+  const ol = $('transform-step-list');
+  ol.textContent = '';
+  steps.forEach((s, k) => {
+    const item = ol.appendChild(document.createElement('li'));
+    item.dataset.step = k;
+    item.dataset.kind = s.step;
+    item.appendChild(document.createElement('span')).textContent = s.text;
+  });
+  $('transform-steps').hidden = steps.length === 0;
+  if (steps.length) showStep(0);
+}
+
 function stopComparing() {
   if (watching) watching.disconnect();
   watching = null;
   before = null;
   $('transform-compare').hidden = true;
+  showSteps([]);
 }
 
 // The "after" column follows the analysis and the runs as they come.
@@ -103,6 +153,7 @@ function answered(kind, text, line) {
   putGrammar(t.grammar);
   note('changed', kind + ': ' + t.steps.map((s) => s.text).join('; '));
   compareFrom(rows);
+  showSteps(t.steps);
 }
 
 function transform(kind) {
@@ -126,6 +177,8 @@ function setUp() {
   $('grammar-undo').addEventListener('click', () => step(undone, redone, 'undone'));
   $('grammar-editor').addEventListener('replacing', (e) => replaced(e.detail));
   $('grammar-redo').addEventListener('click', () => step(redone, undone, 'redone'));
+  $('transform-step-back').addEventListener('click', () => showStep(current - 1));
+  $('transform-step-on').addEventListener('click', () => showStep(current + 1));
 }
 
 return { setUp };

@@ -687,13 +687,15 @@ def transformations_keep_the_text(p, args):
     """Left recursion removed from the left-recursive sample: the editor
     holds what exprlab --transform writes, the address follows, the descent
     that refused runs on the same text, the verdicts stand before and after;
-    undo and redo step between the two; a transformation with nothing to do
-    says so."""
+    its steps are stepped through, each with the productions it removed and
+    added; undo and redo step between the two; a transformation with
+    nothing to do says so."""
     path = os.path.join(args.samples, 'left-recursive.grammar')
     text = open(path, encoding='utf-8').read()
     check(open_grammar(p, text, b'a-b-c', '&mode=descent'), 'transform: opened')
     check('cannot run' in p.text_of('descent-line'), 'transform: the descent refuses before')
-    want = exprlab(args, '--json', '--transform', 'left-recursion', '--grammar', path)[0]['transformed']['grammar']
+    done = exprlab(args, '--json', '--transform', 'left-recursion', '--grammar', path)[0]['transformed']
+    want = done['grammar']
 
     def wait_for(condition, seconds=30):
         end = time.time() + seconds
@@ -714,10 +716,26 @@ def transformations_keep_the_text(p, args):
     check(not p.js('return document.getElementById("transform-compare").hidden') and
           ['LL(1)', 'no, 6 conflicts', 'yes'] in rows and ['the descent', 'cannot run', 'well-formed'] in rows,
           'transform: before and after side by side: %s' % rows)
+    def shown():
+        return p.js('return Array.from(document.querySelectorAll("#transform-step-list > li.current .changes li"),'
+                    ' l => l.textContent)')
+    steps = done['steps']
+    check(len(steps) >= 2 and p.text_of('transform-step-at') == 'step 1 of %d' % len(steps) and
+          shown() == ['− ' + x for x in steps[0]['removed']] + ['+ ' + x for x in steps[0]['added']],
+          'transform: the first step with its changes: %r %r' % (p.text_of('transform-step-at'), shown()))
+    p.driver.find_element(By.ID, 'transform-step-on').click()
+    check(p.text_of('transform-step-at') == 'step 2 of %d' % len(steps) and
+          shown() == ['− ' + x for x in steps[1]['removed']] + ['+ ' + x for x in steps[1]['added']] and
+          p.js('return document.querySelector("#transform-step-list > li[aria-current=step]").dataset.step') == '1',
+          'transform: stepped on: %r' % shown())
     p.js('document.getElementById("lab").scrollIntoView()')
     p.driver.save_screenshot(os.path.join(args.artifacts, 'lab-transformed-1280x800.png'))
+    p.driver.find_element(By.ID, 'transform-step-back').click()
+    check(p.text_of('transform-step-at') == 'step 1 of %d' % len(steps) and
+          p.js('return document.getElementById("transform-step-back").disabled'), 'transform: stepped back to the first')
     p.driver.find_element(By.ID, 'grammar-undo').click()
     check(wait_for(lambda: p.js('return document.getElementById("grammar-editor").value') == text), 'transform: undone')
+    check(p.js('return document.getElementById("transform-steps").hidden'), 'transform: its steps gone with it')
     p.driver.find_element(By.ID, 'grammar-redo').click()
     check(wait_for(lambda: p.js('return document.getElementById("grammar-editor").value') == want), 'transform: redone')
     p.driver.find_element(By.CSS_SELECTOR, 'button[data-transform="left-recursion"]').click()
