@@ -268,10 +268,10 @@ class stepLog {
 
     // Takes p out of a step's list, where it is there.
     static bool unsaid(std::vector<std::string>& list, const std::string& p) {
-        const auto at = std::find(list.begin(), list.end(), p);
-        if (at == list.end())
+        const auto found = std::find(list.begin(), list.end(), p);
+        if (found == list.end())
             return false;
-        list.erase(at);
+        list.erase(found);
         return true;
     }
 };
