@@ -5,6 +5,8 @@
 #include "grammar/limits.h"
 #include "grammar/notation/errors.h"
 #include "grammar/notation/reader.h"
+#include "grammar/sets/properties.h"
+#include "grammar/sets/sets.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -23,7 +25,8 @@ using sym = int;
 using alternative = std::vector<sym>;
 
 struct rules {
-    std::vector<std::string> terminals;  // as the notation writes each, by code
+    const grammar::grammar* read = nullptr;  // whose terminals these are
+    std::vector<std::string> terminals;      // as the notation writes each, by code
     std::vector<std::string> names;
     std::vector<std::string> notes;  // per nonterminal: the step that made or changed its rule
     std::vector<std::vector<alternative>> alts;
@@ -37,6 +40,7 @@ struct refusal {
 
 rules rulesOf(const grammar::grammar& g) {
     rules r;
+    r.read = &g;
     for (grammar::symbol t = 0; t < g.terminalCount(); ++t)
         r.terminals.emplace_back(g.notationOf(t));
     for (grammar::symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n) {
@@ -132,7 +136,7 @@ void dedupe(std::vector<alternative>& alts) {
 // drops every alternative that uses one dropped.
 void keepOnly(rules& r, const std::vector<bool>& keep) {
     std::vector<int> to(r.names.size(), -1);
-    rules out{r.terminals, {}, {}, {}, 0, r.declarations};
+    rules out{r.read, r.terminals, {}, {}, {}, 0, r.declarations};
     for (std::size_t n = 0; n < r.names.size(); ++n)
         if (keep[n]) {
             to[n] = static_cast<int>(out.names.size());
@@ -156,47 +160,59 @@ void keepOnly(rules& r, const std::vector<bool>& keep) {
     r = std::move(out);
 }
 
-// The nonterminals with an alternative all of whose symbols qualify: a
-// terminal does when withTerminals, a nonterminal once found; to a fixpoint.
-std::vector<bool> grown(const rules& r, bool withTerminals) {
-    std::vector<bool> yes(r.names.size(), false);
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (std::size_t n = 0; n < r.names.size(); ++n)
-            if (!yes[n] &&
-                std::any_of(r.alts[n].begin(), r.alts[n].end(), [&](const alternative& a) {
-                    return std::all_of(a.begin(), a.end(), [&](sym s) {
-                        return s < 0 ? withTerminals : static_cast<bool>(yes[at(s)]);
-                    });
-                }))
-                grew = yes[n] = true;
-    }
-    return yes;
+// The rules as a grammar of the lab's, its terminals the grammar read's, so
+// that the sets and the properties the analysis works out answer for them
+// too.
+grammar::grammar grammarOf(const rules& r) {
+    const grammar::grammar& read = *r.read;
+    grammar::grammar g;
+    g.wordChars = read.wordChars;
+    g.terminals = read.terminals;
+    g.declared = read.declared;
+    const auto name = [&](std::string_view text) {
+        g.names.push_back({g.nameChars.size(), text.size(), 0});
+        for (const char c : text)
+            g.nameChars.push_back(c);
+    };
+    name(read.nameOf(read.augmented()));
+    for (const std::string& n : r.names)
+        name(n);
+    const grammar::symbol first = read.augmented() + 1;  // the rules' nonterminal 0
+    g.productions.push_back({read.augmented(), {first + r.start}, 0});
+    for (std::size_t n = 0; n < r.names.size(); ++n)
+        for (const alternative& a : r.alts[n]) {
+            grammar::production p{first + static_cast<grammar::symbol>(n), {}, 0};
+            for (const sym s : a)
+                p.rhs.push_back(s < 0 ? -s : first + s);
+            g.productions.push_back(p);
+        }
+    return g;
 }
 
-std::vector<bool> productive(const rules& r) {
-    return grown(r, true);
+// Per nonterminal of the rules, what holds of its symbol in their grammar.
+template <class perSymbol> std::vector<bool> ofRules(const rules& r, const perSymbol& holds) {
+    std::vector<bool> out(r.names.size());
+    const std::size_t first = static_cast<std::size_t>(r.read->augmented()) + 1;
+    for (std::size_t n = 0; n < out.size(); ++n)
+        out[n] = holds[first + n];
+    return out;
 }
 
 std::vector<bool> nullable(const rules& r) {
-    return grown(r, false);
+    return ofRules(r, grammar::setsOf(grammarOf(r)).nullable);
+}
+
+grammar::properties propertiesOf(const rules& r) {
+    const grammar::grammar g = grammarOf(r);
+    return grammar::propertiesOf(g, grammar::setsOf(g));
+}
+
+std::vector<bool> productive(const rules& r) {
+    return ofRules(r, propertiesOf(r).productive);
 }
 
 std::vector<bool> reachable(const rules& r) {
-    std::vector<bool> yes(r.names.size(), false);
-    std::vector<std::size_t> work{at(r.start)};
-    yes[at(r.start)] = true;
-    while (!work.empty()) {
-        const std::size_t n = work.back();
-        work.pop_back();
-        for (const alternative& a : r.alts[n])
-            for (const sym s : a)
-                if (s >= 0 && !yes[at(s)]) {
-                    yes[at(s)] = true;
-                    work.push_back(at(s));
-                }
-    }
-    return yes;
+    return ofRules(r, propertiesOf(r).reachable);
 }
 
 std::string joinedNames(const rules& r, const std::vector<std::size_t>& which) {
