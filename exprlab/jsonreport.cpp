@@ -60,8 +60,8 @@ void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::lrClassRo
         j.object().member("state", c.state);
         j.member("terminal", a.rules.shortNameOf(c.terminal));
         actionsJson(j, c.actions);
-        j.member("kind", c.kind == grammar::conflictKind::shiftReduce ? "shift/reduce"
-                                                                       : "reduce/reduce");
+        j.member("kind",
+                 c.kind == grammar::conflictKind::shiftReduce ? "shift/reduce" : "reduce/reduce");
         exampleJson(j, a.rules, c.example, c.why);
         // Each example opens the run on its own table.
         const std::size_t core = lr1 ? a.lr1.states[c.state].core : c.state;
@@ -212,6 +212,52 @@ void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a) {
     j.close();
 }
 
+// A class under its key, its conflicts in its family's form.
+void classJson(jsonLine& j, const grammar::analysis& a, const grammar::parserClassRow& row) {
+    j.key(row.key).object();
+    switch (row.family) {
+    case grammar::classFamily::ll1:
+        j.key("conflicts").array();
+        for (const grammar::ll1Conflict& c : a.ll1) {
+            const std::vector<std::int32_t> alternatives(c.alternatives.begin(),
+                                                         c.alternatives.end());
+            j.object().member("nonterminal", a.rules.nameOf(c.nonterminal));
+            j.member("terminal", a.rules.shortNameOf(c.terminal));
+            j.member("alternatives", alternatives);
+            exampleJson(j, a.rules, c.example, c.why, true);
+            if (c.example)
+                j.member("met", ll1RunMeets(a, *c.example, c.nonterminal, c.terminal));
+            counterexampleJson(j, a.rules, c.counter, productionNames(c.alternatives));
+            j.close();
+        }
+        j.close();
+        break;
+    case grammar::classFamily::lr0:
+        j.member("states", a.lr0.states.size()).key("conflicts").array();
+        for (const grammar::lr0Conflict& c : a.lr0Conflicts) {
+            j.object().member("state", c.state);
+            exampleJson(j, a.rules, c.example, c.why);
+            if (c.example)
+                j.member("met", shiftRunMeets(a, *c.example, c.state, grammar::noSymbol));
+            j.close();
+        }
+        j.close();
+        break;
+    case grammar::classFamily::lrTable: {
+        const grammar::lrClassRow& lr = *row.lr;
+        if (lr.of == grammar::lrClass::lr1 && a.lr1.complete)
+            j.member("states", a.lr1.states.size());
+        else if (lr.of == grammar::lrClass::lr1)
+            j.key("states").null().member("refused", a.lr1Refused);
+        cellsJson(j, a, lr);
+        const std::vector<std::size_t>& dropped = (a.*lr.table).dropped;
+        j.member("dropped", std::vector<std::int32_t>(dropped.begin(), dropped.end()));
+        break;
+    }
+    }
+    j.close();
+}
+
 }  // namespace
 
 std::string analysisJson(const grammar::analysis& a) {
@@ -238,39 +284,8 @@ std::string analysisJson(const grammar::analysis& a) {
     j.member("cyclic", names(a.rules, a.props.cyclic));
     setsJson(j, a, "first", a.sets.first);
     setsJson(j, a, "follow", a.sets.follow);
-    j.key("ll1").object().key("conflicts").array();
-    for (const grammar::ll1Conflict& c : a.ll1) {
-        const std::vector<std::int32_t> alternatives(c.alternatives.begin(), c.alternatives.end());
-        j.object().member("nonterminal", a.rules.nameOf(c.nonterminal));
-        j.member("terminal", a.rules.shortNameOf(c.terminal));
-        j.member("alternatives", alternatives);
-        exampleJson(j, a.rules, c.example, c.why, true);
-        if (c.example)
-            j.member("met", ll1RunMeets(a, *c.example, c.nonterminal, c.terminal));
-        counterexampleJson(j, a.rules, c.counter, productionNames(c.alternatives));
-        j.close();
-    }
-    j.close().close();
-    j.key("lr0").object().member("states", a.lr0.states.size()).key("conflicts").array();
-    for (const grammar::lr0Conflict& c : a.lr0Conflicts) {
-        j.object().member("state", c.state);
-        exampleJson(j, a.rules, c.example, c.why);
-        if (c.example)
-            j.member("met", shiftRunMeets(a, *c.example, c.state, grammar::noSymbol));
-        j.close();
-    }
-    j.close().close();
-    for (const grammar::lrClassRow& row : grammar::lrClasses) {
-        j.key(row.key).object();
-        if (row.of == grammar::lrClass::lr1 && a.lr1.complete)
-            j.member("states", a.lr1.states.size());
-        else if (row.of == grammar::lrClass::lr1)
-            j.key("states").null().member("refused", a.lr1Refused);
-        cellsJson(j, a, row);
-        const std::vector<std::size_t>& dropped = (a.*row.table).dropped;
-        j.member("dropped", std::vector<std::int32_t>(dropped.begin(), dropped.end()));
-        j.close();
-    }
+    for (const grammar::parserClassRow& row : grammar::parserClasses)
+        classJson(j, a, row);
     j.key("precedence").array();
     for (const grammar::lrClassRow& row : grammar::lrClasses)
         for (const grammar::precedenceChoice& c : (a.*row.table).precedence) {

@@ -227,12 +227,12 @@ std::string verdict(std::size_t conflicts, const char* what) {
                                 (conflicts == 1 ? "" : "s") + " in conflict";
 }
 
-// lr1: the states are canonical LR(1) states, named with their items'.
-void cellLines(const grammar::analysis& a, const char* name,
-               const std::vector<grammar::cellConflict>& conflicts, bool lr1,
+// The conflicts of an LR table's class; LR(1)'s states are canonical LR(1)
+// states, named with their items'.
+void cellLines(const grammar::analysis& a, const grammar::lrClassRow& row,
                std::vector<std::string>& out) {
-    out.push_back("  " + padded(std::string(name) + ":", 9) + verdict(conflicts.size(), "cell"));
-    for (const grammar::cellConflict& c : conflicts) {
+    const bool lr1 = row.of == grammar::lrClass::lr1;
+    for (const grammar::cellConflict& c : (a.*row.table).conflicts) {
         out.push_back("    " +
                       (lr1 ? lr1StateText(a, c.state) : "state " + std::to_string(c.state)) +
                       " on " + std::string(a.rules.shortNameOf(c.terminal)) + ": " +
@@ -244,10 +244,7 @@ void cellLines(const grammar::analysis& a, const char* name,
     }
 }
 
-void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
-    out.emplace_back("");
-    out.emplace_back("Parser classes");
-    out.push_back("  LL(1):   " + verdict(a.ll1.size(), "cell"));
+void ll1ConflictLines(const grammar::analysis& a, std::vector<std::string>& out) {
     for (const grammar::ll1Conflict& c : a.ll1) {
         const std::vector<std::string> alternatives =
             texts(c.alternatives, [](std::size_t p) { return std::to_string(p); });
@@ -259,21 +256,42 @@ void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
             counterexampleLines(a.rules, c.counter, productionNames(c.alternatives));
         out.insert(out.end(), lines.begin(), lines.end());
     }
-    out.push_back("  LR(0):   " + verdict(a.lr0Conflicts.size(), "state"));
+}
+
+void lr0ConflictLines(const grammar::analysis& a, std::vector<std::string>& out) {
     addLines(out, a.lr0Conflicts, [&](const grammar::lr0Conflict& c) {
         return "    state " + std::to_string(c.state) + "; example " +
                exampleOf(a.rules, c.example, c.why);
     });
-    for (const grammar::lrClassRow& row : grammar::lrClasses)
-        if (row.of != grammar::lrClass::lr1 || a.lr1.complete)
-            cellLines(a, row.name, (a.*row.table).conflicts, row.of == grammar::lrClass::lr1, out);
-    if (a.lr1.complete) {
-        out.push_back("  (LR(1) has " + std::to_string(a.lr1.states.size()) + " states, LR(0) " +
-                      std::to_string(a.lr0.states.size()) + ")");
-    } else {
-        out.push_back("  LR(1):   too large: " + a.lr1Refused);
-        out.push_back("  (LR(0) has " + std::to_string(a.lr0.states.size()) + " states)");
+}
+
+// Each class's verdict, with its conflicts in its family's form.
+void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
+    out.emplace_back("");
+    out.emplace_back("Parser classes");
+    for (const grammar::parserClassRow& row : grammar::parserClasses) {
+        const std::string head = "  " + padded(std::string(row.name) + ":", 9);
+        if (row.lr != nullptr && row.lr->of == grammar::lrClass::lr1 && !a.lr1.complete) {
+            out.push_back(head + "too large: " + a.lr1Refused);
+            continue;
+        }
+        out.push_back(head + verdict(grammar::conflictCount(a, row), row.unit));
+        switch (row.family) {
+        case grammar::classFamily::ll1:
+            ll1ConflictLines(a, out);
+            break;
+        case grammar::classFamily::lr0:
+            lr0ConflictLines(a, out);
+            break;
+        case grammar::classFamily::lrTable:
+            cellLines(a, *row.lr, out);
+            break;
+        }
     }
+    out.push_back(a.lr1.complete
+                      ? "  (LR(1) has " + std::to_string(a.lr1.states.size()) + " states, LR(0) " +
+                            std::to_string(a.lr0.states.size()) + ")"
+                      : "  (LR(0) has " + std::to_string(a.lr0.states.size()) + " states)");
 }
 
 void precedenceLines(const grammar::analysis& a, std::vector<std::string>& out) {

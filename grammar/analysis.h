@@ -22,9 +22,11 @@
 #include "grammar/sets/properties.h"
 #include "grammar/sets/sets.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace grammar {
@@ -171,6 +173,50 @@ static_assert(inClassOrder(), "a class's row stands at its lrClass");
 
 constexpr const lrClassRow& rowOf(lrClass c) {
     return lrClasses[static_cast<std::size_t>(c)];
+}
+
+// Every parser class the lab judges a grammar by, as rows in the order it
+// lists them: its key and name; what its conflicts are in (the cells of a
+// table, or states); and, for a class of an LR table, its row above. The
+// form of its conflicts (an LL(1) cell's alternatives, an LR(0) state, an
+// LR cell's actions) is its family's. A new class is a row.
+enum class classFamily : std::uint8_t { ll1, lr0, lrTable };
+
+struct parserClassRow {
+    classFamily family;
+    const char* key;
+    const char* name;
+    const char* unit;      // what is in conflict: "cell" or "state"
+    const lrClassRow* lr;  // none but for an LR table's class
+};
+
+inline constexpr std::array<parserClassRow, 5> parserClasses{{
+    {classFamily::ll1, "ll1", "LL(1)", "cell", nullptr},
+    {classFamily::lr0, "lr0", "LR(0)", "state", nullptr},
+    {classFamily::lrTable, "slr1", "SLR(1)", "cell", &rowOf(lrClass::slr1)},
+    {classFamily::lrTable, "lalr1", "LALR(1)", "cell", &rowOf(lrClass::lalr1)},
+    {classFamily::lrTable, "lr1", "LR(1)", "cell", &rowOf(lrClass::lr1)},
+}};
+
+constexpr bool sameAsTheirLrRows() {
+    return std::all_of(parserClasses.begin(), parserClasses.end(), [](const parserClassRow& row) {
+        return (row.family == classFamily::lrTable) == (row.lr != nullptr) &&
+               (row.lr == nullptr || (std::string_view(row.lr->key) == row.key &&
+                                      std::string_view(row.lr->name) == row.name));
+    });
+}
+static_assert(sameAsTheirLrRows(), "an LR table's class is its row of lrClasses");
+
+// How many conflicts a class has in the analysis.
+inline std::size_t conflictCount(const analysis& a, const parserClassRow& row) {
+    switch (row.family) {
+    case classFamily::ll1:
+        return a.ll1.size();
+    case classFamily::lr0:
+        return a.lr0Conflicts.size();
+    default:
+        return (a.*row.lr->table).conflicts.size();
+    }
 }
 
 // The productions of the LL(1) cell of nonterminal n and terminal t.
