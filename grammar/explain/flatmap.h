@@ -25,14 +25,20 @@ template <class keyT, class valueT, class hashT> class flatMap {
                 return &slots[s].value;
         }
     }
-    // The value of k, made v where k is new; and whether it was.
+    // The value of k, made v where k is new; and whether it was. Grown
+    // first, so that one probe finds it or its place.
     std::pair<valueT*, bool> emplace(const keyT& k, valueT v) {
-        if (valueT* known = find(k))
-            return {known, false};
         if (2 * (count + 1) > slots.size())
             grow();
-        ++count;
-        return {place(k, std::move(v)), true};
+        for (std::size_t s = first(k);; s = (s + 1) & (slots.size() - 1)) {
+            if (!slots[s].used) {
+                slots[s] = {k, std::move(v), true};
+                ++count;
+                return {&slots[s].value, true};
+            }
+            if (slots[s].key == k)
+                return {&slots[s].value, false};
+        }
     }
     std::size_t size() const { return count; }
 

@@ -53,6 +53,10 @@ struct config {
     // and the lexemes it owed then.
     std::array<std::int32_t, 2> floor{};
     std::array<std::int32_t, 2> owedThen{};
+    // The lexemes it is sure to read in all, and whether one of the same
+    // key and fewer was made after it, which stands for it.
+    std::int32_t owes = 0;
+    bool outdone = false;
 };
 
 struct configKey {
@@ -101,10 +105,12 @@ class sentenceSearch {
 
     sentenceSearch(const conflictParse& c, goal aim)
         : c(c), g(*c.g), aim(std::move(aim)),
-          alternatives(static_cast<std::size_t>(g.nonterminalCnt())) {
+          alternatives(c.topDown ? static_cast<std::size_t>(g.nonterminalCnt()) : 0) {
         reached.assign(this->aim.bothWays || this->aim.avoid >= 0 ? 1 : c.ways(), -1);
-        for (std::size_t p = 0; p < g.productions.size(); ++p)
-            alternatives[g.nonterminalIndex(g.productions[p].lhs)].push_back(p);
+        // Only a descent expands a nonterminal by its alternatives.
+        if (c.topDown)
+            for (std::size_t p = 0; p < g.productions.size(); ++p)
+                alternatives[g.nonterminalIndex(g.productions[p].lhs)].push_back(p);
     }
 
     // Until it has its answers, or has explored as many configurations as
@@ -120,10 +126,10 @@ class sentenceSearch {
                 spent();
                 return true;
             }
-            const auto [f, depth, k] = todo.top();
-            (void)depth;
+            const queued next = todo.top();
             todo.pop();
-            if (f > *best.find(keyOf(configs[at(k)])))
+            const auto k = static_cast<std::int32_t>(next & 0xFFFFFFFFU);
+            if (configs[at(k)].outdone)
                 continue;
             --left;
             expand(k);
@@ -171,8 +177,13 @@ class sentenceSearch {
     stackPool pool;
     stackPool texts;  // the texts read, sharing their beginnings
     std::vector<config> configs;
-    flatMap<configKey, std::int32_t, keyHash> best;  // the fewest lexemes owed pushed
-    using queued = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
+    flatMap<configKey, std::int32_t, keyHash> best;  // the configuration of the fewest lexemes
+    // The fewest lexemes first, then the shallowest stacks, then the first
+    // made: one word, compared at once, a configuration's place in the
+    // search.
+    using queued = std::uint64_t;
+    static_assert(maxExampleLexemes < (1 << 16) && 2 * (deepestSentenceStack + 1) < (1 << 16),
+                  "the lexemes owed and the stacks' depth fit their 16 bits");
     std::priority_queue<queued, std::vector<queued>, std::greater<>> todo;
     std::vector<std::int32_t> reached;
     bool stopped = false;
@@ -278,15 +289,20 @@ class sentenceSearch {
             gaveUp = gaveUp || !hopeless;
             return;
         }
-        const auto [known, fresh] = best.emplace(keyOf(k), f);
+        const auto id = static_cast<std::int32_t>(configs.size());
+        const auto [known, fresh] = best.emplace(keyOf(k), id);
         if (!fresh) {
-            if (*known <= f)
+            config& before = configs[at(*known)];
+            if (before.owes <= f)
                 return;
-            *known = f;
+            before.outdone = true;
+            *known = id;
         }
+        k.owes = f;
         configs.push_back(k);
-        const auto id = static_cast<std::int32_t>(configs.size() - 1);
-        todo.emplace(f, pool[k.first].size + pool[k.second].size, id);
+        const auto depth = static_cast<std::uint64_t>(pool[k.first].size + pool[k.second].size);
+        todo.push(static_cast<std::uint64_t>(f) << 48U | depth << 32U |
+                  static_cast<std::uint32_t>(id));
     }
 
     config child(std::int32_t parent) const {
