@@ -261,7 +261,13 @@ void classJson(jsonLine& j, const grammar::analysis& a, const grammar::parserCla
 }  // namespace
 
 std::string analysisJson(const grammar::analysis& a) {
-    jsonLine j;
+    std::string line;
+    analysisJson(a, [&](std::string_view piece) { line += piece; });
+    return line;
+}
+
+void analysisJson(const grammar::analysis& a, const jsonLine::writer& write) {
+    jsonLine j(write);
     j.object().key("analysis").object();
     j.member("terminals", texts(terminalsOf(a.rules),
                                 [&](symbol t) { return std::string(a.rules.shortNameOf(t)); }));
@@ -307,11 +313,17 @@ std::string analysisJson(const grammar::analysis& a) {
         exampleJson(j, a.rules, l.example);
         j.member("why", loopSentence(a, l.state, l.terminal, l.production)).close();
     }
-    return j.done();
+    (void)j.done();
 }
 
 std::string tablesJson(const grammar::analysis& a) {
-    jsonLine j;
+    std::string line;
+    tablesJson(a, [&](std::string_view piece) { line += piece; });
+    return line;
+}
+
+void tablesJson(const grammar::analysis& a, const jsonLine::writer& write) {
+    jsonLine j(write);
     j.object().key("tables").object();
     productionsJson(j, a.rules);
     ll1CellsJson(j, a);
@@ -322,7 +334,7 @@ std::string tablesJson(const grammar::analysis& a) {
         j.value(s.core);
     j.close();
     lookaheadTablesJson(j, a);
-    return j.done();
+    (void)j.done();
 }
 
 std::string runsJson(const grammar::analysis& a, const labRuns& runs) {

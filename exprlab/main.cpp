@@ -273,10 +273,13 @@ int run(const commandLine& c) {
         const std::optional<grammar::reasons> why =
             c.why ? std::optional(grammar::reasonsOf(a.rules)) : std::nullopt;
         if (c.shown.json) {
-            out.line(exprlab::analysisJson(a));
+            const auto piece = [&](std::string_view s) { out.part(s); };
+            exprlab::analysisJson(a, piece);
+            out.line("");
             if (why)
                 out.line(exprlab::whyJson(a, *why));
-            out.line(exprlab::tablesJson(a));
+            exprlab::tablesJson(a, piece);
+            out.line("");
         } else {
             exprlab::analysisText(
                 a, [&](const std::vector<std::string>& lines) { writeLines(out, lines); });

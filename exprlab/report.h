@@ -9,6 +9,8 @@
 
 #include "exprlab/runs.h"
 
+#include "exprtrace/jsonline.h"
+
 #include "grammar/analysis.h"
 
 #include <functional>
@@ -24,12 +26,16 @@ std::vector<std::string> analysisText(const grammar::analysis& a);
 void analysisText(const grammar::analysis& a,
                   const std::function<void(const std::vector<std::string>&)>& write);
 std::string analysisJson(const grammar::analysis& a);
+// The same, a piece at a time: a grammar within the limits fills hundreds
+// of megabytes.
+void analysisJson(const grammar::analysis& a, const exprtrace::jsonLine::writer& write);
 
 // The tables themselves, for whoever draws them: the productions numbered,
 // every filled cell of the LL(1) table, each LR(0) state's items (its
 // kernel first), every filled ACTION and GOTO cell of the SLR(1) table,
 // and the LR(0) state each LR(1) state shares its items with.
 std::string tablesJson(const grammar::analysis& a);
+void tablesJson(const grammar::analysis& a, const exprtrace::jsonLine::writer& write);
 
 // The derived syntax graph or the LR(0) automaton, for Graphviz.
 std::string walkDot(const grammar::analysis& a);

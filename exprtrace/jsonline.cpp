@@ -33,6 +33,12 @@ void appendString(std::string& out, std::string_view bytes) {
 // Items after the first of an object or array stand after ", "; the value
 // of a key right after it.
 void jsonLine::beginValue() {
+    // Between two items the pieces before are whole.
+    constexpr std::size_t piece = std::size_t{1} << 16U;
+    if (write && text.size() >= piece) {
+        write(text);
+        text.clear();
+    }
     if (!afterKey && !first)
         text += ", ";
     afterKey = false;
@@ -113,6 +119,10 @@ jsonLine& jsonLine::value(const std::vector<std::string>& items) {
 std::string jsonLine::done() {
     while (!closers.empty())
         close();
+    if (write) {
+        write(text);
+        text.clear();
+    }
     return std::move(text);
 }
 

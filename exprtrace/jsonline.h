@@ -11,12 +11,15 @@
 // allocate while they are destroyed, so that an allocation refused half way
 // through a trace ends the page's module instead of reaching the entry
 // point that answers "no trace". This writer allocates only the line it
-// writes, and the closers of what is open, as deep as a tree nests. The
-// tests read every line back with that library.
+// writes, and the closers of what is open, as deep as a tree nests; given
+// where to write, it hands the line on a piece at a time, so that a line of
+// hundreds of megabytes is never whole in memory. The tests read every
+// line back with that library.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +29,12 @@ namespace exprtrace {
 
 class jsonLine {
   public:
+    using writer = std::function<void(std::string_view piece)>;
+    jsonLine() = default;
+    // The line handed to write in pieces as it grows, done() answering
+    // nothing.
+    explicit jsonLine(writer write) : write(std::move(write)) {}
+
     // A value opens at the top, after a key, or as an item of an array.
     jsonLine& object();
     jsonLine& array();
@@ -53,6 +62,7 @@ class jsonLine {
     std::string done();
 
   private:
+    writer write;
     std::string text;
     std::string closers;  // of the objects and arrays open, the innermost last
     bool first = true;    // no item yet in the innermost object or array

@@ -5,12 +5,21 @@
 
 namespace exprtrace {
 
-void output::line(std::string_view text) {
+void output::part(std::string_view text) {
     if (error != 0 || out == nullptr)
         return;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
-        std::fputc('\n', out) == EOF)
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size())
+        error = errno != 0 ? errno : EIO;
+    if (error != 0 && then == onFailure::stop)
+        throw writeStopped{error};
+}
+
+void output::line(std::string_view text) {
+    part(text);
+    if (error != 0 || out == nullptr)
+        return;
+    if (std::fputc('\n', out) == EOF)
         error = errno != 0 ? errno : EIO;
     if (error != 0 && then == onFailure::stop)
         throw writeStopped{error};

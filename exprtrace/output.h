@@ -29,6 +29,8 @@ class output {
 
     // Writes one line; the newline is added.
     void line(std::string_view text);
+    // Writes a piece of a line, which a line() ends.
+    void part(std::string_view text);
 
   private:
     std::FILE* out;

@@ -47,7 +47,8 @@ class explainer {
 
     counterexample of(const ll1Conflict& c) {
         const conflictParse parse =
-            conflictParse::ll1(g, a.props, a.selections, c.nonterminal, c.terminal);
+            conflictParse::ll1(g, a.props, a.selections, c.nonterminal, c.terminal)
+                .workingIn(rooms);
         const std::size_t ways = c.alternatives.size();
         proven = !mayBeAmbiguous();
         counterexample out = sentencesFor(parse, std::vector<bool>(ways, true), c.example,
@@ -60,7 +61,8 @@ class explainer {
 
     counterexample of(lrClass kind, const cellConflict& c) {
         const parseTable& table = (a.*rowOf(kind).table).cells;
-        const conflictParse parse = conflictParse::lr(g, table, c.state, c.terminal);
+        const conflictParse parse =
+            conflictParse::lr(g, table, c.state, c.terminal).workingIn(rooms);
         std::vector<bool> searched;
         std::vector<whyPart> parts;
         for (std::size_t i = 0; i < c.actions.size(); ++i) {
@@ -97,6 +99,7 @@ class explainer {
     std::size_t budget;       // what is left of it
     std::size_t perConflict;  // what one conflict may take
     std::optional<reasons> reasonsMade;
+    conflictParse::rooms rooms = conflictParse::newRooms();  // every search's, one after another
     std::optional<paths> lr0Ways;
     // Of the conflict at hand: whether no sentence can be parsed both ways,
     // the search for one, and its longest.
@@ -469,7 +472,7 @@ class explainer {
     // The shortest sentence found that the LR(1) parse accepts through
     // state m with t next.
     std::optional<terminals> reaching(std::size_t m, symbol t) {
-        const conflictParse parse = conflictParse::lr(g, a.lr1Table.cells, m, t);
+        const conflictParse parse = conflictParse::lr(g, a.lr1Table.cells, m, t).workingIn(rooms);
         const conflictParse::found f = parse.needing(std::vector<bool>(parse.ways(), true), budget);
         std::optional<terminals> best;
         for (const auto& s : f.sentences)

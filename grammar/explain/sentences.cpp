@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <queue>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -78,6 +78,62 @@ struct keyHash {
     }
 };
 
+// The fewest lexemes first, then the shallowest stacks, then the first
+// made: one word, compared at once, a configuration's place in the search.
+using queued = std::uint64_t;
+static_assert(maxExampleLexemes < (1 << 16) && 2 * (deepestSentenceStack + 1) < (1 << 16),
+              "the lexemes owed and the stacks' depth fit their 16 bits");
+
+}  // namespace
+
+// The memory one search works in. A conflict's searches run one after
+// another, and within one another where a sentence found is judged by
+// another search: each takes a room of its parse's that no search running
+// holds, cleared, so that what the first searches grew serves those after.
+struct searchRoom {
+    stackPool pool;
+    stackPool texts;  // the texts read, sharing their beginnings
+    std::vector<config> configs;
+    flatMap<configKey, std::int32_t, keyHash> best;  // the configuration of the fewest lexemes
+    std::vector<queued> todo;                        // a heap, the least first
+    std::vector<move> moves;
+
+    void clear() {
+        pool.clear();
+        texts.clear();
+        configs.clear();
+        best.clear();
+        todo.clear();
+        moves.clear();
+    }
+};
+
+struct searchRooms {
+    std::vector<std::unique_ptr<searchRoom>> rooms;
+    std::size_t inUse = 0;
+};
+
+namespace {
+
+// A room held for as long as a search runs.
+class roomLease {
+  public:
+    explicit roomLease(searchRooms& all) : all(all) {
+        if (all.inUse == all.rooms.size())
+            all.rooms.push_back(std::make_unique<searchRoom>());
+        room = all.rooms[all.inUse++].get();
+        room->clear();
+    }
+    roomLease(const roomLease&) = delete;
+    roomLease& operator=(const roomLease&) = delete;
+    ~roomLease() { --all.inUse; }
+    searchRoom& operator*() const { return *room; }
+
+  private:
+    searchRooms& all;
+    searchRoom* room;
+};
+
 }  // namespace
 
 // One search over the configurations of a conflict's parse.
@@ -104,7 +160,9 @@ class sentenceSearch {
     };
 
     sentenceSearch(const conflictParse& c, goal aim)
-        : c(c), g(*c.g), aim(std::move(aim)),
+        : c(c), g(*c.g), aim(std::move(aim)), lease(c.roomsOf()), pool((*lease).pool),
+          texts((*lease).texts), configs((*lease).configs), best((*lease).best),
+          todo((*lease).todo), moves((*lease).moves),
           alternatives(c.topDown ? static_cast<std::size_t>(g.nonterminalCnt()) : 0) {
         reached.assign(this->aim.bothWays || this->aim.avoid >= 0 ? 1 : c.ways(), -1);
         // Only a descent expands a nonterminal by its alternatives.
@@ -126,8 +184,9 @@ class sentenceSearch {
                 spent();
                 return true;
             }
-            const queued next = todo.top();
-            todo.pop();
+            std::pop_heap(todo.begin(), todo.end(), std::greater<>());
+            const queued next = todo.back();
+            todo.pop_back();
             const auto k = static_cast<std::int32_t>(next & 0xFFFFFFFFU);
             if (configs[at(k)].outdone)
                 continue;
@@ -174,23 +233,18 @@ class sentenceSearch {
     const conflictParse& c;
     const grammar& g;
     goal aim;
-    stackPool pool;
-    stackPool texts;  // the texts read, sharing their beginnings
-    std::vector<config> configs;
-    flatMap<configKey, std::int32_t, keyHash> best;  // the configuration of the fewest lexemes
-    // The fewest lexemes first, then the shallowest stacks, then the first
-    // made: one word, compared at once, a configuration's place in the
-    // search.
-    using queued = std::uint64_t;
-    static_assert(maxExampleLexemes < (1 << 16) && 2 * (deepestSentenceStack + 1) < (1 << 16),
-                  "the lexemes owed and the stacks' depth fit their 16 bits");
-    std::priority_queue<queued, std::vector<queued>, std::greater<>> todo;
+    roomLease lease;
+    stackPool& pool;
+    stackPool& texts;
+    std::vector<config>& configs;
+    flatMap<configKey, std::int32_t, keyHash>& best;
+    std::vector<queued>& todo;
+    std::vector<move>& moves;
     std::vector<std::int32_t> reached;
     bool stopped = false;
     bool gaveUp = false;    // a configuration given up that might have led on
     bool meetings = false;  // a configuration met the cell
     std::vector<std::vector<std::size_t>> alternatives;  // per nonterminal
-    std::vector<move> moves;
 
     const std::vector<std::size_t>& alternativesOf(symbol n) const {
         return alternatives[g.nonterminalIndex(n)];
@@ -300,9 +354,11 @@ class sentenceSearch {
         }
         k.owes = f;
         configs.push_back(k);
-        const auto depth = static_cast<std::uint64_t>(pool[k.first].size + pool[k.second].size);
-        todo.push(static_cast<std::uint64_t>(f) << 48U | depth << 32U |
-                  static_cast<std::uint32_t>(id));
+        const std::uint64_t depth = static_cast<std::uint64_t>(pool[k.first].size) +
+                                    static_cast<std::uint64_t>(pool[k.second].size);
+        todo.push_back(static_cast<std::uint64_t>(f) << 48U | depth << 32U |
+                       static_cast<std::uint32_t>(id));
+        std::push_heap(todo.begin(), todo.end(), std::greater<>());
     }
 
     config child(std::int32_t parent) const {
@@ -619,6 +675,13 @@ parseTree treeOf(const grammar& g, bool topDown, const std::vector<std::int32_t>
 }
 
 }  // namespace
+
+conflictParse::conflictParse(const grammar& g, bool topDown)
+    : roomsHeld(newRooms()), g(&g), topDown(topDown) {}
+
+conflictParse::rooms conflictParse::newRooms() {
+    return std::make_shared<searchRooms>();
+}
 
 conflictParse conflictParse::lr(const grammar& g, const parseTable& table, std::size_t state,
                                 symbol t) {

@@ -25,11 +25,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace grammar {
+
+struct searchRooms;
 
 using terminals = std::vector<symbol>;
 
@@ -62,6 +65,15 @@ class conflictParse {
                              const std::vector<termSet>& selections, symbol n, symbol t);
 
     std::size_t ways() const { return wayCnt; }
+
+    // The memory its searches work in, which the parses of one
+    // explanation may share: they search one after another.
+    using rooms = std::shared_ptr<searchRooms>;
+    static rooms newRooms();
+    conflictParse& workingIn(rooms shared) {
+        roomsHeld = std::move(shared);
+        return *this;
+    }
 
     struct found {
         std::vector<std::optional<sentence>> sentences;  // per way out of those asked
@@ -109,8 +121,12 @@ class conflictParse {
                                    std::size_t& budget) const;
 
   private:
-    conflictParse(const grammar& g, bool topDown) : g(&g), topDown(topDown) {}
+    conflictParse(const grammar& g, bool topDown);
     friend class sentenceSearch;
+    // Where its searches work, kept from one to the next (the copies of a
+    // parse share them).
+    searchRooms& roomsOf() const { return *roomsHeld; }
+    rooms roomsHeld;
 
     const grammar* g;
     bool topDown;

@@ -45,6 +45,11 @@ class stackPool {
         return id;
     }
     const part& operator[](std::int32_t id) const { return parts[static_cast<std::size_t>(id)]; }
+    // The empty stack alone again, the room kept.
+    void clear() {
+        parts.resize(1);
+        made.clear();
+    }
 
   private:
     std::vector<part> parts{{-1, 0, 0, 0, false}};
