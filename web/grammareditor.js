@@ -15,8 +15,6 @@ const encoder = new TextEncoder();
 const patience = 400;
 const limits = { analysis: 20000 };
 
-let worker = null;
-let workerUrl = null;
 let asked = 0;
 let pending = null;   // the analysis under way: {id, text, editedAt, startedAt}
 let waiting = null;   // the newest edit, to analyse once that one is done
@@ -24,23 +22,17 @@ let builtin = null;   // the built-in grammar's text, once the module names it
 let answered = null;  // what to do with each analysis: answered(result, text, editedAt)
 let drawingFor = null;  // the analysis answered whose pictures are being laid out
 
-function startWorker() {
-  if (!workerUrl) {
-    const source = ['tracer-module', 'graphviz', 'module-calls', 'lab-worker'].map((id) => $(id).textContent);
-    workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
-  }
-  worker = new Worker(workerUrl);
-  worker.onmessage = ({ data }) => {
-    if (data.samples) gotSamples(data.samples);
-    else if (data.transformed !== undefined) gotTransformed(data.transformed);
-    else if (data.drawn !== undefined) gotDrawing(data);
-    else if (data.lines === undefined) gotPictures(data);
-    else gotAnalysis(data);
-  };
+const worker = workerSlot.slot(['tracer-module', 'graphviz', 'module-calls', 'lab-worker'], (data) => {
+  if (data.samples) gotSamples(data.samples);
+  else if (data.transformed !== undefined) gotTransformed(data.transformed);
+  else if (data.drawn !== undefined) gotDrawing(data);
+  else if (data.lines === undefined) gotPictures(data);
+  else gotAnalysis(data);
+}, () => {
   // A transformation or a drawing asked of a worker an edit ended is asked again.
-  if (transforming) worker.postMessage(transforming.message);
-  for (const d of drawings.values()) worker.postMessage(d.message);
-}
+  if (transforming) worker.post(transforming.message);
+  for (const d of drawings.values()) worker.post(d.message);
+});
 
 // A picture laid out by Graphviz when the page first needs it, or when the
 // learner asks for it: then(svg), svg null where Graphviz could not. The
@@ -52,7 +44,7 @@ function draw(dot, then) {
   drawn += 1;
   const d = { message: { draw: dot, id: drawn }, then };
   drawings.set(drawn, d);
-  worker.postMessage(d.message);
+  worker.post(d.message);
 }
 
 function gotDrawing(data) {
@@ -68,7 +60,7 @@ const kinds = ['left-recursion', 'left-factor', 'useless'];
 let transforming = null;
 function transform(kind, text, then) {
   transforming = { message: { transform: kinds.indexOf(kind), grammar: encoder.encode(text) }, then };
-  worker.postMessage(transforming.message);
+  worker.post(transforming.message);
 }
 
 function gotTransformed(line) {
@@ -83,13 +75,12 @@ function send(edit) {
   if (drawingFor || drawings.size) {
     drawingFor = null;
     drawings.clear();
-    worker.terminate();
-    startWorker();
+    worker.restart();
   }
   asked += 1;
   const id = asked;
   pending = { ...edit, id, startedAt: performance.now() };
-  worker.postMessage({ id, grammar: encoder.encode(edit.text) });
+  worker.post({ id, grammar: encoder.encode(edit.text) });
   setTimeout(() => {
     if (pending && pending.id === id && waiting) restart();
   }, patience);
@@ -99,8 +90,7 @@ function send(edit) {
 function overdue(id) {
   if (!pending || pending.id !== id) return;
   const late = pending;
-  worker.terminate();
-  startWorker();
+  worker.restart();
   pending = null;
   document.body.dataset.overdue = 'analysis';
   if (!takeWaiting()) {
@@ -119,8 +109,7 @@ function analyse(text, editedAt = performance.now()) {
 }
 
 function restart() {
-  worker.terminate();
-  startWorker();
+  worker.restart();
   pending = null;
   takeWaiting();
 }
@@ -255,8 +244,8 @@ function setUp(edited, onAnswer) {
   $('grammar-editor').addEventListener('keydown', (e) => {
     if (e.key === 'Escape') e.target.blur();
   });
-  startWorker();
-  worker.postMessage({ samples: true });
+  worker.start();
+  worker.post({ samples: true });
 }
 
 function setText(text) {

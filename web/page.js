@@ -98,31 +98,22 @@ function settle() {
 
 // ---- The worker that owns the module ------------------------------------
 
-let worker = null;
-let workerUrl = null;
 let asked = 0;
 
 // One worker a text: a new one only when a text comes while the last is
 // still being traced, whose work is dropped with its worker.
-function startWorker() {
-  if (!workerUrl) {
-    const source = ['tracer-module', 'module-calls', 'tracer-worker'].map((id) => $(id).textContent);
-    workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
-  }
-  worker = new Worker(workerUrl);
-  worker.onmessage = ({ data }) => {
-    if (data.vocabulary) gotVocabulary(data.vocabulary);
-    else if (data.fork) gotFork(data);
-    else gotTrace(data);
-  };
+const worker = workerSlot.slot(['tracer-module', 'module-calls', 'tracer-worker'], (data) => {
+  if (data.vocabulary) gotVocabulary(data.vocabulary);
+  else if (data.fork) gotFork(data);
+  else gotTrace(data);
+}, () => {
   // For whoever drives the page: how many workers it has started.
   document.body.dataset.workers = Number(document.body.dataset.workers || 0) + 1;
-}
+});
 
 function askTrace(bytes) {
   if (state.pending) {
-    worker.terminate();
-    startWorker();
+    worker.restart();
   }
   asked += 1;
   state.pending = true;
@@ -132,7 +123,7 @@ function askTrace(bytes) {
   // The lab's descent keeps its calls on a stack of its own: one way to run.
   const summaries = state.grammar !== null ? [bits.verdict] : [bits.verdict | bits.unwatched, bits.verdict | bits.skipped];
   const grammar = state.grammar !== null ? encoder.encode(state.grammar) : null;
-  worker.postMessage({
+  worker.post({
     id: asked, bytes, grammar, ll1: bits.ll1, attempts: tracing ? [state.fullTrace, ...summaries] : summaries,
     table: tableNumbers[runTable()],
   });
@@ -147,8 +138,7 @@ function askTrace(bytes) {
 // says so and goes on with a fresh one.
 function overdue(id) {
   if (id !== asked || !state.pending) return;
-  worker.terminate();
-  startWorker();
+  worker.restart();
   state.pending = false;
   state.run = null;
   state.failures = [];
@@ -599,8 +589,7 @@ function setText(bytes, fromField, moment = null) {
 // checked, and the field is spared laying it out.
 function tooLong(bytes) {
   if (state.pending) {
-    worker.terminate();
-    startWorker();
+    worker.restart();
     state.pending = false;
   }
   asked += 1;
@@ -656,7 +645,7 @@ function forkAt(take) {
   forksAsked += 1;
   state.take = { ...cell, id: forksAsked, mode: state.mode, at, meeting, taken: Math.min(take, cell.ways.length - 1) };
   const { bits } = state;
-  worker.postMessage({
+  worker.post({
     fork: true, id: forksAsked, bytes: state.bytes, grammar: encoder.encode(state.grammar), table: tableNumbers[runTable()],
     technique: state.mode, meeting, ways: cell.ways.length,
     shown: bits.lexemes | (state.mode === 'll1' ? bits.ll1 : bits.shift),
@@ -934,8 +923,8 @@ function setUp() {
   ll1Panel.setUp();
   shiftPanel.setUp();
   document.body.classList.add('loading');
-  startWorker();
-  worker.postMessage({ vocabulary: true });
+  worker.start();
+  worker.post({ vocabulary: true });
   const grammar = grammarFromHash(hash);
   if (grammar !== null) openGrammar(grammar, hash);
   grammarEditor.setUp(grammarEdited, gotAnalysis);

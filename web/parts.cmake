@@ -14,6 +14,7 @@ set(pageScripts
   pictures.js
   treeview.js
   standing.js
+  workerslot.js
   forkbox.js
   codepanel.js
   walkpanel.js
