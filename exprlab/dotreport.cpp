@@ -64,10 +64,9 @@ std::string aheadDot(const grammar::analysis& a, std::size_t states,
 }
 
 std::string lalrDot(const grammar::analysis& a) {
-    const grammar::lookaheads la(a.rules, a.sets);
     return aheadDot(
         a, a.lr0.states.size(),
-        [&](std::size_t k) { return grammar::lalrItemsOf(la, a.lr0, a.lalrKernels, k); },
+        [&](std::size_t k) { return grammar::lalrItemsOf(a.lr0.states[k], a.lalrAhead[k]); },
         [&](std::size_t k, symbol x) { return a.lr0.go(k, x); },
         "// The grammar's LALR(1) automaton: the LR(0) states, each item with its lookaheads.\n");
 }

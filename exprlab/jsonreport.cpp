@@ -190,7 +190,7 @@ void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a) {
     j.key("lalr1").object();
     aheadStatesJson(
         j, a, a.lr0.states.size(),
-        [&](std::size_t k) { return grammar::lalrItemsOf(la, a.lr0, a.lalrKernels, k); },
+        [&](std::size_t k) { return grammar::lalrItemsOf(a.lr0.states[k], a.lalrAhead[k]); },
         [&](std::size_t k) { j.member("kernel", a.lr0.states[k].kernel.size()); });
     cellsJson(j, a, a.lalr.cells);
     j.close().key("lr1").object();

@@ -193,13 +193,12 @@ void aheadLines(const grammar::analysis& a, std::size_t states,
 }
 
 void lalrLines(const grammar::analysis& a, std::vector<std::string>& out) {
-    const grammar::lookaheads la(a.rules, a.sets);
     out.emplace_back("");
     out.emplace_back("LALR(1) item sets (the LR(0) states, each item with the terminals that "
                      "may follow it)");
     aheadLines(
         a, a.lr0.states.size(),
-        [&](std::size_t k) { return grammar::lalrItemsOf(la, a.lr0, a.lalrKernels, k); },
+        [&](std::size_t k) { return grammar::lalrItemsOf(a.lr0.states[k], a.lalrAhead[k]); },
         [](std::size_t k) { return "state " + std::to_string(k); }, out);
     tableLines(a, "LALR(1) table (the LR(0) states; a complete item reduces on its lookaheads)",
                a.lalr.cells, out);

@@ -287,6 +287,9 @@ void lookaheadTables(analysis& a) {
     const grammar& g = a.rules;
     const lookaheads la(g, a.sets);
     a.lalrKernels = lalrKernelsOf(g, la, a.lr0);
+    a.lalrAhead.reserve(a.lr0.states.size());
+    for (std::size_t k = 0; k < a.lr0.states.size(); ++k)
+        a.lalrAhead.push_back(la.of(a.lr0.states[k], a.lalrKernels[k]));
     resolved(g, a.lalr, lalrTableOf(g, la, a.lr0, a.lalrKernels));
     a.lr1 = lr1Of(g, la, a.lr0, maxLr1States);
     if (a.lr1.complete)

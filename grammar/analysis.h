@@ -134,6 +134,10 @@ struct analysis {
     std::vector<ll1Conflict> ll1;
     std::vector<lr0Conflict> lr0Conflicts;
     std::vector<std::vector<termSet>> lalrKernels;  // per LR(0) state, per kernel item
+    // Per LR(0) state, per item (as the state lists them), its LALR(1)
+    // lookahead: worked out once, for the explanations, the text, the
+    // JSON and the pictures.
+    std::vector<std::vector<termSet>> lalrAhead;
     lrTable lalr;
     lr1Collection lr1;
     std::string lr1Refused;  // where LR(1) was not built: why

@@ -24,7 +24,7 @@ action onCores(const lr1Collection& c, const action& a) {
 class explainer {
   public:
     explainer(const analysis& a, std::size_t bound)
-        : a(a), g(a.rules), la(g, a.sets), bound(bound), budget(bound), perConflict(bound) {}
+        : a(a), g(a.rules), bound(bound), budget(bound), perConflict(bound) {}
 
     // What the searches took of the bound.
     std::size_t spent() const { return bound - budget; }
@@ -92,9 +92,6 @@ class explainer {
   private:
     const analysis& a;
     const grammar& g;
-    lookaheads la;
-    std::size_t lalrOf = ~std::size_t{0};  // the state whose lookaheads are kept
-    std::vector<termSet> lalrKept;
     std::size_t bound;        // of all the searches
     std::size_t budget;       // what is left of it
     std::size_t perConflict;  // what one conflict may take
@@ -401,15 +398,8 @@ class explainer {
 
     // --- SLR(1)'s own reductions -----------------------------------------
 
-    // The LALR(1) lookaheads of state k's items, kept for the conflicts of
-    // the same state that follow one another.
-    const std::vector<termSet>& lalrItems(std::size_t k) {
-        if (lalrOf != k) {
-            lalrOf = k;
-            lalrKept = la.of(a.lr0.states[k], a.lalrKernels[k]);
-        }
-        return lalrKept;
-    }
+    // The LALR(1) lookaheads of state k's items.
+    const std::vector<termSet>& lalrItems(std::size_t k) const { return a.lalrAhead[k]; }
 
     // A reduction SLR(1) makes on t and LALR(1) does not: FOLLOW of the
     // production's left side holds t, its LALR(1) lookahead here does not.

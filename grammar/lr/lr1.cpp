@@ -250,10 +250,8 @@ std::vector<itemAhead> kernelFirst(const lr0State& s, const std::vector<termSet>
 
 }  // namespace
 
-std::vector<itemAhead> lalrItemsOf(const lookaheads& la, const lr0Collection& lr0,
-                                   const std::vector<std::vector<termSet>>& kernels,
-                                   std::size_t k) {
-    return kernelFirst(lr0.states[k], la.of(lr0.states[k], kernels[k]), false);
+std::vector<itemAhead> lalrItemsOf(const lr0State& s, const std::vector<termSet>& ahead) {
+    return kernelFirst(s, ahead, false);
 }
 
 std::vector<itemAhead> lr1ItemsOf(const lookaheads& la, const lr0Collection& lr0,

@@ -80,8 +80,8 @@ struct itemAhead {
     item at;
     termSet ahead;
 };
-std::vector<itemAhead> lalrItemsOf(const lookaheads& la, const lr0Collection& lr0,
-                                   const std::vector<std::vector<termSet>>& kernels, std::size_t k);
+// An LR(0) state's items with their LALR(1) lookaheads (one a position).
+std::vector<itemAhead> lalrItemsOf(const lr0State& s, const std::vector<termSet>& ahead);
 std::vector<itemAhead> lr1ItemsOf(const lookaheads& la, const lr0Collection& lr0,
                                   const lr1Collection& c, std::size_t k);
 
