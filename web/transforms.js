@@ -76,8 +76,13 @@ function showStep(k) {
     if (item.scrollIntoView) item.scrollIntoView({ block: 'nearest' });
   }
   $('transform-step-at').textContent = 'step ' + (current + 1) + ' of ' + steps.length;
-  $('transform-step-back').disabled = current === 0;
-  $('transform-step-on').disabled = current + 1 >= steps.length;
+  const back = $('transform-step-back');
+  const on = $('transform-step-on');
+  back.disabled = current === 0;
+  on.disabled = current + 1 >= steps.length;
+  // A button that has just gone out of use hands the keyboard to the other.
+  if (document.activeElement === on && on.disabled && !back.disabled) back.focus();
+  if (document.activeElement === back && back.disabled && !on.disabled) on.focus();
 }
 
 function showSteps(list) {

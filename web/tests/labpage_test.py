@@ -22,6 +22,7 @@ import urllib.parse
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_test  # noqa: E402
@@ -723,8 +724,10 @@ def transformations_keep_the_text(p, args):
     check(len(steps) >= 2 and p.text_of('transform-step-at') == 'step 1 of %d' % len(steps) and
           shown() == ['− ' + x for x in steps[0]['removed']] + ['+ ' + x for x in steps[0]['added']],
           'transform: the first step with its changes: %r %r' % (p.text_of('transform-step-at'), shown()))
-    p.driver.find_element(By.ID, 'transform-step-on').click()
+    p.driver.find_element(By.ID, 'transform-step-on').send_keys(Keys.ENTER)
     check(p.text_of('transform-step-at') == 'step 2 of %d' % len(steps) and
+          # At the last step the keyboard stays on the stepper.
+          (len(steps) > 2 or p.js('return document.activeElement.id') == 'transform-step-back') and
           shown() == ['− ' + x for x in steps[1]['removed']] + ['+ ' + x for x in steps[1]['added']] and
           p.js('return document.querySelector("#transform-step-list > li[aria-current=step]").dataset.step') == '1',
           'transform: stepped on: %r' % shown())
