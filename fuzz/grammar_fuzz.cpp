@@ -16,7 +16,8 @@
 // grammar's terminals make hands out only the grammar's terminals or a
 // rejected character, and reads the text to its end or to that character.
 // Its pictures are drawn whatever its words. Each transformation ends
-// in a grammar the notation reads back or in a refusal of one line.
+// in a grammar the notation reads back, which its steps' changes made in
+// turn on the grammar give, or in a refusal of one line.
 #include "exprlab/derive.h"
 #include "exprlab/labdescent.h"
 #include "exprlab/labshift.h"
@@ -26,6 +27,7 @@
 
 #include "grammar/analysis.h"
 #include "grammar/notation/errors.h"
+#include "grammar/notation/writer.h"
 
 #include "exprlab/runs.h"
 #include "exprlab/whyreport.h"
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -201,6 +204,28 @@ void runText(const grammar::analysis& a, const std::string& text) {
             });
 }
 
+// The productions of a grammar as the notation writes them.
+std::set<std::string> productionsOf(const grammar::grammar& g) {
+    std::set<std::string> out;
+    for (std::size_t p = 1; p < g.productions.size(); ++p)
+        out.insert(grammar::notationText(g, p));
+    return out;
+}
+
+// Each step takes out productions there are and puts in ones there are
+// not, and all of them in turn give the result.
+void stepsReplay(const grammar::grammar& from, const exprlab::transformed& t,
+                 const grammar::grammar& to) {
+    std::set<std::string> now = productionsOf(from);
+    for (const exprlab::transformStep& s : t.steps) {
+        for (const std::string& p : s.removed)
+            require(now.erase(p) == 1);
+        for (const std::string& p : s.added)
+            require(now.insert(p).second);
+    }
+    require(now == productionsOf(to));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -225,6 +250,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const exprlab::transformed t = exprlab::transform(r.read, how);
         require(t.refused.empty() ? grammar::read(t.grammar).ok()
                                   : t.grammar.empty() && t.refused.find('\n') == std::string::npos);
+        if (t.refused.empty())
+            stepsReplay(r.read, t, grammar::read(t.grammar).read);
     }
     const grammar::analysed analysed = grammar::analyse(r.read);
     if (!analysed.done)
