@@ -831,6 +831,11 @@ function renderControls() {
   $('meets-note').hidden = !state.unmet && !needs;
 }
 
+// The techniques' panels, in the order the page shows them: each sets
+// itself up and renders the run where it stands alike. A technique more is
+// a row.
+const techniquePanels = [walkPanel, descentPanel, ll1Panel, shiftPanel];
+
 function render() {
   const started = performance.now();
   const run = state.run;
@@ -838,10 +843,7 @@ function render() {
   textPanel.render(run, state.pos, c);
   labPanels.render(state.lab, run, state.pos, c);
   renderControls();
-  walkPanel.render(run, state.pos, c);
-  descentPanel.render(run, state.pos, c);
-  ll1Panel.render(run, state.pos, c);
-  shiftPanel.render(run, state.pos, c);
+  for (const panel of techniquePanels) panel.render(run, state.pos, c);
   lexerPanel.render(run, state.pos, c);
   historyPanel.render(run, state.pos, c, goTo);
   grammarPanel.render(run, state.pos, c);
@@ -918,10 +920,7 @@ function setUp() {
   pictures.indexLexer();
   pictures.setUp();
   codePanel.setUp();
-  walkPanel.setUp();
-  descentPanel.setUp();
-  ll1Panel.setUp();
-  shiftPanel.setUp();
+  for (const panel of techniquePanels) panel.setUp();
   document.body.classList.add('loading');
   worker.start();
   worker.post({ vocabulary: true });
