@@ -27,16 +27,16 @@
 
 #include "grammar/analysis.h"
 #include "grammar/notation/errors.h"
-#include "grammar/notation/writer.h"
 
 #include "exprlab/runs.h"
 #include "exprlab/whyreport.h"
+
+#include "testsupport/replay.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -204,28 +204,6 @@ void runText(const grammar::analysis& a, const std::string& text) {
             });
 }
 
-// The productions of a grammar as the notation writes them.
-std::set<std::string> productionsOf(const grammar::grammar& g) {
-    std::set<std::string> out;
-    for (std::size_t p = 1; p < g.productions.size(); ++p)
-        out.insert(grammar::notationText(g, p));
-    return out;
-}
-
-// Each step takes out productions there are and puts in ones there are
-// not, and all of them in turn give the result.
-void stepsReplay(const grammar::grammar& from, const exprlab::transformed& t,
-                 const grammar::grammar& to) {
-    std::set<std::string> now = productionsOf(from);
-    for (const exprlab::transformStep& s : t.steps) {
-        for (const std::string& p : s.removed)
-            require(now.erase(p) == 1);
-        for (const std::string& p : s.added)
-            require(now.insert(p).second);
-    }
-    require(now == productionsOf(to));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -251,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(t.refused.empty() ? grammar::read(t.grammar).ok()
                                   : t.grammar.empty() && t.refused.find('\n') == std::string::npos);
         if (t.refused.empty())
-            stepsReplay(r.read, t, grammar::read(t.grammar).read);
+            require(testing_support::replayFault(r.read, t, grammar::read(t.grammar).read).empty());
     }
     const grammar::analysed analysed = grammar::analyse(r.read);
     if (!analysed.done)

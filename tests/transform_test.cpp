@@ -8,10 +8,11 @@
 #include "grammar/analysis.h"
 #include "grammar/lexicon/lexicon.h"
 #include "grammar/notation/reader.h"
-#include "grammar/notation/writer.h"
 
 #include "lexer/lexanalyzer.h"
 #include "lexer/textreader.h"
+
+#include "testsupport/replay.h"
 
 #include <gtest/gtest.h>
 
@@ -288,29 +289,6 @@ std::string randomGrammar(std::mt19937& random) {
     return out + (pick(4) > 0 ? "W -> \"a\" \"b\" \"c\"\n" : "");
 }
 
-// The productions of a grammar as the notation writes them.
-std::set<std::string> productionsOf(const grammar::grammar& g) {
-    std::set<std::string> out;
-    for (std::size_t p = 1; p < g.productions.size(); ++p)
-        out.insert(grammar::notationText(g, p));
-    return out;
-}
-
-// Each step's changes, made in turn to the grammar read, give the result:
-// the steps are the whole of what was done, and each says it all.
-void stepsReplay(const grammar::grammar& from, const exprlab::transformed& t,
-                 const grammar::grammar& to) {
-    std::set<std::string> now = productionsOf(from);
-    for (const exprlab::transformStep& s : t.steps) {
-        EXPECT_FALSE(s.removed.empty() && s.added.empty()) << s.text;
-        for (const std::string& p : s.removed)
-            EXPECT_EQ(now.erase(p), 1U) << s.text << ": " << p;
-        for (const std::string& p : s.added)
-            EXPECT_TRUE(now.insert(p).second) << s.text << ": " << p;
-    }
-    EXPECT_EQ(now, productionsOf(to));
-}
-
 TEST(transform, keepsTheLanguageOfRandomGrammars) {
     std::mt19937 random(35);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
     const std::vector<std::string> all = texts(random);
@@ -327,7 +305,7 @@ TEST(transform, keepsTheLanguageOfRandomGrammars) {
             SCOPED_TRACE(text + "->\n" + t.grammar);
             const grammar::readResult again = grammar::read(t.grammar);
             ASSERT_TRUE(again.ok());
-            stepsReplay(g, t, again.read);
+            EXPECT_EQ(testing_support::replayFault(g, t, again.read), "");
             const grammar::lexicon after(again.read);
             for (const std::string& s : all)
                 // cppcheck-suppress useStlAlgorithm
