@@ -12,7 +12,9 @@
 #include "grammar/notation/writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace exprlab {
@@ -52,11 +54,18 @@ template <class actionList> void actionsJson(jsonLine& j, const actionList& acti
     j.close();
 }
 
-void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::lrClassRow& row) {
+// The first conflicts of a class, as many as the reader takes.
+template <class conflict>
+std::span<const conflict> firstOf(const std::vector<conflict>& all, std::size_t most) {
+    return std::span(all).first(std::min(most, all.size()));
+}
+
+void conflictsJson(jsonLine& j, const grammar::analysis& a, const grammar::lrClassRow& row,
+                   std::size_t most) {
     const grammar::lrTable& of = a.*row.table;
     const bool lr1 = row.of == grammar::lrClass::lr1;
     j.key("conflicts").array();
-    for (const grammar::cellConflict& c : of.conflicts) {
+    for (const grammar::cellConflict& c : firstOf(of.conflicts, most)) {
         j.object().member("state", c.state);
         j.member("terminal", a.rules.shortNameOf(c.terminal));
         actionsJson(j, c.actions);
@@ -124,11 +133,13 @@ void ll1CellsJson(jsonLine& j, const grammar::analysis& a) {
     j.close();
 }
 
-void statesJson(jsonLine& j, const grammar::analysis& a) {
+void statesJson(jsonLine& j, const grammar::analysis& a, stateRange rows = {}) {
     const grammar::itemIndex& items = a.items;
     const auto text = [&](grammar::item i) { return grammar::itemText(a.rules, items, i); };
     j.key("states").array();
-    for (const grammar::lr0State& s : a.lr0.states) {
+    rows = rows.within(a.lr0.states.size());
+    for (std::size_t k = rows.from; k < rows.to; ++k) {
+        const grammar::lr0State& s = a.lr0.states[k];
         std::vector<std::string> all = texts(s.kernel, text);
         for (const grammar::item i : s.items)
             if (!s.kernel.contains(i))
@@ -138,18 +149,29 @@ void statesJson(jsonLine& j, const grammar::analysis& a) {
     j.close();
 }
 
-// A table's filled cells: ACTION, then GOTO.
-void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::parseTable& table) {
+// A table's filled cells of the states given (all of them unless told):
+// ACTION, then GOTO.
+void cellsJson(
+    jsonLine& j, const grammar::analysis& a, const grammar::parseTable& table,
+    const std::function<void(const std::function<void(std::size_t)>&)>& eachState = nullptr) {
+    const auto states = [&](const std::function<void(std::size_t)>& visit) {
+        if (eachState)
+            eachState(visit);
+        else
+            for (std::size_t k = 0; k < table.states; ++k)
+                visit(k);
+    };
     j.key("action").array();
-    for (std::size_t k = 0; k < table.states; ++k)
+    states([&](std::size_t k) {
         for (symbol t = 0; t < a.rules.terminalCount(); ++t)
             if (!table.at(k, t).empty()) {
                 j.object().member("state", k).member("terminal", a.rules.shortNameOf(t));
                 actionsJson(j, table.at(k, t));
                 j.close();
             }
+    });
     j.close().key("goto").array();
-    for (std::size_t k = 0; k < table.states; ++k)
+    states([&](std::size_t k) {
         for (const symbol n : nonterminals(a.rules))
             if (const std::int32_t to = table.go(k, a.rules.nonterminalIndex(n)); to >= 0)
                 j.object()
@@ -157,17 +179,28 @@ void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::parseTabl
                     .member("nonterminal", a.rules.nameOf(n))
                     .member("to", to)
                     .close();
+    });
     j.close();
+}
+
+// The cells of the states [from, to) of a table.
+void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::parseTable& table,
+               stateRange rows) {
+    rows = rows.within(table.states);
+    cellsJson(j, a, table, [&](const std::function<void(std::size_t)>& visit) {
+        for (std::size_t k = rows.from; k < rows.to; ++k)
+            visit(k);
+    });
 }
 
 // Item sets with their lookaheads: each state's items, its kernel first,
 // and the terminals each may be followed by.
-void aheadStatesJson(jsonLine& j, const grammar::analysis& a, std::size_t states,
+void aheadStatesJson(jsonLine& j, const grammar::analysis& a, stateRange rows,
                      const std::function<std::vector<grammar::itemAhead>(std::size_t)>& itemsOf,
                      const std::function<void(std::size_t)>& more) {
     const grammar::itemIndex& index = a.items;
     j.key("states").array();
-    for (std::size_t k = 0; k < states; ++k) {
+    for (std::size_t k = rows.from; k < rows.to; ++k) {
         const std::vector<grammar::itemAhead> items = itemsOf(k);
         j.object();
         more(k);
@@ -182,25 +215,23 @@ void aheadStatesJson(jsonLine& j, const grammar::analysis& a, std::size_t states
     j.close();
 }
 
-// The LALR(1) and LR(1) tables, where the analysis made them.
-void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a) {
-    if (a.lalr.cells.states == 0)
-        return;
-    const grammar::lookaheads la(a.rules, a.sets);
-    j.key("lalr1").object();
+// The states [from, to) of the LALR(1) table and their cells.
+void lalrRowsJson(jsonLine& j, const grammar::analysis& a, stateRange rows) {
+    rows = rows.within(a.lr0.states.size());
     aheadStatesJson(
-        j, a, a.lr0.states.size(),
+        j, a, rows,
         [&](std::size_t k) { return grammar::lalrItemsOf(a.lr0.states[k], a.lalrAhead[k]); },
         [&](std::size_t k) { j.member("kernel", a.lr0.states[k].kernel.size()); });
-    cellsJson(j, a, a.lalr.cells);
-    j.close().key("lr1").object();
-    if (!a.lr1.complete) {
-        j.member("refused", a.lr1Refused).close();
-        return;
-    }
+    cellsJson(j, a, a.lalr.cells, rows);
+}
+
+// The states [from, to) of the LR(1) table, each with the LR(0) state whose
+// items it has, and their cells.
+void lr1RowsJson(jsonLine& j, const grammar::analysis& a, stateRange rows) {
+    rows = rows.within(a.lr1.states.size());
+    const grammar::lookaheads la(a.rules, a.sets);
     aheadStatesJson(
-        j, a, a.lr1.states.size(),
-        [&](std::size_t k) { return grammar::lr1ItemsOf(la, a.lr0, a.lr1, k); },
+        j, a, rows, [&](std::size_t k) { return grammar::lr1ItemsOf(la, a.lr0, a.lr1, k); },
         [&](std::size_t k) {
             j.member("core", a.lr1.states[k].core);
             const std::vector<grammar::termSet>& kernel = a.lr1.states[k].kernel;
@@ -208,17 +239,36 @@ void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a) {
                                    kernel.begin(), kernel.end(),
                                    [](grammar::termSet ahead) { return ahead != 0; })));
         });
-    cellsJson(j, a, a.lr1Table.cells);
+    cellsJson(j, a, a.lr1Table.cells, rows);
+}
+
+// The LALR(1) and LR(1) tables, where the analysis made them; their rows
+// left out where the reader asks for them as it needs them.
+void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a, bool rowsToo) {
+    if (a.lalr.cells.states == 0)
+        return;
+    j.key("lalr1").object();
+    if (rowsToo)
+        lalrRowsJson(j, a, {});
+    j.close().key("lr1").object();
+    if (!a.lr1.complete) {
+        j.member("refused", a.lr1Refused).close();
+        return;
+    }
+    if (rowsToo)
+        lr1RowsJson(j, a, {});
     j.close();
 }
 
-// A class under its key, its conflicts in its family's form.
-void classJson(jsonLine& j, const grammar::analysis& a, const grammar::parserClassRow& row) {
+// A class under its key, its conflicts in its family's form: the first
+// most of them, and then how many there are in all.
+void classJson(jsonLine& j, const grammar::analysis& a, const grammar::parserClassRow& row,
+               std::size_t most) {
     j.key(row.key).object();
     switch (row.family) {
     case grammar::classFamily::ll1:
         j.key("conflicts").array();
-        for (const grammar::ll1Conflict& c : a.ll1) {
+        for (const grammar::ll1Conflict& c : firstOf(a.ll1, most)) {
             const std::vector<std::int32_t> alternatives(c.alternatives.begin(),
                                                          c.alternatives.end());
             j.object().member("nonterminal", a.rules.nameOf(c.nonterminal));
@@ -234,7 +284,7 @@ void classJson(jsonLine& j, const grammar::analysis& a, const grammar::parserCla
         break;
     case grammar::classFamily::lr0:
         j.member("states", a.lr0.states.size()).key("conflicts").array();
-        for (const grammar::lr0Conflict& c : a.lr0Conflicts) {
+        for (const grammar::lr0Conflict& c : firstOf(a.lr0Conflicts, most)) {
             j.object().member("state", c.state);
             exampleJson(j, a.rules, c.example, c.why);
             if (c.example)
@@ -249,12 +299,14 @@ void classJson(jsonLine& j, const grammar::analysis& a, const grammar::parserCla
             j.member("states", a.lr1.states.size());
         else if (lr.of == grammar::lrClass::lr1)
             j.key("states").null().member("refused", a.lr1Refused);
-        cellsJson(j, a, lr);
+        conflictsJson(j, a, lr, most);
         const std::vector<std::size_t>& dropped = (a.*lr.table).dropped;
         j.member("dropped", std::vector<std::int32_t>(dropped.begin(), dropped.end()));
         break;
     }
     }
+    if (const std::size_t all = grammar::conflictCount(a, row); all > most)
+        j.member("conflictCount", all);
     j.close();
 }
 
@@ -266,7 +318,8 @@ std::string analysisJson(const grammar::analysis& a) {
     return line;
 }
 
-void analysisJson(const grammar::analysis& a, const jsonLine::writer& write) {
+void analysisJson(const grammar::analysis& a, const jsonLine::writer& write,
+                  std::size_t mostConflicts) {
     jsonLine j(write);
     j.object().key("analysis").object();
     j.member("terminals", texts(terminalsOf(a.rules),
@@ -291,7 +344,7 @@ void analysisJson(const grammar::analysis& a, const jsonLine::writer& write) {
     setsJson(j, a, "first", a.sets.first);
     setsJson(j, a, "follow", a.sets.follow);
     for (const grammar::parserClassRow& row : grammar::parserClasses)
-        classJson(j, a, row);
+        classJson(j, a, row, mostConflicts);
     j.key("precedence").array();
     for (const grammar::lrClassRow& row : grammar::lrClasses)
         for (const grammar::precedenceChoice& c : (a.*row.table).precedence) {
@@ -322,18 +375,63 @@ std::string tablesJson(const grammar::analysis& a) {
     return line;
 }
 
-void tablesJson(const grammar::analysis& a, const jsonLine::writer& write) {
+void tablesJson(const grammar::analysis& a, const jsonLine::writer& write, tableRows rows) {
     jsonLine j(write);
     j.object().key("tables").object();
     productionsJson(j, a.rules);
     ll1CellsJson(j, a);
-    statesJson(j, a);
-    cellsJson(j, a, a.slr.cells);
+    const bool rowsToo = rows == tableRows::all;
+    if (rowsToo) {
+        statesJson(j, a);
+        cellsJson(j, a, a.slr.cells);
+    } else {
+        j.key("onRequest").object();
+        for (const grammar::lrClassRow& row : grammar::lrClasses)
+            if (const grammar::parseTable* table = grammar::tableFor(a, row.of))
+                j.member(row.key, table->states);
+        j.close();
+    }
     j.key("lr1Cores").array();
     for (const grammar::lr1State& s : a.lr1.states)
         j.value(s.core);
     j.close();
-    lookaheadTablesJson(j, a);
+    lookaheadTablesJson(j, a, rowsToo);
+    (void)j.done();
+}
+
+void tableRowsJson(const grammar::analysis& a, grammar::lrClass table, std::size_t from,
+                   std::size_t count, const jsonLine::writer& write) {
+    jsonLine j(write);
+    const stateRange rows{from, from + std::min(count, SIZE_MAX - from)};
+    j.object().key("rows").object().member("table", grammar::keyOf(table)).member("from", from);
+    switch (table) {
+    case grammar::lrClass::slr1:
+        statesJson(j, a, rows);
+        cellsJson(j, a, a.slr.cells, rows);
+        break;
+    case grammar::lrClass::lalr1:
+        lalrRowsJson(j, a, rows);
+        break;
+    case grammar::lrClass::lr1:
+        if (a.lr1.complete)
+            lr1RowsJson(j, a, rows);
+        break;
+    }
+    // The SLR(1) cells of the same items, which a row is told apart from.
+    if (table != grammar::lrClass::slr1 && grammar::tableFor(a, table) != nullptr) {
+        const stateRange within = rows.within(grammar::tableFor(a, table)->states);
+        std::vector<std::size_t> cores;
+        for (std::size_t k = within.from; k < within.to; ++k)
+            cores.push_back(table == grammar::lrClass::lr1 ? a.lr1.states[k].core : k);
+        std::sort(cores.begin(), cores.end());
+        cores.erase(std::unique(cores.begin(), cores.end()), cores.end());
+        j.key("slr1").object();
+        cellsJson(j, a, a.slr.cells, [&](const std::function<void(std::size_t)>& visit) {
+            for (const std::size_t k : cores)
+                visit(k);
+        });
+        j.close();
+    }
     (void)j.done();
 }
 

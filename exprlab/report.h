@@ -8,11 +8,13 @@
 #pragma once
 
 #include "exprlab/runs.h"
+#include "exprlab/staterange.h"
 
 #include "exprtrace/jsonline.h"
 
 #include "grammar/analysis.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,15 +29,28 @@ void analysisText(const grammar::analysis& a,
                   const std::function<void(const std::vector<std::string>&)>& write);
 std::string analysisJson(const grammar::analysis& a);
 // The same, a piece at a time: a grammar within the limits fills hundreds
-// of megabytes.
-void analysisJson(const grammar::analysis& a, const exprtrace::jsonLine::writer& write);
+// of megabytes. A reader that cannot hold them all takes each class's
+// first conflicts alone, and "conflictCount" says how many it has.
+void analysisJson(const grammar::analysis& a, const exprtrace::jsonLine::writer& write,
+                  std::size_t mostConflicts = SIZE_MAX);
 
 // The tables themselves, for whoever draws them: the productions numbered,
 // every filled cell of the LL(1) table, each LR(0) state's items (its
 // kernel first), every filled ACTION and GOTO cell of the SLR(1) table,
 // and the LR(0) state each LR(1) state shares its items with.
 std::string tablesJson(const grammar::analysis& a);
-void tablesJson(const grammar::analysis& a, const exprtrace::jsonLine::writer& write);
+// A reader that cannot hold the tables whole takes them without their LR
+// rows, "onRequest" giving each LR table's number of states, and asks
+// for rows as it needs them.
+enum class tableRows : std::uint8_t { all, onRequest };
+void tablesJson(const grammar::analysis& a, const exprtrace::jsonLine::writer& write,
+                tableRows rows = tableRows::all);
+// {"rows": {"table": key, "from": k, "states": [...], "action": [...],
+// "goto": [...], "slr1": {"action": [...], "goto": [...]}}}: the states
+// [from, from + count) of a table as tablesJson writes them, and for
+// LALR(1) and LR(1) the SLR(1) cells of the same items.
+void tableRowsJson(const grammar::analysis& a, grammar::lrClass table, std::size_t from,
+                   std::size_t count, const exprtrace::jsonLine::writer& write);
 
 // The derived syntax graph or the LR(0) automaton, for Graphviz.
 std::string walkDot(const grammar::analysis& a);

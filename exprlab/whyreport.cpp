@@ -3,6 +3,7 @@
 #include "exprtrace/jsonline.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace exprlab {
 
@@ -119,8 +120,15 @@ std::vector<std::string> whyText(const grammar::analysis& a, const grammar::reas
 }
 
 std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r) {
+    std::string line;
+    reasonsJson(a, r, {}, [&](std::string_view piece) { line += piece; });
+    return line;
+}
+
+void reasonsJson(const grammar::analysis& a, const grammar::reasons& r, stateRange rows,
+                 const exprtrace::jsonLine::writer& write) {
     const grammar::grammar& g = a.rules;
-    exprtrace::jsonLine j;
+    exprtrace::jsonLine j(write);
     j.object().key("reasons").object().key("nullable").object();
     for (symbol n = g.augmented() + 1; n < g.symbolCnt(); ++n)
         j.member(g.nameOf(n), nullableWhy(g, r, n));
@@ -151,22 +159,31 @@ std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r) {
             if (!texts.empty())
                 j.member(std::string(g.nameOf(n)) + " " + termName(g, t), texts);
         }
-    j.close().key("action").object();
-    for (std::size_t k = 0; k < a.slr.cells.states; ++k)
+    j.close();
+    cellReasonsJson(j, a, r, rows);
+    (void)j.done();
+}
+
+void cellReasonsJson(exprtrace::jsonLine& j, const grammar::analysis& a, const grammar::reasons& r,
+                     stateRange rows) {
+    const grammar::grammar& g = a.rules;
+    rows = rows.within(a.slr.cells.states);
+    j.key("action").object();
+    for (std::size_t k = rows.from; k < rows.to; ++k)
         for (symbol t = 0; t < g.terminalCount(); ++t) {
             const std::vector<std::string> texts = actionWhys(a, r, k, t);
             if (!texts.empty())
                 j.member(std::to_string(k) + " " + termName(g, t), texts);
         }
     j.close().key("goto").object();
-    for (std::size_t k = 0; k < a.slr.cells.states; ++k)
+    for (std::size_t k = rows.from; k < rows.to; ++k)
         for (std::size_t n = 0; n < a.slr.cells.nonterminals; ++n)
             if (a.slr.cells.go(k, n) >= 0) {
                 const symbol s = g.augmented() + static_cast<symbol>(n);
                 j.member(std::to_string(k) + " " + std::string(g.nameOf(s)),
                          gotoWhy(g, a.items, a.lr0, k, s, a.slr.cells.go(k, n)));
             }
-    return j.done();
+    j.close();
 }
 
 }  // namespace exprlab

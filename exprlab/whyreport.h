@@ -3,7 +3,11 @@
 // set member and table cell for the page.
 #pragma once
 
+#include "exprlab/staterange.h"
 #include "exprlab/whywords.h"
+
+#include "exprtrace/jsonline.h"
+
 #include "grammar/analysis.h"
 
 #include <functional>
@@ -24,5 +28,13 @@ void whyText(const grammar::analysis& a, const grammar::reasons& r,
 // {"reasons": {"nullable": {N: text}, "first": {N: {t: text}}, "follow": ...,
 //  "ll1": {"N t": [text, ...]}, "action": {"k t": [text, ...]}, "goto": {"k N": text}}}
 std::string reasonsJson(const grammar::analysis& a, const grammar::reasons& r);
+// The same, a piece at a time, the ACTION and GOTO cells of the states given
+// alone: a reader that takes a table's rows as it shows them takes their
+// reasons with them, {"reasons": {"action": ..., "goto": ...}} in
+// tableRowsJson's answer.
+void reasonsJson(const grammar::analysis& a, const grammar::reasons& r, stateRange rows,
+                 const exprtrace::jsonLine::writer& write);
+void cellReasonsJson(exprtrace::jsonLine& j, const grammar::analysis& a, const grammar::reasons& r,
+                     stateRange rows);
 
 }  // namespace exprlab

@@ -120,5 +120,12 @@ inline constexpr std::size_t mostDrawnStates = 150;
 // second, not at all: its table shows it whole.
 inline constexpr std::size_t mostLaidOutArcs = 200;
 inline constexpr std::size_t mostDrawnArcs = 600;
+// The longest line of the analysis, or of the tables, the page takes
+// whole: a grammar within the limits can fill hundreds of megabytes with
+// its conflicts and its rows, more than a browser holds. Past it, the page
+// takes each class's conflicts that the lab explains, and the tables' rows
+// as they come into view. Five times the tables of the bench's largest
+// shape (a ladder of 577 LR(0) states: 6 MB), which the page takes whole.
+inline constexpr std::size_t mostWholeLineBytes = std::size_t{32} << 20U;
 
 }  // namespace grammar

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -23,12 +24,17 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The page's entries into the tracer (web/traceapi.cpp) and the lab
 // (web/labapi.cpp).
 extern "C" char* traceText(const char* text, int shown);
-extern "C" char* labAnalyse(const char* text, int length);
+struct labOpened;
+extern "C" labOpened* labOpen(const char* text, int length);
+extern "C" void labClose(labOpened* opened);
+extern "C" char* labAnswer(labOpened* opened);
+extern "C" char* labRows(const labOpened* opened, int table, int from, int count);
 extern "C" char* labTrace(const char* grammarText, int length, const char* text, int shown,
                           int table);
 extern "C" char* labFork(const char* grammarText, int length, const char* text, int shown,
@@ -189,15 +195,32 @@ TEST(traceText, handsOutNoTraceThatAFaultCutShort) {
     cutShortIsNone([] { return traceText("x-(y+1)*2", lexemes | walk | calls | verdict); });
 }
 
+using openedGrammar = std::unique_ptr<labOpened, decltype(&labClose)>;
+
+openedGrammar opened(std::string_view grammar) {
+    return {labOpen(grammar.data(), static_cast<int>(grammar.size())), &labClose};
+}
+
+std::string answerOf(char* lines) {
+    const std::unique_ptr<char, decltype(&std::free)> held(lines, &std::free);
+    return held ? held.get() : "(none)";
+}
+
 std::string analysed(std::string_view grammar) {
-    const std::unique_ptr<char, decltype(&std::free)> lines(
-        labAnalyse(grammar.data(), static_cast<int>(grammar.size())), &std::free);
-    return lines ? lines.get() : "(none)";
+    const openedGrammar g = opened(grammar);
+    return g ? answerOf(labAnswer(g.get())) : "(none)";
+}
+
+// What the page is answered of a grammar opened: the analysis, or nothing
+// where the memory for it, or for the answer, could not be had.
+char* openedAndAnswered(std::string_view grammar) {
+    const openedGrammar g = opened(grammar);
+    return g ? labAnswer(g.get()) : nullptr;
 }
 
 // The analysis, its tables, why each fact holds and the graphs to draw; or
 // the error alone, at its place, a NUL in the grammar too.
-TEST(labAnalyse, answersTheAnalysisOrTheError) {
+TEST(labAnswer, answersTheAnalysisOrTheError) {
     const std::string_view ambiguous = grammar::samples[2].text;
     auto kinds = byKind(analysed(ambiguous));
     ASSERT_EQ(kinds.size(), 5U);
@@ -217,11 +240,53 @@ TEST(labAnalyse, answersTheAnalysisOrTheError) {
     EXPECT_TRUE(refused[0]["line"].is_null());
 }
 
+// The rows a page asks for of a table too large to send whole, a part at a
+// time, are the rows of the whole table, each SLR(1) part with the reasons
+// of its cells and each other with the SLR(1) cells of the same items.
+TEST(labRows, answerTheWholeTablesAPartAtATime) {
+    const std::string_view g = grammar::samples[2].text;
+    const openedGrammar open = opened(g);
+    auto whole = byKind(answerOf(labAnswer(open.get())));
+    const nlohmann::json& tables = whole["tables"][0];
+    const nlohmann::json& reasons = whole["reasons"][0];
+    // Each table by the number the page gives it.
+    const std::pair<int, nlohmann::json> rows[] = {
+        {0, tables}, {1, tables["lalr1"]}, {2, tables["lr1"]}};
+    for (const auto& [number, table] : rows) {
+        nlohmann::json states = nlohmann::json::array();
+        nlohmann::json actions = nlohmann::json::array();
+        nlohmann::json gotos = nlohmann::json::array();
+        nlohmann::json actionWhys = nlohmann::json::object();
+        const int part = 4;
+        for (int from = 0; from < static_cast<int>(table["states"].size()); from += part) {
+            auto got = byKind(answerOf(labRows(open.get(), number, from, part)));
+            const nlohmann::json& r = got["rows"][0];
+            EXPECT_EQ(r["from"], from);
+            for (const char* key : {"states", "action", "goto"})
+                for (const nlohmann::json& x : r[key])
+                    (key[0] == 's' ? states : key[0] == 'a' ? actions : gotos).push_back(x);
+            EXPECT_EQ(got.contains("reasons"), number == 0) << number;
+            if (number == 0)
+                actionWhys.update(got["reasons"][0]["action"]);
+            else
+                for (const nlohmann::json& x : r["slr1"]["action"])
+                    EXPECT_TRUE(std::find(tables["action"].begin(), tables["action"].end(), x) !=
+                                tables["action"].end());
+        }
+        EXPECT_EQ(states, table["states"]) << number;
+        EXPECT_EQ(actions, table["action"]) << number;
+        EXPECT_EQ(gotos, table["goto"]) << number;
+        if (number == 0) {
+            EXPECT_EQ(actionWhys, reasons["action"]);
+        }
+    }
+}
+
 // A grammar small enough that failing each allocation in turn stays quick,
 // with a conflict of each kind to find an example for.
-TEST(labAnalyse, handsOutNoAnalysisThatAFaultCutShort) {
+TEST(labAnswer, handsOutNoAnalysisThatAFaultCutShort) {
     const std::string_view g = "S -> identifier \"+\" S | identifier\n";
-    cutShortIsNone([&] { return labAnalyse(g.data(), static_cast<int>(g.size())); });
+    cutShortIsNone([&] { return openedAndAnswered(g); });
     cutShortIsNone([&] {
         return labTrace(g.data(), static_cast<int>(g.size()), "a+b", lexemes | walk | calls, 1);
     });

@@ -24,15 +24,37 @@ let drawingFor = null;  // the analysis answered whose pictures are being laid o
 
 const worker = workerSlot.slot(['tracer-module', 'graphviz', 'module-calls', 'lab-worker'], (data) => {
   if (data.samples) gotSamples(data.samples);
+  else if (data.rowsFor !== undefined) gotRows(data);
   else if (data.transformed !== undefined) gotTransformed(data.transformed);
   else if (data.drawn !== undefined) gotDrawing(data);
   else if (data.lines === undefined) gotPictures(data);
   else gotAnalysis(data);
 }, () => {
-  // A transformation or a drawing asked of a worker an edit ended is asked again.
+  // A transformation or a drawing asked of a worker an edit ended is asked
+  // again; rows are not, since the analysis they are of went with it.
   if (transforming) worker.post(transforming.message);
   for (const d of drawings.values()) worker.post(d.message);
+  for (const r of rowRequests.values()) r.then(null);
+  rowRequests.clear();
 });
+
+// Rows of a table too large to send whole, from the analysis the worker
+// keeps open: then(line) with their line of JSON, null where that
+// analysis is no longer kept. table: 0 SLR(1), 1 LALR(1), 2 LR(1).
+const rowRequests = new Map();
+let rowsAsked = 0;
+function rows(analysis, table, from, count, then) {
+  rowsAsked += 1;
+  rowRequests.set(rowsAsked, { then });
+  worker.post({ id: rowsAsked, rows: { analysis, table, from, count } });
+}
+
+function gotRows(data) {
+  const r = rowRequests.get(data.rowsFor);
+  if (!r) return;
+  rowRequests.delete(data.rowsFor);
+  r.then(data.rows);
+}
 
 // A picture laid out by Graphviz when the page first needs it, or when the
 // learner asks for it: then(svg), svg null where Graphviz could not. The
@@ -265,6 +287,6 @@ function builtinText() {
   return builtin;
 }
 
-return { setUp, analyse, setText, showErrors, builtinText, transform, draw, limits };
+return { setUp, analyse, setText, showErrors, builtinText, transform, draw, rows, limits };
 
 })();

@@ -1,7 +1,10 @@
 // The grammar laboratory as the page calls it. labSamples names the sample
-// grammars once; labAnalyse reads a learner's grammar and answers what
-// exprlab --json --tables writes of it, then the graphs to draw, or the
-// error that stops it, at its line and column; labTrace runs a text
+// grammars once; labOpen reads a learner's grammar and keeps its analysis,
+// until labClose, for labAnswer to answer what exprlab --json --tables
+// writes of it, then the graphs to draw, or the error that stops it, at its
+// line and column; where the tables are too large for the page to hold,
+// labAnswer leaves their rows out and labRows answers them as the page
+// shows them. labTrace runs a text
 // through the four techniques derived from the grammar and answers the
 // events exprlab --json writes, the shift-reduce parse on the table chosen;
 // labFork runs it so with one conflict taken another way, labForkLl1 so
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -107,6 +111,29 @@ std::size_t arcsOf(std::string_view dot) {
     return arcs;
 }
 
+// Pieces of a line written as they come.
+exprtrace::jsonLine::writer piecesTo(exprtrace::output& out) {
+    return [&out](std::string_view piece) { out.part(piece); };
+}
+
+// A line the page takes whole, or nothing where it would be longer than the
+// page holds: writing one stops there.
+struct tooLong {};
+std::optional<std::string>
+within(std::size_t most, const std::function<void(const exprtrace::jsonLine::writer&)>& write) {
+    std::string line;
+    try {
+        write([&](std::string_view piece) {
+            if (line.size() + piece.size() > most)
+                throw tooLong{};
+            line += piece;
+        });
+    } catch (const tooLong&) {
+        return std::nullopt;
+    }
+    return line;
+}
+
 // {"dot": {name: graph, ..., "arcs": {name: n}, "onRequest": [name, ...]}}:
 // the pictures the page may lay out, the automata only where they have
 // few enough states to read, each only where Graphviz lays it out in a
@@ -148,22 +175,72 @@ std::string picturesJson(const grammar::analysis& a) {
 
 }  // namespace
 
+// A grammar read and analysed, kept for as long as the page shows it, with
+// the reasons of its sets and tables once asked for.
+struct labOpened {
+    reading r;
+    std::optional<grammar::reasons> why;
+};
+
 // The grammar's bytes and their number: a NUL in them is an error to show
-// at its place, not the end of the text.
-extern "C" char* labAnalyse(const char* text, int length) {
+// at its place, not the end of the text. nullptr without memory.
+extern "C" labOpened* labOpen(const char* text, int length) {
+    try {
+        return new labOpened{analysed(std::string_view(text, static_cast<std::size_t>(length)),
+                                      grammar::depth::everything),
+                             std::nullopt};
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+extern "C" void labClose(labOpened* opened) {
+    delete opened;
+}
+
+// What the page shows of the grammar opened. The analysis and the tables
+// go whole where the page can hold them; past that, each class's conflicts
+// that the lab explains, and the tables without their LR rows.
+extern "C" char* labAnswer(labOpened* opened) {
     return web::writtenBy([&](exprtrace::output& out) {
-        const reading r = analysed(std::string_view(text, static_cast<std::size_t>(length)),
-                                   grammar::depth::everything);
+        const reading& r = opened->r;
         if (!r.done) {
             out.line(r.error);
             return;
         }
-        out.line(exprlab::analysisJson(*r.done));
-        out.line(exprlab::tablesJson(*r.done));
-        const grammar::reasons why = grammar::reasonsOf(r.done->rules);
-        out.line(exprlab::whyJson(*r.done, why));
-        out.line(exprlab::reasonsJson(*r.done, why));
-        out.line(picturesJson(*r.done));
+        const grammar::analysis& a = *r.done;
+        const std::optional<std::string> whole =
+            within(grammar::mostWholeLineBytes,
+                   [&](const auto& write) { exprlab::analysisJson(a, write); });
+        if (whole) {
+            out.line(*whole);
+        } else {
+            exprlab::analysisJson(a, piecesTo(out), grammar::maxExplainedCells);
+            out.line("");
+        }
+        // The tables' rows and the reasons of their cells go whole, or both
+        // come as the page shows them.
+        const grammar::reasons& why = opened->why.emplace(grammar::reasonsOf(a.rules));
+        const std::optional<std::string> tables = within(
+            grammar::mostWholeLineBytes, [&](const auto& write) { exprlab::tablesJson(a, write); });
+        const std::optional<std::string> reasons =
+            tables ? within(grammar::mostWholeLineBytes,
+                            [&](const auto& write) { exprlab::reasonsJson(a, why, {}, write); })
+                   : std::nullopt;
+        if (reasons) {
+            out.line(*tables);
+        } else {
+            exprlab::tablesJson(a, piecesTo(out), exprlab::tableRows::onRequest);
+            out.line("");
+        }
+        out.line(exprlab::whyJson(a, why));
+        if (reasons) {
+            out.line(*reasons);
+        } else {
+            exprlab::reasonsJson(a, why, {0, 0}, piecesTo(out));
+            out.line("");
+        }
+        out.line(picturesJson(a));
     });
 }
 
@@ -189,6 +266,35 @@ namespace {
 grammar::lrClass tableNumbered(int table) {
     return static_cast<grammar::lrClass>(std::clamp(table, 0, 2));
 }
+
+}  // namespace
+
+// The states [from, from + count) of a table of the grammar opened, as
+// exprlab --json --tables writes them: {"rows": ...}.
+// The rows of the SLR(1) table come with the reasons of their cells, as
+// labAnswer would have sent them: {"rows": ..., "reasons": {"action": ...,
+// "goto": ...}}.
+extern "C" char* labRows(const labOpened* opened, int table, int from, int count) {
+    return web::writtenBy([&](exprtrace::output& out) {
+        if (!opened->r.done)
+            return;
+        const grammar::analysis& a = *opened->r.done;
+        const auto first = static_cast<std::size_t>(std::max(from, 0));
+        const auto many = static_cast<std::size_t>(std::max(count, 0));
+        exprlab::tableRowsJson(a, tableNumbered(table), first, many, piecesTo(out));
+        out.line("");
+        if (tableNumbered(table) != grammar::lrClass::slr1 || !opened->why)
+            return;
+        exprtrace::jsonLine j(piecesTo(out));
+        j.object().key("reasons").object();
+        exprlab::cellReasonsJson(j, a, *opened->why,
+                                 {first, first + std::min(many, SIZE_MAX - first)});
+        (void)j.done();
+        out.line("");
+    });
+}
+
+namespace {
 
 char* traced(const char* grammarText, int length, const char* text, int shown, int table,
              std::optional<exprlab::forcedChoice> forced,

@@ -1,5 +1,5 @@
 // The grammar laboratory as the page reads it, without the page: what the
-// module's labAnalyse answers (exprlab --json --tables, then the graphs to
+// module's labAnswer answers (exprlab --json --tables, then the graphs to
 // draw) read into the rows of the sets and the cells of the tables, the
 // verdict of each parser class and its conflicts, each with the moment of
 // its example that meets it; and the grammar as an address carries it.
@@ -26,7 +26,7 @@ const classes = [
   },
 ];
 
-// labAnalyse's lines: {error} alone, or {analysis}, {tables}, {why},
+// labAnswer's lines: {error} alone, or {analysis}, {tables}, {why},
 // {reasons} (why's sentences) and {dot}.
 function readAnalysis(lines) {
   const read = {};
@@ -162,7 +162,16 @@ function treeRows(tree, text) {
 // not made where it was not.
 const lrKinds = classes.filter((c) => c.graph);
 
-function lrTableOf(kind, source, cores) {
+// A table too large for the module to send whole has its states known by
+// their number and their core alone, until addRows holds their rows.
+function lrTableOf(kind, source, cores, onRequest) {
+  const core = (k) => (cores ? cores[k] : k);
+  if (onRequest && onRequest[kind] !== undefined) {
+    return {
+      kind, onRequest: true, action: new Map(), goto: new Map(),
+      states: Array.from({ length: onRequest[kind] }, (_, k) => ({ kernel: 0, items: null, lookaheads: null, core: core(k) })),
+    };
+  }
   if (!source || !source.states) return { kind, refused: source ? source.refused || 'not made' : 'not made' };
   return {
     kind, states: source.states.map((s, k) => ({
@@ -176,7 +185,42 @@ function lrTableOf(kind, source, cores) {
 
 function lrTablesOf(tables) {
   return Object.fromEntries(lrKinds.map(({ kind, tableAt, coresAt }) =>
-    [kind, lrTableOf(kind, tableAt(tables), coresAt ? coresAt(tables) : null)]));
+    [kind, lrTableOf(kind, tableAt(tables), coresAt ? coresAt(tables) : null, tables.onRequest)]));
+}
+
+function addCells(map, cells, row, column, value) {
+  for (const c of cells) map.set(c[row] + ' ' + c[column], c[value]);
+}
+
+// The rows labRows answered ({rows}, and for SLR(1) rows {reasons}, the
+// reasons of their cells) held in the model's table, with the SLR(1)
+// cells they are told apart from; their kind, from and to.
+function addRows(model, lines) {
+  const read = readAnalysis(lines);
+  const r = read.rows;
+  if (read.reasons && model.reasons) {
+    Object.assign(model.reasons.action, read.reasons.action);
+    Object.assign(model.reasons.goto, read.reasons.goto);
+  }
+  const table = model.lr[r.table];
+  r.states.forEach((s, i) => {
+    const k = r.from + i;
+    table.states[k] = { kernel: s.kernel, items: s.items, lookaheads: s.lookaheads || null, core: table.states[k].core };
+  });
+  addCells(table.action, r.action, 'state', 'terminal', 'actionValues');
+  addCells(table.goto, r.goto, 'state', 'nonterminal', 'to');
+  if (r.slr1) {
+    addCells(model.lr.slr1.action, r.slr1.action, 'state', 'terminal', 'actionValues');
+    addCells(model.lr.slr1.goto, r.slr1.goto, 'state', 'nonterminal', 'to');
+  }
+  return { kind: r.table, from: r.from, to: r.from + r.states.length };
+}
+
+// Whether the model holds the rows [from, to) of a table (the SLR(1) cells
+// they are told apart from come with them).
+function holdsRows(table, from, to) {
+  for (let k = from; k < to; k++) if (table.states[k].items === null) return false;
+  return true;
 }
 
 // An action of a table, a value { kind, target } as the JSON carries it:
@@ -216,9 +260,11 @@ function differs(tables, kind, state, symbol, isGoto) {
 // One verdict a class: whether the grammar is in it, and its conflicts; or
 // why the lab did not build it.
 function verdicts(read) {
-  return classes.map(({ kind, name }) => ({
-    kind, name, conflicts: read.analysis[kind].conflicts.length, refused: read.analysis[kind].refused || null,
-  }));
+  return classes.map(({ kind, name }) => {
+    const of = read.analysis[kind];
+    const conflicts = of.conflictCount === undefined ? of.conflicts.length : of.conflictCount;
+    return { kind, name, conflicts, listed: of.conflicts.length, refused: of.refused || null };
+  });
 }
 
 // Where the resolved SLR(1) table would reduce for ever, each with the
@@ -230,14 +276,14 @@ function loopsOf(read, names) {
   }));
 }
 
-// All the page shows of an analysis.
+// All the page shows of an analysis. The SLR(1) cells are the SLR(1)
+// table's, which grow as its rows come where the module sends them so.
 function modelOf(read, names) {
+  const lr = lrTablesOf(read.tables);
   return {
     rules: rulesOf(read.tables), sets: setRows(read), nonterminals: nonterminalsOf(read.tables),
     ll1: cellMap(read.tables.ll1, 'nonterminal', 'terminal', 'productions'),
-    action: cellMap(read.tables.action, 'state', 'terminal', 'actionValues'),
-    goto: cellMap(read.tables.goto, 'state', 'nonterminal', 'to'),
-    lr: lrTablesOf(read.tables),
+    action: lr.slr1.action, goto: lr.slr1.goto, lr,
     states: read.tables.states, productions: read.tables.productions,
     verdicts: verdicts(read), conflicts: conflictsOf(read, names), shiftLoops: loopsOf(read, names),
     precedence: precedenceOf(read), warnings: read.analysis.warnings || [],
@@ -281,7 +327,7 @@ function tableFromHash(hash) {
 }
 
 return {
-  classes, lrKinds, readAnalysis, rulesOf, modelOf, treeRows, differs, onCores, actionText, actionShort, grammarFromHash, grammarHashMalformed, grammarPart,
+  classes, lrKinds, readAnalysis, rulesOf, modelOf, addRows, holdsRows, treeRows, differs, onCores, actionText, actionShort, grammarFromHash, grammarHashMalformed, grammarPart,
   tableFromHash,
 };
 

@@ -31,6 +31,17 @@ function headRow(table, cells) {
 let cells = { ll1: new Map(), ll1Parse: new Map(), slr1: new Map(), lalr1: new Map(), lr1: new Map() };
 let marked = [];
 
+// An LR table's rows are built a chunk at a time, as they come into view or
+// as a step needs them: a table of thousands of states would keep the page
+// for seconds, and the rows of one too large for the module to send whole
+// are asked of it then. asked(kind, from, count, then) asks for rows the
+// model lacks, then(held) once they come or cannot; built() is told when a
+// chunk is built, to mark it as the step on show needs.
+const chunkRows = 64;
+let chunks = {};
+let watcher = null;
+let hooks = { asked: (kind, from, count, then) => then(false), built: () => {} };
+
 function setsTable(model) {
   const table = $('sets');
   table.textContent = '';
@@ -124,13 +135,65 @@ function lrTable(model, names, kind, id) {
   table.textContent = '';
   const lr = model.lr[kind];
   cells[kind] = new Map();
+  chunks[kind] = [];
   if (!lr.states) {
     table.createCaption().textContent = 'not made: ' + lr.refused;
     return;
   }
   headRow(table, ['state', ...names, ...model.nonterminals]);
-  const body = table.createTBody();
-  lr.states.forEach((s, k) => {
+  for (let from = 0; from < lr.states.length; from += chunkRows) {
+    const chunk = { body: table.createTBody(), from, to: Math.min(from + chunkRows, lr.states.length), built: false };
+    chunks[kind].push(chunk);
+    if (from === 0) {
+      buildChunk(model, names, kind, chunk);
+      continue;
+    }
+    const holder = chunk.body.insertRow();
+    holder.className = 'rows-pending';
+    const td = holder.appendChild(element('td', 'states ' + from + '–' + (chunk.to - 1)));
+    td.colSpan = 1 + names.length + model.nonterminals.length;
+    td.style.height = (chunk.to - from) * 1.6 + 'em';
+    chunk.body.dataset.kind = kind;
+    chunk.body.dataset.from = from;
+    watcher.observe(chunk.body);
+  }
+}
+
+// A chunk of rows built where the model holds them, else asked for; false
+// until it is built.
+function buildChunk(model, names, kind, chunk) {
+  if (chunk.built) return true;
+  const lr = model.lr[kind];
+  if (!labModel.holdsRows(lr, chunk.from, chunk.to)) {
+    if (!chunk.asking) {
+      chunk.asking = true;
+      hooks.asked(kind, chunk.from, chunk.to - chunk.from, (held) => {
+        chunk.asking = false;
+        if (held && buildChunk(model, names, kind, chunk)) hooks.built();
+        else if (!held) chunk.body.querySelector('td').textContent = 'states ' + chunk.from + '–' + (chunk.to - 1) +
+          ': not loaded, since the grammar changed';
+      });
+    }
+    return false;
+  }
+  chunk.built = true;
+  if (watcher) watcher.unobserve(chunk.body);
+  chunk.body.textContent = '';
+  lrRows(model, names, kind, chunk);
+  return true;
+}
+
+// The chunk that holds a state's row built (or asked for) where a step needs it.
+function rowNeeded(model, names, kind, state) {
+  const chunk = chunks[kind] && chunks[kind][Math.floor(state / chunkRows)];
+  return chunk ? buildChunk(model, names, kind, chunk) : false;
+}
+
+function lrRows(model, names, kind, chunk) {
+  const lr = model.lr[kind];
+  const body = chunk.body;
+  for (let k = chunk.from; k < chunk.to; k++) {
+    const s = lr.states[k];
     const row = body.insertRow();
     row.appendChild(element('th', kind === 'lr1' ? k + ' (' + s.core + ')' : String(k)));
     for (const t of names) {
@@ -146,7 +209,7 @@ function lrTable(model, names, kind, id) {
       td.classList.toggle('differs', labModel.differs(model.lr, kind, k, n, true));
       cells[kind].set(k + ' ' + n, td);
     }
-  });
+  }
 }
 
 function classesLine(model) {
@@ -271,14 +334,34 @@ function conflictsList(model, addressOf) {
   const list = $('conflicts');
   list.textContent = '';
   for (const c of model.conflicts) list.appendChild(conflictItem(c, addressOf));
+  // A grammar of more conflicts than the page holds has those the lab
+  // explains listed; the text form lists them all.
+  for (const v of model.verdicts) {
+    if (v.conflicts <= v.listed) continue;
+    const more = list.appendChild(element('li', v.name + ': ' + (v.conflicts - v.listed) + ' more ' +
+      (v.kind === 'lr0' ? 'states' : 'cells') + ' in conflict, past the first ' + v.listed +
+      ' the lab explains; exprlab --tables lists them all', 'conflicts-more'));
+    more.dataset.kind = v.kind;
+  }
   $('conflicts-none').hidden = model.conflicts.length > 0;
 }
 
 // Everything of an analysis that does not move with the steps; addressOf
-// gives the address of a conflict's example.
-function show(model, names, addressOf) {
+// gives the address of a conflict's example; rowHooks, {asked, built} as
+// above, where the tables' rows may come later.
+function show(model, names, addressOf, rowHooks) {
   cells = { ll1: new Map(), ll1Parse: new Map(), slr1: new Map(), lalr1: new Map(), lr1: new Map() };
   marked = [];
+  chunks = {};
+  if (rowHooks) hooks = rowHooks;
+  if (watcher) watcher.disconnect();
+  watcher = new IntersectionObserver((entries) => {
+    for (const e of entries) {
+      if (!e.isIntersecting) continue;
+      const { kind, from } = e.target.dataset;
+      buildChunk(model, names, kind, chunks[kind][Number(from) / chunkRows]);
+    }
+  }, { rootMargin: '400px' });
   setsTable(model);
   productionsList(model);
   precedenceList(model);
@@ -300,14 +383,16 @@ function mark(element_, className) {
 
 // The items of a state of the table the parse runs on, the dot shown as a
 // dot in the middle, and each item's lookaheads where the table has them.
-function showItems(model, kind, state) {
+// Where the module sends the rows as they are needed, they come shortly.
+function showItems(model, kind, state, names) {
   const list = $('items');
   list.textContent = '';
   $('items-state').textContent = state === null ? '' : String(state);
   const table = model.lr[kind] && model.lr[kind].states ? model.lr[kind] : model.lr.slr1;
   const s = state === null ? null : table.states[state];
-  list.parentElement.hidden = !s;
-  if (!s) return;
+  if (s && s.items === null) rowNeeded(model, names, table.kind, state);
+  list.parentElement.hidden = !s || s.items === null;
+  if (!s || s.items === null) return;
   s.items.forEach((text, i) => {
     const item = list.appendChild(element('li'));
     item.classList.toggle('kernel', i < s.kernel);
@@ -341,13 +426,16 @@ function render(model, run, pos, ctx) {
     mark(cells.ll1Parse.get(top + ' ' + wording.termName(ctx.names, e.term)), e.fails ? 'fails' : 'current');
   }
   const a = traced ? stepping.eventOn(run, 'shift', pos) : null;
-  const acting = cells[ctx.table] || cells.slr1;
+  const actingKind = cells[ctx.table] ? ctx.table : 'slr1';
+  const acting = cells[actingKind];
   if (a) {
+    rowNeeded(model, ctx.names, actingKind, a.state);
+    if (a.action === 'reduce') rowNeeded(model, ctx.names, actingKind, a.exposed);
     mark(acting.get(a.state + ' ' + wording.termName(ctx.names, a.term)), 'current');
     if (a.action === 'reduce') mark(acting.get(a.exposed + ' ' + traceModel.productionParts(a.production)[0]), 'next');
   }
   for (const box of document.querySelectorAll('.lr-table')) box.classList.toggle('in-use', box.dataset.table === ctx.table);
-  showItems(model, ctx.table, a ? a.state : 0);
+  showItems(model, ctx.table, a ? a.state : 0, ctx.names);
   // The conflicts whose example is on show, opened where they meet.
   for (const item of $('conflicts').children) {
     const link = item.querySelector('a');

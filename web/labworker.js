@@ -1,6 +1,7 @@
-// The worker that analyses a learner's grammar: the module's labAnalyse
-// (what exprlab --json --tables writes, then the graphs to draw), answered
-// at once, then the derived syntax graph, the LR(0) automaton and the
+// The worker that analyses a learner's grammar: the module's labOpen and
+// labAnswer (what exprlab --json --tables writes, then the graphs to draw),
+// answered at once; the rows of a table too large to send whole, from the
+// analysis kept open, as the page asks for them; then the derived syntax graph, the LR(0) automaton and the
 // lexer laid out by Graphviz, as SVG, in a second answer; and any other
 // graph the page asks it to lay out. The page runs it from the module's script, Graphviz's, then
 // modulecall.js and this. The page cancels an analysis a newer edit makes
@@ -12,6 +13,8 @@
 // wanted, since the samples come first.
 const labReady = createTracer();
 let vizReady = null;
+// The analysis the page shows, kept in the module: {id, at}.
+let opened = null;
 
 // The description is the drawing program's, but for its font: Graphviz
 // here has no fonts to measure, and knows Courier's widths by heart,
@@ -50,6 +53,19 @@ self.onmessage = async ({ data }) => {
     self.postMessage({ transformed: line });
     return;
   }
+  // Rows of the analysis the page shows, none where this worker no longer
+  // keeps it.
+  if (data.rows !== undefined) {
+    const { analysis, table, from, count } = data.rows;
+    let line = null;
+    try {
+      if (opened && opened.id === analysis) line = answerOf(lab, lab._labRows(opened.at, table, from, count));
+    } catch (e) {
+      line = null;
+    }
+    self.postMessage({ rowsFor: data.id, rows: line });
+    return;
+  }
   vizReady = vizReady || Viz.instance();
   const viz = await vizReady;
   if (data.draw !== undefined) {
@@ -66,7 +82,12 @@ self.onmessage = async ({ data }) => {
   // runs while Graphviz lays the pictures out.
   let lines = null;
   try {
-    lines = withBytes(lab, data.grammar, (at) => answerOf(lab, lab._labAnalyse(at, data.grammar.length)));
+    if (opened) lab._labClose(opened.at);
+    opened = null;
+    const at = withBytes(lab, data.grammar, (text) => lab._labOpen(text, data.grammar.length));
+    if (at === 0) throw new Error('out of memory');
+    opened = { id: data.id, at };
+    lines = answerOf(lab, lab._labAnswer(at));
   } catch (e) {
     self.postMessage({ id: data.id, lines: null, failure: String(e) });
     return;

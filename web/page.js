@@ -246,7 +246,7 @@ function gotAnalysis(data, text, editedAt) {
     ? 'The tables and runs below are of the last grammar without errors.' : '';
   if (!read.error) {
     const builtin = grammarEditor.builtinText();
-    state.read = { read, pictures: data.pictures, grammar: text === builtin ? null : text };
+    state.read = { read, pictures: data.pictures, grammar: text === builtin ? null : text, id: data.id };
     if (state.names.length) showAnalysis();
   }
   state.analyses += 1;
@@ -417,7 +417,7 @@ function showAnalysis() {
   // The grammar's own terminals name the columns, the sets and the lexemes.
   if (read.analysis.terminals) state.names = read.analysis.terminals;
   state.lab = labModel.modelOf(read, state.names);
-  labPanels.show(state.lab, state.names, conflictAddress);
+  labPanels.show(state.lab, state.names, conflictAddress, rowHooks(state.lab, state.read.id));
   whyPanel.attach(state.lab);
   quiz.apply(state.lab);
   showGrammar(state.lab.rules);
@@ -456,6 +456,20 @@ function showAnalysis() {
   state.read = null;
   if (retrace && state.bits && state.bytes.length <= argumentLimit) askTrace(state.bytes);
   else render();
+}
+
+// The rows of the model's tables that the module sends as the page shows
+// them, asked of the worker that keeps its analysis; the marks of the step
+// on show put on them once they come.
+function rowHooks(model, analysis) {
+  return {
+    asked: (kind, from, count, then) => grammarEditor.rows(analysis, tableNumbers[kind], from, count, (line) => {
+      if (line === null || state.lab !== model) return then(false);
+      labModel.addRows(model, line);
+      return then(true);
+    }),
+    built: () => render(),
+  };
 }
 
 // The address of a conflict's example, opened where the technique meets

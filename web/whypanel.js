@@ -27,6 +27,9 @@ function reasonOf(target) {
   if (state === undefined) {
     return { texts: reasons.ll1[n + ' ' + t] || [], lit: model.ll1.get(n + ' ' + t) || [] };
   }
+  // The reasons are the SLR(1) table's: a LALR(1) or LR(1) cell of the
+  // same number is another state's, or acts by other lookaheads.
+  if (!target.closest('#slr-table')) return { texts: [], lit: [] };
   if (model.nonterminals.includes(symbol)) return { texts: [reasons.goto[state + ' ' + symbol]], lit: [] };
   const actions = model.action.get(state + ' ' + symbol) || [];
   return {

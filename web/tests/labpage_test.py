@@ -142,6 +142,41 @@ def holds_to_exprlab(p, args, name, path):
     check(listed == want, name + ': the conflicts are exprlab\'s: %s' % listed[:4])
 
 
+def a_grammar_at_every_limit_is_shown(p, args):
+    """A grammar at every limit of the lab shows its analysis: the verdicts
+    exprlab's, the conflicts the lab explains listed and the others
+    counted, and the rows of its tables, too large to send whole, built as
+    they come into view, exprlab's, with the reasons of their cells."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'limits.grammar')
+    check(open_grammar(p, open(path, encoding='utf-8').read()), 'limits: the analysis is shown, the text checked')
+    lines = exprlab(args, '--json', '--tables', '--grammar', path)
+    a, t = lines[0]['analysis'], lines[1]['tables']
+    verdicts = p.js('return Object.fromEntries(Array.from(document.querySelectorAll("#classes [data-class]"),'
+                    ' s => [s.dataset.class, Number(s.dataset.conflicts)]))')
+    want = {k: len(a[k]['conflicts']) for k in ('ll1', 'lr0', 'slr1', 'lalr1', 'lr1')}
+    check(verdicts == want, 'limits: the verdicts: %s, exprlab %s' % (verdicts, want))
+    listed = p.js('return Array.from(document.querySelectorAll("#conflicts li:not(.conflicts-more)"), i => i.dataset.kind)')
+    more = p.js('return Array.from(document.querySelectorAll("#conflicts .conflicts-more"), i => i.dataset.kind)')
+    check(all(listed.count(k) == min(n, 1024) for k, n in want.items()) and
+          more == [k for k, n in want.items() if n > 1024], 'limits: the explained conflicts listed, the rest counted: %s' % more)
+    for kind, box, table in (('slr1', 'slr-table', t), ('lalr1', 'lalr-table', t['lalr1'])):
+        pending = p.js('return document.querySelectorAll("#%s tr.rows-pending").length' % box)
+        p.js('document.querySelector("#%s tbody:last-of-type").scrollIntoView()' % box)
+        check(pending > 0 and wait_for(lambda: p.js('return document.querySelector("#%s tbody:last-of-type tr.rows-pending")'
+                                                    ' === null' % box)), 'limits: the last rows of %s come into view' % kind)
+        cells = p.js('return Array.from(document.querySelectorAll("#%s tbody:last-of-type td[data-state]"), c =>'
+                     ' [c.dataset.state, c.dataset.symbol, c.textContent])' % box)
+        actions = {(str(c['state']), c['terminal']): [short(x) for x in c['actions']] for c in table['action']}
+        gotos = {(str(c['state']), c['nonterminal']): [str(c['to'])] for c in table['goto']}
+        wrong = [c for c in cells if c[2] != '/'.join(actions.get((c[0], c[1]), gotos.get((c[0], c[1]), [])))]
+        check(cells and int(cells[-1][0]) == len(table['states']) - 1 and not wrong,
+              'limits: the last rows of %s are exprlab\'s: %s' % (kind, wrong[:2]))
+    p.js('document.querySelector("#slr-table tbody:last-of-type td.why-able").focus()')
+    check(wait_for(lambda: p.text_of('why') != ''), 'limits: a cell of the rows that came says why')
+    p.js('document.querySelector("#lalr-table tbody:last-of-type td.why-able").focus()')
+    check(p.text_of('why') == '', 'limits: a LALR(1) cell is not given the reasons of the SLR(1) one')
+
+
 def lr_cell(table, cores, state, actions):
     """A cell's entries as the page writes them, each state named by its
     core where the table's states are LR(1) states."""
@@ -1001,6 +1036,7 @@ def main():
         left_recursion_steps_bottom_up_alone(p, args, os.path.join(args.samples, 'left-recursive.grammar'))
         a_run_that_would_reduce_for_ever_stops(p, args)
         a_grammar_of_its_own_words(p, args)
+        a_grammar_at_every_limit_is_shown(p, args)
         the_goto_is_lit_where_a_reduction_uncovers(p)
         a_large_picture_waits_to_be_asked_for(p)
         what_overruns_is_stopped(p)
