@@ -110,6 +110,19 @@ void writeEverything(const grammar::analysis& a, const std::string& text) {
     out.line(exprlab::tablesJson(a));
     const grammar::reasons why = grammar::reasonsOf(a.rules);
     out.line(exprlab::whyJson(a, why));
+    // As the page takes a grammar too large to hold: the first conflicts,
+    // the tables without their rows, and the rows a part at a time, past
+    // the last state too.
+    const auto piece = [&](std::string_view s) { out.part(s); };
+    exprlab::analysisJson(a, piece, 1);
+    exprlab::tablesJson(a, piece, exprlab::tableRows::onRequest);
+    for (const grammar::lrClass c :
+         {grammar::lrClass::slr1, grammar::lrClass::lalr1, grammar::lrClass::lr1})
+        for (const std::size_t from :
+             {std::size_t{0}, a.lr0.states.size() / 2, a.lr1.states.size()})
+            exprlab::tableRowsJson(a, c, from, a.lr0.states.size() / 2 + 1, piece);
+    exprlab::reasonsJson(a, why, {a.lr0.states.size() / 2, SIZE_MAX}, piece);
+    out.line("");
     for (const std::string& line : exprlab::whyText(a, why))
         out.line(line);
     for (const grammar::lrClass c :
