@@ -9,6 +9,7 @@
 // the same run, whole processes on the same shapes: exprlab --tables and
 // GNU bison building its LALR(1) parser, where the build found bison.
 #include "grammar/analysis.h"
+#include "grammar/explain/counterexample.h"
 #include "grammar/notation/builtin.h"
 
 #include <benchmark/benchmark.h>
@@ -90,9 +91,12 @@ const char* const tiny = "S -> S S | A | B\nA -> S \"+\" S | identifier | S \"*\
 
 // The state is the library's to hand on: a callback's parameter.
 // cppcheck-suppress constParameterCallback
+// Everything made is explained too, as the lab explains what it shows.
 void analyseText(benchmark::State& state, const std::string& text, grammar::depth made) {
     for (auto _ : state) {
         const grammar::analysed a = grammar::analyse(grammar::read(text).read, made);
+        if (a.done && made == grammar::depth::everything)
+            benchmark::DoNotOptimize(grammar::explainConflicts(*a.done));
         benchmark::DoNotOptimize(a.done);
     }
 }

@@ -60,12 +60,15 @@ std::span<const conflict> firstOf(const std::vector<conflict>& all, std::size_t 
     return std::span(all).first(std::min(most, all.size()));
 }
 
-void conflictsJson(jsonLine& j, const grammar::analysis& a, const grammar::lrClassRow& row,
-                   std::size_t most) {
+void conflictsJson(jsonLine& j, const grammar::analysis& a, const grammar::explanations& ex,
+                   const grammar::lrClassRow& row, std::size_t most) {
     const grammar::lrTable& of = a.*row.table;
     const bool lr1 = row.of == grammar::lrClass::lr1;
     j.key("conflicts").array();
-    for (const grammar::cellConflict& c : firstOf(of.conflicts, most)) {
+    const std::span<const grammar::cellConflict> listed = firstOf(of.conflicts, most);
+    for (std::size_t k = 0; k < listed.size(); ++k) {
+        const grammar::cellConflict& c = listed[k];
+        const grammar::counterexample& counter = ex.of(row.of, k);
         j.object().member("state", c.state);
         j.member("terminal", a.rules.shortNameOf(c.terminal));
         actionsJson(j, c.actions);
@@ -78,10 +81,10 @@ void conflictsJson(jsonLine& j, const grammar::analysis& a, const grammar::lrCla
             j.member("met", shiftRunMeets(a, *c.example, c.state, c.terminal, &of.cells));
         if (lr1)
             j.member("core", core);
-        counterexampleJson(j, a.rules, c.counter, actionTexts(c.actions));
-        if (!c.counter.merged.empty())
+        counterexampleJson(j, a.rules, counter, actionTexts(c.actions));
+        if (!counter.merged.empty())
             j.member("merged",
-                     std::vector<std::int32_t>(c.counter.merged.begin(), c.counter.merged.end()));
+                     std::vector<std::int32_t>(counter.merged.begin(), counter.merged.end()));
         j.close();
     }
     j.close();
@@ -262,13 +265,15 @@ void lookaheadTablesJson(jsonLine& j, const grammar::analysis& a, bool rowsToo) 
 
 // A class under its key, its conflicts in its family's form: the first
 // most of them, and then how many there are in all.
-void classJson(jsonLine& j, const grammar::analysis& a, const grammar::parserClassRow& row,
-               std::size_t most) {
+void classJson(jsonLine& j, const grammar::analysis& a, const grammar::explanations& ex,
+               const grammar::parserClassRow& row, std::size_t most) {
     j.key(row.key).object();
     switch (row.family) {
-    case grammar::classFamily::ll1:
+    case grammar::classFamily::ll1: {
         j.key("conflicts").array();
-        for (const grammar::ll1Conflict& c : firstOf(a.ll1, most)) {
+        const std::span<const grammar::ll1Conflict> listed = firstOf(a.ll1, most);
+        for (std::size_t k = 0; k < listed.size(); ++k) {
+            const grammar::ll1Conflict& c = listed[k];
             const std::vector<std::int32_t> alternatives(c.alternatives.begin(),
                                                          c.alternatives.end());
             j.object().member("nonterminal", a.rules.nameOf(c.nonterminal));
@@ -277,11 +282,12 @@ void classJson(jsonLine& j, const grammar::analysis& a, const grammar::parserCla
             exampleJson(j, a.rules, c.example, c.why, true);
             if (c.example)
                 j.member("met", ll1RunMeets(a, *c.example, c.nonterminal, c.terminal));
-            counterexampleJson(j, a.rules, c.counter, productionNames(c.alternatives));
+            counterexampleJson(j, a.rules, ex.ll1[k], productionNames(c.alternatives));
             j.close();
         }
         j.close();
         break;
+    }
     case grammar::classFamily::lr0:
         j.member("states", a.lr0.states.size()).key("conflicts").array();
         for (const grammar::lr0Conflict& c : firstOf(a.lr0Conflicts, most)) {
@@ -299,7 +305,7 @@ void classJson(jsonLine& j, const grammar::analysis& a, const grammar::parserCla
             j.member("states", a.lr1.states.size());
         else if (lr.of == grammar::lrClass::lr1)
             j.key("states").null().member("refused", a.lr1Refused);
-        conflictsJson(j, a, lr, most);
+        conflictsJson(j, a, ex, lr, most);
         const std::vector<std::size_t>& dropped = (a.*lr.table).dropped;
         j.member("dropped", std::vector<std::int32_t>(dropped.begin(), dropped.end()));
         break;
@@ -312,14 +318,14 @@ void classJson(jsonLine& j, const grammar::analysis& a, const grammar::parserCla
 
 }  // namespace
 
-std::string analysisJson(const grammar::analysis& a) {
+std::string analysisJson(const grammar::analysis& a, const grammar::explanations& ex) {
     std::string line;
-    analysisJson(a, [&](std::string_view piece) { line += piece; });
+    analysisJson(a, ex, [&](std::string_view piece) { line += piece; });
     return line;
 }
 
-void analysisJson(const grammar::analysis& a, const jsonLine::writer& write,
-                  std::size_t mostConflicts) {
+void analysisJson(const grammar::analysis& a, const grammar::explanations& ex,
+                  const jsonLine::writer& write, std::size_t mostConflicts) {
     jsonLine j(write);
     j.object().key("analysis").object();
     j.member("terminals", texts(terminalsOf(a.rules),
@@ -344,7 +350,7 @@ void analysisJson(const grammar::analysis& a, const jsonLine::writer& write,
     setsJson(j, a, "first", a.sets.first);
     setsJson(j, a, "follow", a.sets.follow);
     for (const grammar::parserClassRow& row : grammar::parserClasses)
-        classJson(j, a, row, mostConflicts);
+        classJson(j, a, ex, row, mostConflicts);
     j.key("precedence").array();
     for (const grammar::lrClassRow& row : grammar::lrClasses)
         for (const grammar::precedenceChoice& c : (a.*row.table).precedence) {

@@ -270,19 +270,21 @@ int run(const commandLine& c) {
         return finishWriting(out);
     }
     if (c.tables) {
+        const grammar::explanations explained = grammar::explainConflicts(a);
         const std::optional<grammar::reasons> why =
             c.why ? std::optional(grammar::reasonsOf(a.rules)) : std::nullopt;
         if (c.shown.json) {
             const auto piece = [&](std::string_view s) { out.part(s); };
-            exprlab::analysisJson(a, piece);
+            exprlab::analysisJson(a, explained, piece);
             out.line("");
             if (why)
                 out.line(exprlab::whyJson(a, *why));
             exprlab::tablesJson(a, piece);
             out.line("");
         } else {
-            exprlab::analysisText(
-                a, [&](const std::vector<std::string>& lines) { writeLines(out, lines); });
+            exprlab::analysisText(a, explained, [&](const std::vector<std::string>& lines) {
+                writeLines(out, lines);
+            });
             if (why)
                 exprlab::whyText(a, *why, [&](const std::string& line) { out.line(line); });
         }

@@ -13,6 +13,7 @@
 #include "exprtrace/jsonline.h"
 
 #include "grammar/analysis.h"
+#include "grammar/explain/counterexample.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,18 +22,19 @@
 
 namespace exprlab {
 
-std::vector<std::string> analysisText(const grammar::analysis& a);
+// Each conflict with the explanations explainConflicts found of it.
+std::vector<std::string> analysisText(const grammar::analysis& a, const grammar::explanations& ex);
 // The same, a section at a time, each handed over as soon as it is made: a
 // grammar within the limits can fill hundreds of megabytes, never held
 // whole.
-void analysisText(const grammar::analysis& a,
+void analysisText(const grammar::analysis& a, const grammar::explanations& ex,
                   const std::function<void(const std::vector<std::string>&)>& write);
-std::string analysisJson(const grammar::analysis& a);
+std::string analysisJson(const grammar::analysis& a, const grammar::explanations& ex);
 // The same, a piece at a time: a grammar within the limits fills hundreds
 // of megabytes. A reader that cannot hold them all takes each class's
 // first conflicts alone, and "conflictCount" says how many it has.
-void analysisJson(const grammar::analysis& a, const exprtrace::jsonLine::writer& write,
-                  std::size_t mostConflicts = SIZE_MAX);
+void analysisJson(const grammar::analysis& a, const grammar::explanations& ex,
+                  const exprtrace::jsonLine::writer& write, std::size_t mostConflicts = SIZE_MAX);
 
 // The tables themselves, for whoever draws them: the productions numbered,
 // every filled cell of the LL(1) table, each LR(0) state's items (its

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "grammar/analysis.h"
+#include "grammar/limits.h"
 #include "grammar/notation/writer.h"
 
 #include <functional>

@@ -228,23 +228,27 @@ std::string verdict(std::size_t conflicts, const char* what) {
 
 // The conflicts of an LR table's class; LR(1)'s states are canonical LR(1)
 // states, named with their items'.
-void cellLines(const grammar::analysis& a, const grammar::lrClassRow& row,
-               std::vector<std::string>& out) {
+void cellLines(const grammar::analysis& a, const grammar::explanations& ex,
+               const grammar::lrClassRow& row, std::vector<std::string>& out) {
     const bool lr1 = row.of == grammar::lrClass::lr1;
-    for (const grammar::cellConflict& c : (a.*row.table).conflicts) {
+    const std::vector<grammar::cellConflict>& conflicts = (a.*row.table).conflicts;
+    for (std::size_t k = 0; k < conflicts.size(); ++k) {
+        const grammar::cellConflict& c = conflicts[k];
         out.push_back("    " +
                       (lr1 ? lr1StateText(a, c.state) : "state " + std::to_string(c.state)) +
                       " on " + std::string(a.rules.shortNameOf(c.terminal)) + ": " +
                       listed(actionTexts(c.actions), "or") + "; example " +
                       exampleOf(a.rules, c.example, c.why));
         const std::vector<std::string> lines =
-            counterexampleLines(a.rules, c.counter, actionTexts(c.actions));
+            counterexampleLines(a.rules, ex.of(row.of, k), actionTexts(c.actions));
         out.insert(out.end(), lines.begin(), lines.end());
     }
 }
 
-void ll1ConflictLines(const grammar::analysis& a, std::vector<std::string>& out) {
-    for (const grammar::ll1Conflict& c : a.ll1) {
+void ll1ConflictLines(const grammar::analysis& a, const grammar::explanations& ex,
+                      std::vector<std::string>& out) {
+    for (std::size_t k = 0; k < a.ll1.size(); ++k) {
+        const grammar::ll1Conflict& c = a.ll1[k];
         const std::vector<std::string> alternatives =
             texts(c.alternatives, [](std::size_t p) { return std::to_string(p); });
         out.push_back("    " + std::string(a.rules.nameOf(c.nonterminal)) + " on " +
@@ -252,7 +256,7 @@ void ll1ConflictLines(const grammar::analysis& a, std::vector<std::string>& out)
                       listed(alternatives, "and") + "; example " +
                       exampleOf(a.rules, c.example, c.why, true));
         const std::vector<std::string> lines =
-            counterexampleLines(a.rules, c.counter, productionNames(c.alternatives));
+            counterexampleLines(a.rules, ex.ll1[k], productionNames(c.alternatives));
         out.insert(out.end(), lines.begin(), lines.end());
     }
 }
@@ -265,7 +269,8 @@ void lr0ConflictLines(const grammar::analysis& a, std::vector<std::string>& out)
 }
 
 // Each class's verdict, with its conflicts in its family's form.
-void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
+void classLines(const grammar::analysis& a, const grammar::explanations& ex,
+                std::vector<std::string>& out) {
     out.emplace_back("");
     out.emplace_back("Parser classes");
     for (const grammar::parserClassRow& row : grammar::parserClasses) {
@@ -277,13 +282,13 @@ void classLines(const grammar::analysis& a, std::vector<std::string>& out) {
         out.push_back(head + verdict(grammar::conflictCount(a, row), row.unit));
         switch (row.family) {
         case grammar::classFamily::ll1:
-            ll1ConflictLines(a, out);
+            ll1ConflictLines(a, ex, out);
             break;
         case grammar::classFamily::lr0:
             lr0ConflictLines(a, out);
             break;
         case grammar::classFamily::lrTable:
-            cellLines(a, *row.lr, out);
+            cellLines(a, ex, *row.lr, out);
             break;
         }
     }
@@ -336,7 +341,7 @@ void loopLines(const grammar::analysis& a, const std::vector<shiftLoop>& loops,
 
 }  // namespace
 
-void analysisText(const grammar::analysis& a,
+void analysisText(const grammar::analysis& a, const grammar::explanations& ex,
                   const std::function<void(const std::vector<std::string>&)>& write) {
     using section = void (*)(const grammar::analysis&, std::vector<std::string>&);
     static constexpr std::array<section, 10> sections{
@@ -347,23 +352,26 @@ void analysisText(const grammar::analysis& a,
         slrLines,
         lalrLines,
         lr1Lines,
-        classLines,
+        nullptr,  // the classes, with the explanations of their conflicts
         precedenceLines,
         [](const grammar::analysis& of, std::vector<std::string>& out) {
             loopLines(of, shiftLoopsOf(of), out);
         }};
     for (const section lines : sections) {
         std::vector<std::string> out;
-        lines(a, out);
+        if (lines != nullptr)
+            lines(a, out);
+        else
+            classLines(a, ex, out);
         for (std::string& line : out)
             line.erase(line.find_last_not_of(' ') + 1);
         write(out);
     }
 }
 
-std::vector<std::string> analysisText(const grammar::analysis& a) {
+std::vector<std::string> analysisText(const grammar::analysis& a, const grammar::explanations& ex) {
     std::vector<std::string> out;
-    analysisText(a, [&](const std::vector<std::string>& lines) {
+    analysisText(a, ex, [&](const std::vector<std::string>& lines) {
         out.insert(out.end(), lines.begin(), lines.end());
     });
     return out;

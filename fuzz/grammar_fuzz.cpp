@@ -101,12 +101,13 @@ std::string shapeOf(std::string_view recipe) {
 
 // Every form the lab writes of the grammar and of the text's runs, on each
 // table, written where nobody reads it.
-void writeEverything(const grammar::analysis& a, const std::string& text) {
+void writeEverything(const grammar::analysis& a, const grammar::explanations& ex,
+                     const std::string& text) {
     static std::FILE* const nowhere = std::fopen("/dev/null", "w");
     exprtrace::output out(nowhere);
-    for (const std::string& line : exprlab::analysisText(a))
+    for (const std::string& line : exprlab::analysisText(a, ex))
         out.line(line);
-    out.line(exprlab::analysisJson(a));
+    out.line(exprlab::analysisJson(a, ex));
     out.line(exprlab::tablesJson(a));
     const grammar::reasons why = grammar::reasonsOf(a.rules);
     out.line(exprlab::whyJson(a, why));
@@ -114,7 +115,7 @@ void writeEverything(const grammar::analysis& a, const std::string& text) {
     // the tables without their rows, and the rows a part at a time, past
     // the last state too.
     const auto piece = [&](std::string_view s) { out.part(s); };
-    exprlab::analysisJson(a, piece, 1);
+    exprlab::analysisJson(a, ex, piece, 1);
     exprlab::tablesJson(a, piece, exprlab::tableRows::onRequest);
     for (const grammar::lrClass c :
          {grammar::lrClass::slr1, grammar::lrClass::lalr1, grammar::lrClass::lr1})
@@ -168,12 +169,15 @@ void counterexampleHolds(const grammar::analysis& a, const grammar::counterexamp
     }
 }
 
-void counterexamplesHold(const grammar::analysis& a) {
-    for (const grammar::ll1Conflict& c : a.ll1)
-        counterexampleHolds(a, c.counter, c.alternatives.size(), c.terminal);
-    for (const auto* list : {&a.slr.conflicts, &a.lalr.conflicts, &a.lr1Table.conflicts})
-        for (const grammar::cellConflict& c : *list)
-            counterexampleHolds(a, c.counter, c.actions.size(), c.terminal);
+void counterexamplesHold(const grammar::analysis& a, const grammar::explanations& ex) {
+    for (std::size_t k = 0; k < a.ll1.size(); ++k)
+        counterexampleHolds(a, ex.ll1[k], a.ll1[k].alternatives.size(), a.ll1[k].terminal);
+    for (const grammar::lrClassRow& row : grammar::lrClasses) {
+        const std::vector<grammar::cellConflict>& conflicts = (a.*row.table).conflicts;
+        for (std::size_t k = 0; k < conflicts.size(); ++k)
+            counterexampleHolds(a, ex.of(row.of, k), conflicts[k].actions.size(),
+                                conflicts[k].terminal);
+    }
 }
 
 void lexText(const grammar::analysis& a, const std::string& text) {
@@ -251,12 +255,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     examplesLeadIntoTheirCells(a, a.slr.cells, a.slr.conflicts);
     examplesLeadIntoTheirCells(a, a.lalr.cells, a.lalr.conflicts);
     examplesLeadIntoTheirCells(a, a.lr1Table.cells, a.lr1Table.conflicts);
-    counterexamplesHold(a);
+    const grammar::explanations explained = grammar::explainConflicts(a);
+    counterexamplesHold(a, explained);
     require(!exprlab::walkDot(a).empty() && !exprlab::shiftDot(a).empty() &&
             !exprlab::lalrDot(a).empty() && !exprlab::lexerDot(a).empty());
     require(!a.lr1.complete || !exprlab::lr1Dot(a).empty());
     lexText(a, text.substr(0, 256));
     runText(a, text.substr(0, 256));
-    writeEverything(a, text.substr(0, 64));
+    writeEverything(a, explained, text.substr(0, 64));
     return 0;
 }

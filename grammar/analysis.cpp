@@ -47,7 +47,7 @@ std::vector<ll1Conflict> ll1ConflictsOf(const analysis& a) {
             const std::vector<std::size_t>& cell = ll1Cell(a, n, t);
             if (cell.size() < 2)
                 continue;
-            ll1Conflict c{n, t, cell, std::nullopt, missing::nothing, {}};
+            ll1Conflict c{n, t, cell, std::nullopt, missing::nothing};
             if (!cap.next()) {
                 c.why = missing::unexplained;
                 out.push_back(c);
@@ -299,8 +299,8 @@ void lookaheadTables(analysis& a) {
                        " states, the most the lab builds";
 }
 
-// Everything beyond what the runs need: the classes' conflicts, their
-// examples and counterexamples.
+// Everything beyond what the runs need: the classes' conflicts and their
+// examples.
 void classify(analysis& a) {
     a.ll1 = ll1ConflictsOf(a);
     const paths lr0Ways =
@@ -316,7 +316,6 @@ void classify(analysis& a) {
             (a.*row.table).conflicts = cellConflictsOf(a, (a.*row.table).cells, lr1Ways,
                                                        lr0States ? lr0Ways : lr1Ways, lr0States);
     }
-    (void)explainConflicts(a);
 }
 
 }  // namespace

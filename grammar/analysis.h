@@ -3,16 +3,16 @@
 // per production; the canonical LR(0) collection and its states in
 // conflict; the SLR(1), LALR(1) and canonical LR(1) tables and their cells
 // in conflict, each with the actions that meet there; and for every
-// conflict the shortest example found, and for those of LL(1), SLR(1),
-// LALR(1) and LR(1) whole sentences and their trees. What the derived techniques need to
-// run is a part of it, and alone costs little: the sets, what the
+// conflict the shortest example found. The whole sentences that explain
+// the conflicts are read from a finished analysis (explainConflicts, in
+// explain/counterexample.h). What the derived techniques need to run is a
+// part of it, and alone costs little: the sets, what the
 // nonterminals can do, the LR(0) collection and the SLR(1) table. A grammar
 // whose LR(0) collection passes the lab's limit is refused with a sentence
 // that says so; one whose canonical LR(1) collection does gets every other
 // answer, and that sentence for LR(1).
 #pragma once
 
-#include "grammar/explain/counterexample.h"
 #include "grammar/explain/examples.h"
 #include "grammar/lexicon/lexicon.h"
 #include "grammar/lr/lr0.h"
@@ -46,7 +46,6 @@ struct ll1Conflict {
     std::vector<std::size_t> alternatives;  // productions
     std::optional<terminals> example;
     missing why = missing::nothing;
-    counterexample counter;
 };
 
 struct lr0Conflict {
@@ -70,7 +69,6 @@ struct cellConflict {
     std::vector<action> actions;
     std::optional<terminals> example;
     missing why = missing::nothing;
-    counterexample counter;
     conflictKind kind = conflictKind::shiftReduce;
     std::vector<std::vector<std::size_t>> items;  // per action
 };

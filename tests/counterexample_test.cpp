@@ -31,13 +31,24 @@ namespace {
 using grammarRules = grammar::grammar;
 using namespace grammar;
 
-analysis analysisOf(std::string_view name) {
+// A grammar's analysis and the explanations of its conflicts.
+struct explained {
+    analysis a;
+    explanations ex;
+};
+
+explained explainedText(std::string_view text) {
+    ::grammar::analysed a = analyse(::grammar::read(text).read);
+    EXPECT_TRUE(a.done) << text;
+    explanations ex = explainConflicts(*a.done);
+    return {std::move(*a.done), std::move(ex)};
+}
+
+explained analysisOf(std::string_view name) {
     const auto* found = std::find_if(samples.begin(), samples.end(),
                                      [&](const sample& s) { return s.name == name; });
     EXPECT_NE(found, samples.end()) << name;
-    ::grammar::analysed a = analyse(::grammar::read(found->text).read);
-    EXPECT_TRUE(a.done) << name;
-    return std::move(*a.done);
+    return explainedText(found->text);
 }
 
 constexpr std::size_t checkBudget = 200000;
@@ -221,37 +232,46 @@ void decided(const counterexample& c, const std::string& where) {
         EXPECT_TRUE(e != wayEnd::bounded && e != wayEnd::unsought) << where;
 }
 
-void cellsHold(const analysis& a, const std::string& name, const char* kind,
-               const parseTable& table, const std::vector<cellConflict>& conflicts) {
-    for (const cellConflict& c : conflicts)
-        check(a, c.counter,
+void cellsHold(const explained& e, const std::string& name, lrClass of) {
+    const analysis& a = e.a;
+    const parseTable& table = (a.*rowOf(of).table).cells;
+    const std::vector<cellConflict>& conflicts = (a.*rowOf(of).table).conflicts;
+    const char* kind = nameOf(of);
+    for (std::size_t k = 0; k < conflicts.size(); ++k) {
+        const cellConflict& c = conflicts[k];
+        check(a, e.ex.of(of, k),
               name + " " + kind + " state " + std::to_string(c.state) + " on " +
                   std::string(a.rules.shortNameOf(c.terminal)),
               c.actions.size(), c.terminal, [&](const terminals& text, const wayRule& rule) {
                   return lrAccepts(a.rules, table, text, c.state, c.terminal, rule);
               });
+    }
 }
 
-void conflictsHold(const analysis& a, const std::string& name) {
-    for (const ll1Conflict& c : a.ll1)
-        check(a, c.counter, name + " LL(1) " + std::string(a.rules.nameOf(c.nonterminal)),
+void conflictsHold(const explained& e, const std::string& name) {
+    const analysis& a = e.a;
+    for (std::size_t k = 0; k < a.ll1.size(); ++k) {
+        const ll1Conflict& c = a.ll1[k];
+        check(a, e.ex.ll1[k], name + " LL(1) " + std::string(a.rules.nameOf(c.nonterminal)),
               c.alternatives.size(), c.terminal, [&](const terminals& text, const wayRule& rule) {
                   return ll1Accepts(a, text, c.nonterminal, c.terminal, c.alternatives, rule);
               });
-    cellsHold(a, name, "SLR(1)", a.slr.cells, a.slr.conflicts);
-    cellsHold(a, name, "LALR(1)", a.lalr.cells, a.lalr.conflicts);
-    cellsHold(a, name, "LR(1)", a.lr1Table.cells, a.lr1Table.conflicts);
+    }
+    for (const lrClassRow& row : lrClasses)
+        cellsHold(e, name, row.of);
 }
 
 TEST(counterexamples, ofEveryShippedGrammarHoldWhenRunWithTheirWayForced) {
     for (const sample& s : samples) {
-        const analysis a = analysisOf(s.name);
-        conflictsHold(a, std::string(s.name));
-        for (const ll1Conflict& c : a.ll1)
-            decided(c.counter, std::string(s.name) + " LL(1)");
-        for (const auto* list : {&a.slr.conflicts, &a.lalr.conflicts, &a.lr1Table.conflicts})
-            for (const cellConflict& c : *list)
-                decided(c.counter, std::string(s.name) + " state " + std::to_string(c.state));
+        const explained e = analysisOf(s.name);
+        conflictsHold(e, std::string(s.name));
+        for (const counterexample& c : e.ex.ll1)
+            decided(c, std::string(s.name) + " LL(1)");
+        for (const lrClassRow& row : lrClasses)
+            for (std::size_t k = 0; k < (e.a.*row.table).conflicts.size(); ++k)
+                decided(e.ex.of(row.of, k),
+                        std::string(s.name) + " state " +
+                            std::to_string((e.a.*row.table).conflicts[k].state));
     }
 }
 
@@ -272,28 +292,25 @@ TEST(counterexamples, ofGrammarsThatOnceMisledHoldToo) {
              "S -> identifier | A\nA -> A \")\" | \")\" A",
          }) {
         SCOPED_TRACE(text);
-        ::grammar::analysed a = analyse(::grammar::read(text).read);
-        ASSERT_TRUE(a.done);
-        conflictsHold(*a.done, text);
+        conflictsHold(explainedText(text), text);
     }
 }
 
 // What each of them says, where it says something a learner relies on.
 TEST(counterexamples, sayWhatTheGrammarsThatOnceMisledShow) {
+    // The grammar, and the counterexample of a nonterminal's LL(1) conflict.
     const auto ll1Of = [](const char* text, const char* nonterminal) {
-        ::grammar::analysed a = analyse(::grammar::read(text).read);
-        EXPECT_TRUE(a.done);
-        analysis done = std::move(*a.done);
-        const auto c = std::find_if(done.ll1.begin(), done.ll1.end(), [&](const ll1Conflict& x) {
-            return done.rules.nameOf(x.nonterminal) == nonterminal;
+        explained e = explainedText(text);
+        const auto c = std::find_if(e.a.ll1.begin(), e.a.ll1.end(), [&](const ll1Conflict& x) {
+            return e.a.rules.nameOf(x.nonterminal) == nonterminal;
         });
-        EXPECT_NE(c, done.ll1.end());
-        return std::pair{done, static_cast<std::size_t>(c - done.ll1.begin())};
+        EXPECT_NE(c, e.a.ll1.end());
+        counterexample found = e.ex.ll1.at(static_cast<std::size_t>(c - e.a.ll1.begin()));
+        return std::pair{std::move(e.a), std::move(found)};
     };
     {
-        const auto [a, k] =
+        const auto [a, c] =
             ll1Of("S -> \"x\" A | \"x\" \"y\" \"z\"\nA -> \"y\" \"z\" | \"y\" \"w\"", "A");
-        const counterexample& c = a.ll1[k].counter;
         EXPECT_EQ(c.ends, (std::vector<wayEnd>{wayEnd::none, wayEnd::found}));
         ASSERT_TRUE(c.alsoWithout[0]);
         EXPECT_EQ(exampleText(a.rules, *c.alsoWithout[0]), "x y z");
@@ -301,15 +318,14 @@ TEST(counterexamples, sayWhatTheGrammarsThatOnceMisledShow) {
     }
     {
         // Without production 2 at the second meeting, the parse loses "a".
-        const auto [a, k] = ll1Of("S -> S \"a\" | empty", "S");
-        const counterexample& c = a.ll1[k].counter;
+        const auto [a, c] = ll1Of("S -> S \"a\" | empty", "S");
         EXPECT_EQ(c.ends, (std::vector<wayEnd>{wayEnd::found, wayEnd::found}));
         EXPECT_EQ(exampleText(a.rules, c.sentences[1]->text), "a");
     }
     {
-        const auto [a, k] =
+        const auto [a, c] =
             ll1Of("S -> \"a\" | \"q\" B\nB -> B \"y\" | \"z\" C\nC -> C \"w\"", "B");
-        EXPECT_EQ(a.ll1[k].counter.ends, (std::vector<wayEnd>{wayEnd::unmet, wayEnd::unmet}));
+        EXPECT_EQ(c.ends, (std::vector<wayEnd>{wayEnd::unmet, wayEnd::unmet}));
     }
 }
 
@@ -330,10 +346,10 @@ std::size_t elseDepth(const grammarRules& g, const parseTree& tree) {
 }
 
 TEST(counterexamples, ofTheDanglingElseAreOneSentenceWhoseElseHangsOnEitherIf) {
-    const analysis a = analysisOf("dangling-else");
-    for (const counterexample* c :
-         {&a.ll1.at(0).counter, &a.slr.conflicts.at(0).counter, &a.lalr.conflicts.at(0).counter,
-          &a.lr1Table.conflicts.at(0).counter}) {
+    const explained e = analysisOf("dangling-else");
+    const analysis& a = e.a;
+    for (const counterexample* c : {&e.ex.ll1.at(0), &e.ex.of(lrClass::slr1, 0),
+                                    &e.ex.of(lrClass::lalr1, 0), &e.ex.of(lrClass::lr1, 0)}) {
         EXPECT_TRUE(c->ambiguous);
         ASSERT_EQ(c->sentences.size(), 2U);
         ASSERT_TRUE(c->sentences[0] && c->sentences[1]);
@@ -349,36 +365,41 @@ TEST(counterexamples, ofTheDanglingElseAreOneSentenceWhoseElseHangsOnEitherIf) {
 }
 
 TEST(counterexamples, ofLEqualsRNeedTheShiftAloneAndSayWhyFollowHoldsTheReduction) {
-    const analysis a = analysisOf("assignment");
+    const explained e = analysisOf("assignment");
+    const analysis& a = e.a;
     ASSERT_EQ(a.slr.conflicts.size(), 1U);
     const cellConflict& c = a.slr.conflicts[0];
+    const counterexample& counter = e.ex.of(lrClass::slr1, 0);
     ASSERT_EQ(c.actions.size(), 2U);
     EXPECT_EQ(c.actions[0].kind, actionKind::shift);
-    ASSERT_TRUE(c.counter.sentences[0]);
-    EXPECT_EQ(exampleText(a.rules, c.counter.sentences[0]->text), "a = b");
-    EXPECT_FALSE(c.counter.sentences[1]);
-    EXPECT_EQ(c.counter.ends[1], wayEnd::none);
-    EXPECT_FALSE(c.counter.ambiguous);
+    ASSERT_TRUE(counter.sentences[0]);
+    EXPECT_EQ(exampleText(a.rules, counter.sentences[0]->text), "a = b");
+    EXPECT_FALSE(counter.sentences[1]);
+    EXPECT_EQ(counter.ends[1], wayEnd::none);
+    EXPECT_FALSE(counter.ambiguous);
     EXPECT_EQ(
-        exprlab::counterWhyText(a.rules, c.counter, exprlab::reportwords::actionTexts(c.actions)),
+        exprlab::counterWhyText(a.rules, counter, exprlab::reportwords::actionTexts(c.actions)),
         "no sentence needs reduce 5: FOLLOW(R) holds \"=\" from S -> L \"=\" R, but in "
         "state 4, reached by L from the start, R is never followed by \"=\"; LALR(1)'s "
         "lookahead here is only the end of the text");
 }
 
 TEST(counterexamples, ofLr1NotLalrReachTheTwoLr1StatesLalrMerged) {
-    const analysis a = analysisOf("lr1-not-lalr");
+    const explained e = analysisOf("lr1-not-lalr");
+    const analysis& a = e.a;
     ASSERT_FALSE(a.lalr.conflicts.empty());
     EXPECT_TRUE(a.lr1Table.conflicts.empty());
-    for (const cellConflict& c : a.lalr.conflicts) {
-        ASSERT_EQ(c.counter.merged.size(), 2U);
-        EXPECT_TRUE(std::any_of(c.counter.why.begin(), c.counter.why.end(), [](const whyPart& w) {
+    for (std::size_t k = 0; k < a.lalr.conflicts.size(); ++k) {
+        const cellConflict& c = a.lalr.conflicts[k];
+        const counterexample& counter = e.ex.of(lrClass::lalr1, k);
+        ASSERT_EQ(counter.merged.size(), 2U);
+        EXPECT_TRUE(std::any_of(counter.why.begin(), counter.why.end(), [](const whyPart& w) {
             return std::holds_alternative<said::merged>(w);
         }));
         std::set<std::size_t> reached;
-        for (const auto& s : c.counter.sentences) {
+        for (const auto& s : counter.sentences) {
             ASSERT_TRUE(s);
-            for (const std::size_t m : c.counter.merged)
+            for (const std::size_t m : counter.merged)
                 if (lrAccepts(a.rules, a.lr1Table.cells, s->text, m, c.terminal,
                               wayRule{0, s->at, false}))
                     reached.insert(m);
@@ -404,19 +425,17 @@ TEST(counterexamples, sayWhenTheirBoundStoppedThem) {
          "undecided within the search's bound"},
     };
     for (const row& r : rows) {
-        analysis a = analysisOf("dangling-else");
-        (void)explainConflicts(a, r.bound);
-        const cellConflict& c = a.lr1Table.conflicts.at(0);
+        const analysis a = analysisOf("dangling-else").a;
+        const counterexample c = explainConflicts(a, r.bound).of(lrClass::lr1, 0);
         const std::vector<std::string> ways{"shift", "reduce"};
-        ASSERT_EQ(c.counter.ends.size(), ways.size());
+        ASSERT_EQ(c.ends.size(), ways.size());
         for (std::size_t i = 0; i < ways.size(); ++i) {
-            EXPECT_FALSE(c.counter.sentences[i]) << r.bound;
-            EXPECT_EQ(c.counter.ends[i], r.end) << r.bound;
+            EXPECT_FALSE(c.sentences[i]) << r.bound;
+            EXPECT_EQ(c.ends[i], r.end) << r.bound;
         }
-        const std::string why = exprlab::counterWhyText(a.rules, c.counter, ways);
+        const std::string why = exprlab::counterWhyText(a.rules, c, ways);
         EXPECT_NE(why.find(r.why), std::string::npos) << why;
-        const std::vector<std::string> lines =
-            exprlab::counterexampleLines(a.rules, c.counter, ways);
+        const std::vector<std::string> lines = exprlab::counterexampleLines(a.rules, c, ways);
         EXPECT_NE(lines.at(0).find(r.line), std::string::npos) << lines.at(0);
         for (const std::string& l : lines)
             EXPECT_EQ(l.find("needs it"), std::string::npos) << l;
@@ -429,8 +448,7 @@ TEST(counterexamples, spendNoMoreThanTheirBound) {
     for (const char* name : {"dangling-else", "ambiguous", "precedence", "left-recursive"})
         for (std::size_t bound = 0; bound < 6000; bound += bound / 4 + 7) {
             SCOPED_TRACE(std::string(name) + " " + std::to_string(bound));
-            analysis a = analysisOf(name);
-            EXPECT_LE(explainConflicts(a, bound), bound);
+            EXPECT_LE(explainConflicts(analysisOf(name).a, bound).spent, bound);
         }
 }
 
@@ -449,33 +467,36 @@ TEST(counterexamples, ofMoreCellsThanTheLabExplainsStopAtTheFirstSoManyOfEachCla
     text += "\n" + lists + "T -> \"w0\"";
     for (int w = 1; w < 32; ++w)
         text += " | \"w" + std::to_string(w) + "\"";
-    const ::grammar::analysed done = analyse(::grammar::read(text).read);
-    ASSERT_TRUE(done.done);
-    const analysis& a = *done.done;
+    const explained e = explainedText(text);
+    const analysis& a = e.a;
     // Each class's conflicts as the report lists them: whether each was
     // left unexplained, and whether its counterexample was sought.
-    const auto holds = [](const auto& conflicts, const char* name) {
+    const auto holds = [](const auto& conflicts, const std::vector<counterexample>& counters,
+                          const char* name) {
         ASSERT_GT(conflicts.size(), maxExplainedCells) << name;
+        ASSERT_EQ(counters.size(), conflicts.size()) << name;
         for (std::size_t k = 0; k < conflicts.size(); ++k) {
-            const bool explained = k < maxExplainedCells;
-            EXPECT_EQ(conflicts[k].why == missing::unexplained, !explained) << name << " " << k;
-            EXPECT_EQ(conflicts[k].counter.sought, explained) << name << " " << k;
+            const bool sought = k < maxExplainedCells;
+            EXPECT_EQ(conflicts[k].why == missing::unexplained, !sought) << name << " " << k;
+            EXPECT_EQ(counters[k].sought, sought) << name << " " << k;
         }
     };
-    holds(a.ll1, "LL(1)");
-    holds(a.slr.conflicts, "SLR(1)");
-    holds(a.lalr.conflicts, "LALR(1)");
-    holds(a.lr1Table.conflicts, "LR(1)");
+    holds(a.ll1, e.ex.ll1, "LL(1)");
+    for (const lrClassRow& row : lrClasses)
+        holds((a.*row.table).conflicts, e.ex.lr[static_cast<std::size_t>(row.of)], row.name);
     const cellConflict& last = a.lr1Table.conflicts.back();
     EXPECT_FALSE(last.example);
-    EXPECT_TRUE(exprlab::counterexampleLines(a.rules, last.counter, {"shift", "reduce"}).empty());
+    EXPECT_TRUE(exprlab::counterexampleLines(a.rules,
+                                             e.ex.of(lrClass::lr1, a.lr1Table.conflicts.size() - 1),
+                                             {"shift", "reduce"})
+                    .empty());
 }
 
 // A search asked for one way ends once it has that one, however the
 // others fare: L = R's shift has its sentence, and its reduction, not
 // asked for, none.
 TEST(counterexamples, searchForTheWaysAskedAlone) {
-    const analysis a = analysisOf("assignment");
+    const analysis a = analysisOf("assignment").a;
     const cellConflict& c = a.slr.conflicts.at(0);
     const conflictParse parse = conflictParse::lr(a.rules, a.slr.cells, c.state, c.terminal);
     std::size_t budget = sentenceBudget;

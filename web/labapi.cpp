@@ -19,6 +19,7 @@
 #include "exprtrace/jsonline.h"
 
 #include "grammar/analysis.h"
+#include "grammar/explain/counterexample.h"
 #include "grammar/limits.h"
 #include "grammar/notation/errors.h"
 #include "grammar/samples.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -175,10 +177,12 @@ std::string picturesJson(const grammar::analysis& a) {
 
 }  // namespace
 
-// A grammar read and analysed, kept for as long as the page shows it, with
-// the reasons of its sets and tables once asked for.
+// A grammar read and analysed, with the explanations of its conflicts,
+// kept for as long as the page shows it; and the reasons of its sets and
+// tables once asked for.
 struct labOpened {
     reading r;
+    grammar::explanations explained;
     std::optional<grammar::reasons> why;
 };
 
@@ -186,9 +190,12 @@ struct labOpened {
 // at its place, not the end of the text. nullptr without memory.
 extern "C" labOpened* labOpen(const char* text, int length) {
     try {
-        return new labOpened{analysed(std::string_view(text, static_cast<std::size_t>(length)),
-                                      grammar::depth::everything),
-                             std::nullopt};
+        auto opened = std::make_unique<labOpened>();
+        opened->r = analysed(std::string_view(text, static_cast<std::size_t>(length)),
+                             grammar::depth::everything);
+        if (opened->r.done)
+            opened->explained = grammar::explainConflicts(*opened->r.done);
+        return opened.release();
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -211,11 +218,11 @@ extern "C" char* labAnswer(labOpened* opened) {
         const grammar::analysis& a = *r.done;
         const std::optional<std::string> whole =
             within(grammar::mostWholeLineBytes,
-                   [&](const auto& write) { exprlab::analysisJson(a, write); });
+                   [&](const auto& write) { exprlab::analysisJson(a, opened->explained, write); });
         if (whole) {
             out.line(*whole);
         } else {
-            exprlab::analysisJson(a, piecesTo(out), grammar::maxExplainedCells);
+            exprlab::analysisJson(a, opened->explained, piecesTo(out), grammar::maxExplainedCells);
             out.line("");
         }
         // The tables' rows and the reasons of their cells go whole, or both

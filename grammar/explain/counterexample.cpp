@@ -477,8 +477,12 @@ class explainer {
 // The LR classes last to first, LR(1) first: its ambiguous sentences, found in its own states,
 // serve the other tables' conflicts too. Each conflict in turn takes an equal share of what the
 // bound has left, and what one leaves is there for those after it: none goes without.
-std::size_t explainConflicts(analysis& a, std::size_t bound) {
+explanations explainConflicts(const analysis& a, std::size_t bound) {
     explainer e(a, bound);
+    explanations out;
+    out.ll1.resize(a.ll1.size());
+    for (const lrClassRow& row : lrClasses)
+        out.lr[static_cast<std::size_t>(row.of)].resize((a.*row.table).conflicts.size());
     const auto sought = [](const auto& c) { return c.why != missing::unexplained; };
     const auto count = [&](const auto& conflicts) {
         return static_cast<std::size_t>(std::count_if(conflicts.begin(), conflicts.end(), sought));
@@ -487,19 +491,23 @@ std::size_t explainConflicts(analysis& a, std::size_t bound) {
                                        [&](std::size_t sum, const lrClassRow& row) {
                                            return sum + count((a.*row.table).conflicts);
                                        });
-    const auto next = [&](auto& c, const auto& explainOne) {
+    const auto next = [&](const auto& c, counterexample& to, const auto& explainOne) {
         if (!sought(c))
             return;
         e.share(left--);
-        c.counter = e.withinShare(explainOne);
-        c.counter.sought = true;
+        to = e.withinShare(explainOne);
+        to.sought = true;
     };
-    for (auto row = lrClasses.rbegin(); row != lrClasses.rend(); ++row)
-        for (cellConflict& c : (a.*row->table).conflicts)
-            next(c, [&] { return e.of(row->of, c); });
-    for (ll1Conflict& c : a.ll1)
-        next(c, [&] { return e.of(c); });
-    return e.spent();
+    for (auto row = lrClasses.rbegin(); row != lrClasses.rend(); ++row) {
+        const std::vector<cellConflict>& conflicts = (a.*row->table).conflicts;
+        for (std::size_t k = 0; k < conflicts.size(); ++k)
+            next(conflicts[k], out.lr[static_cast<std::size_t>(row->of)][k],
+                 [&] { return e.of(row->of, conflicts[k]); });
+    }
+    for (std::size_t k = 0; k < a.ll1.size(); ++k)
+        next(a.ll1[k], out.ll1[k], [&] { return e.of(a.ll1[k]); });
+    out.spent = e.spent();
+    return out;
 }
 
 }  // namespace grammar

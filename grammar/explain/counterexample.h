@@ -10,20 +10,21 @@
 // way has no sentence: none needs it, none meets the cell, or the search's
 // bound came before an answer (whether a sentence exists is undecidable in
 // general).
+//
+// The explanations stand above the analysis: they read a finished one and
+// answer records beside it, one a conflict, which the reports put in words.
 #pragma once
 
+#include "grammar/analysis.h"
 #include "grammar/explain/sentences.h"
 #include "grammar/lr/tables.h"
 
+#include <array>
 #include <optional>
 #include <variant>
 #include <vector>
 
 namespace grammar {
-
-struct analysis;
-struct ll1Conflict;
-struct cellConflict;
 
 // How the search for a way's sentence ended: with one that needs it; with
 // one parsed both this way and another from one meeting; knowing that none
@@ -127,11 +128,23 @@ struct counterexample {
     std::vector<std::vector<action>> brings;
 };
 
+// The counterexamples of an analysis's conflicts, in the order of its
+// conflicts: LL(1)'s, and each LR table's by its lrClass. One past the
+// cells the lab explains is not sought.
+struct explanations {
+    std::vector<counterexample> ll1;
+    std::array<std::vector<counterexample>, lrClasses.size()> lr;
+    std::size_t spent = 0;  // configurations the searches explored
+
+    [[nodiscard]] const counterexample& of(lrClass table, std::size_t conflict) const {
+        return lr[static_cast<std::size_t>(table)][conflict];
+    }
+};
+
 // Every conflict of an analysis given its counterexample, its tables and
 // their conflicts made; the searches share one bound between them, so that
 // a grammar of many conflicts costs no more than a few searches that meet
-// theirs. Answers the configurations the searches explored, never more
-// than the bound.
-std::size_t explainConflicts(analysis& a, std::size_t bound = explainBudget);
+// theirs, and explore never more than the bound.
+explanations explainConflicts(const analysis& a, std::size_t bound = explainBudget);
 
 }  // namespace grammar
