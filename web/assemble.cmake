@@ -1,19 +1,13 @@
 # Makes the page from its parts: page.html with its markers replaced by the
 # style, the pictures, the module, Graphviz, the workers and the script,
-# each inlined. The script is the page's scripts one after the other, in
-# parts.cmake's order.
-include(${source}/parts.cmake)
+# each inlined. The script is the page's modules bundled from page.js.
 file(READ ${source}/page.html html)
 file(READ ${source}/page.css style)
 file(READ ${source}/modulecall.js moduleCalls)
 file(READ ${source}/worker.js worker)
 file(READ ${source}/labworker.js labWorker)
 file(READ ${graphviz} graphviz)
-set(script "")
-foreach(part IN LISTS pageScripts)
-  file(READ ${source}/${part} text)
-  string(APPEND script "${text}\n")
-endforeach()
+file(READ ${script} script)
 file(READ ${module} tracer)
 file(READ ${docs}/syntax-graph.svg syntaxGraph)
 file(READ ${docs}/lexer-automaton.svg lexerAutomaton)

@@ -7,9 +7,11 @@
 // need:R, take), by which an event finds its line; callcheck's lines keep
 // their source line (data-source), and the page's test holds both to the
 // source.
-'use strict';
 
-const codePanel = (() => {
+import * as standing from './standing.js';
+import * as stepping from './stepping.js';
+import * as treeView from './treeview.js';
+import * as wording from './wording.js';
 
 // What a line shows of its source: the template's line is folded into the
 // procedure's, and the watcher's calls and names are left out.
@@ -162,6 +164,4 @@ function render(run, pos, ctx) {
   standing.later(() => treeView.keepMarkedInView({ box: list, list }));
 }
 
-return { setUp, render, shown, markerOf, showProgram, showDerived };
-
-})();
+export { setUp, render, shown, markerOf, showProgram, showDerived };

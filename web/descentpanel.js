@@ -1,9 +1,11 @@
 // The descent's panel: its line, its call stack with the running cCnt,
 // callcheck's code with the line at work lit (codepanel.js), and the parse
 // tree as it grows. The panel says which procedure is at work.
-'use strict';
 
-const descentPanel = (() => {
+import * as codePanel from './codepanel.js';
+import * as standing from './standing.js';
+import * as traceModel from './model.js';
+import * as treeView from './treeview.js';
 
 let tree = null;
 
@@ -35,6 +37,4 @@ function setUp() {
   tree = treeView.attach(document.getElementById('parse-tree'));
 }
 
-return { render, setUp, procOf };
-
-})();
+export { render, setUp, procOf };

@@ -3,9 +3,8 @@
 // "ll1-"): at a cell in conflict, a button a way out of it; once forked, a
 // column a way, each with its heading, its line, its stack and its tree,
 // made once a fork and filled at each step by the panel that owns it.
-'use strict';
 
-const forkBox = (() => {
+import * as treeView from './treeview.js';
 
 const made = new Map();  // per prefix: the fork its columns show, and their views
 
@@ -68,6 +67,4 @@ function show(prefix, fork, title, stackClass, fill) {
   });
 }
 
-return { offer, show };
-
-})();
+export { offer, show };

@@ -3,9 +3,8 @@
 // worker that analyses each edit and lays its pictures out. An edit never
 // waits for the one before it: an analysis that a newer edit makes stale
 // is dropped, and one that runs long is ended with its worker.
-'use strict';
 
-const grammarEditor = (() => {
+import * as workerSlot from './workerslot.js';
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
@@ -287,6 +286,4 @@ function builtinText() {
   return builtin;
 }
 
-return { setUp, analyse, setText, showErrors, builtinText, transform, draw, rows, limits };
-
-})();
+export { setUp, analyse, setText, showErrors, builtinText, transform, draw, rows, limits };

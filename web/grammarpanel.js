@@ -3,9 +3,10 @@
 // alternative its test selects; for the LL(1) parse, the rule it expands
 // by; for the shift-reduce parse, the rule a reduction reduces by. The rules of a left recursion that keeps the walk
 // and the descent from running are marked.
-'use strict';
 
-const grammarPanel = (() => {
+import * as descentPanel from './descentpanel.js';
+import * as stepping from './stepping.js';
+import * as traceModel from './model.js';
 
 // A set selects the alternative of its place among its procedure's sets.
 function alternativeOf(run, proc, set) {
@@ -56,6 +57,4 @@ function render(run, pos, ctx) {
   if (alt) alt.classList.add('lit');
 }
 
-return { render };
-
-})();
+export { render };

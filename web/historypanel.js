@@ -1,9 +1,10 @@
 // The history: the events that led to the one on show, a line each, the
 // newest last and in sight; a click goes back to one. In lockstep, the
 // walk's.
-'use strict';
 
-const historyPanel = (() => {
+import * as standing from './standing.js';
+import * as stepping from './stepping.js';
+import * as wording from './wording.js';
 
 const historyLines = 12;
 
@@ -26,6 +27,4 @@ function render(run, pos, ctx, goTo) {
   standing.later(() => { list.scrollTop = list.scrollHeight; });
 }
 
-return { render };
-
-})();
+export { render };

@@ -4,9 +4,8 @@
 // verdict of each parser class and its conflicts, each with the moment of
 // its example that meets it; and the grammar as an address carries it.
 // Nothing here touches a document, so node runs it as it is.
-'use strict';
 
-const labModel = (() => {
+import * as traceModel from './model.js';
 
 // The parser classes in the order the page names them, each with the
 // technique whose run meets its conflicts; those with a table the
@@ -326,11 +325,8 @@ function tableFromHash(hash) {
   return match ? match[1] : 'slr1';
 }
 
-return {
+export {
   classes, lrKinds, readAnalysis, rulesOf, modelOf, addRows, holdsRows, treeRows, differs, onCores, actionText, actionShort, grammarFromHash, grammarHashMalformed, grammarPart,
   tableFromHash,
 };
 
-})();
-
-if (typeof module === 'object') module.exports = labModel;

@@ -9,9 +9,12 @@
 // once an analysis; a step moves the marks on them: the cell the descent
 // chooses by, the cell the shift-reduce parse acts by in the table it runs
 // on.
-'use strict';
 
-const labPanels = (() => {
+import * as labModel from './labmodel.js';
+import * as standing from './standing.js';
+import * as stepping from './stepping.js';
+import * as traceModel from './model.js';
+import * as wording from './wording.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -460,6 +463,4 @@ function keepInBox(cell, box) {
   if (c.top < b.top || c.bottom > b.bottom) box.scrollTop += c.top - b.top - b.height / 2;
 }
 
-return { show, render };
-
-})();
+export { show, render };

@@ -1,8 +1,8 @@
 // The lexer's panel: its line for the lexeme at hand, and the automaton with
 // the moves that made it, blanks dropped before it included.
-'use strict';
 
-const lexerPanel = (() => {
+import * as pictures from './pictures.js';
+import * as wording from './wording.js';
 
 function render(run, pos, ctx) {
   const box = document.getElementById('lexer-automaton');
@@ -19,6 +19,4 @@ function render(run, pos, ctx) {
   });
 }
 
-return { render };
-
-})();
+export { render };

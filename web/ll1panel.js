@@ -5,9 +5,12 @@
 // cell of the step lit, is labpanels.js's. Where it expands by a cell in
 // conflict it offers each of the cell's productions; a fork shows the run
 // that takes each of them there, side by side.
-'use strict';
 
-const ll1Panel = (() => {
+import * as forkBox from './forkbox.js';
+import * as standing from './standing.js';
+import * as traceModel from './model.js';
+import * as treeView from './treeview.js';
+import * as wording from './wording.js';
 
 let tree = null;
 
@@ -86,6 +89,4 @@ function setUp() {
   tree = treeView.attach(document.getElementById('ll1-tree'));
 }
 
-return { render, setUp, cellWays };
-
-})();
+export { render, setUp, cellWays };

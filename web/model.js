@@ -4,9 +4,6 @@
 // and the shift-reduce moves, each linked to the stack it leaves and the
 // tree it grows; and the text as an address carries it. Nothing here
 // touches a document, so node runs it as it is.
-'use strict';
-
-const traceModel = (() => {
 
 const descentKinds = ['enter', 'test', 'need', 'take', 'leave'];
 
@@ -334,11 +331,8 @@ function shownText(text) {
   return Array.from(text, (c) => shownByte(c.charCodeAt(0))).join('');
 }
 
-return {
+export {
   readTrace, productionParts, shiftStackEntries, grownBy, stopByte, lastAt, lexemeCount,
   bytesFromHash, momentFromHash, percentEncoded, fnv1a, shownByte, shownText,
 };
 
-})();
-
-if (typeof module === 'object') module.exports = traceModel;

@@ -23,5 +23,3 @@ function answerOf(module, result) {
   module._free(result);
   return text;
 }
-
-if (typeof module === 'object') module.exports = { withBytes, answerOf };

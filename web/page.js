@@ -1,9 +1,28 @@
 // The page's wiring: the worker that traces, the text, the grammar and the
 // address that carries them with the moment on show, the controls and keys
 // that step, and one render that has every panel show the position.
-'use strict';
 
-const page = (() => {
+import * as codePanel from './codepanel.js';
+import * as descentPanel from './descentpanel.js';
+import * as grammarEditor from './grammareditor.js';
+import * as grammarPanel from './grammarpanel.js';
+import * as historyPanel from './historypanel.js';
+import * as labModel from './labmodel.js';
+import * as labPanels from './labpanels.js';
+import * as lexerPanel from './lexerpanel.js';
+import * as ll1Panel from './ll1panel.js';
+import * as pictures from './pictures.js';
+import * as quiz from './quiz.js';
+import * as shiftPanel from './shiftpanel.js';
+import * as standing from './standing.js';
+import * as stepping from './stepping.js';
+import * as textPanel from './textpanel.js';
+import * as traceModel from './model.js';
+import * as transforms from './transforms.js';
+import * as walkPanel from './walkpanel.js';
+import * as whyPanel from './whypanel.js';
+import * as wording from './wording.js';
+import * as workerSlot from './workerslot.js';
 
 const { readTrace, bytesFromHash, momentFromHash, percentEncoded, fnv1a } = traceModel;
 const { grammarFromHash, grammarPart, tableFromHash } = labModel;
@@ -1045,6 +1064,5 @@ function addressChanged() {
 
 setUp();
 
-return state;
-
-})();
+// For whoever drives the page: its state, and the editor's limits.
+Object.assign(window, { page: state, grammarEditor });

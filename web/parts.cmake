@@ -1,10 +1,10 @@
 # The page's parts, listed once: the web build depends on them, and
-# assemble.cmake joins them into the one page. The scripts come in the
-# order they need each other: the models of the trace and of a grammar's
-# analysis, the position and the wording (pure, tested under node), the
-# pictures and the trees, a file each panel, the grammar's editor, and last
-# the wiring. The workers' scripts follow the module (and Graphviz) in the
-# workers.
+# assemble.cmake joins them into the one page. The scripts are modules
+# that import what they use, bundled from page.js, the wiring: the models
+# of the trace and of a grammar's analysis, the position and the wording
+# (pure, tested under node), the pictures and the trees, a file each panel
+# and the grammar's editor. The workers' scripts follow the module (and
+# Graphviz) in the workers.
 set(pageScripts
   model.js
   labmodel.js

@@ -3,9 +3,6 @@
 // every picture, at a size whose text reads by default; any picture opened
 // full size over the page; and the pictures of a learner's grammar in the
 // place of the programs'.
-'use strict';
-
-const pictures = (() => {
 
 const marks = ['current', 'taken', 'visited', 'fails'];
 
@@ -144,6 +141,4 @@ function indexLexer() {
   }
 }
 
-return { mark, clearMarks, scrollToMarked, zoom, openFull, setUp, lexArcs, indexLexer, replace, offer, restore };
-
-})();
+export { mark, clearMarks, scrollToMarked, zoom, openFull, setUp, lexArcs, indexLexer, replace, offer, restore };

@@ -3,9 +3,8 @@
 // of the analysis become empty inputs, #quiz-check marks each answer right
 // or wrong with a diagnosis beside a wrong one, and #quiz-show reveals the
 // answers. Nothing an answer holds is ever read as markup.
-'use strict';
 
-const quiz = (() => {
+import * as quizModel from './quizmodel.js';
 
 const $ = (id) => document.getElementById(id);
 let asked = { parts: [], unknown: [] };
@@ -139,6 +138,4 @@ function part() {
   return quizModel.quizPart(asked);
 }
 
-return { setUp, apply, part, asksMove, askMove };
-
-})();
+export { setUp, apply, part, asksMove, askMove };

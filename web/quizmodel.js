@@ -4,11 +4,8 @@
 // module's reason, an extra one with why it is not there (the productions
 // that could put it there, and why none does). Nothing here touches a
 // document, so node runs it as it is.
-'use strict';
 
-const quizModel = (() => {
-
-const { actionShort } = typeof labModel === 'object' ? labModel : require('./labmodel.js');
+import { actionShort } from './labmodel.js';
 
 const parts = ['first', 'follow', 'nullable', 'll1', 'action', 'moves'];
 
@@ -188,8 +185,5 @@ function answerText(model, input) {
   return input.quiz === 'action' ? want.join('/') : want.join(' ');
 }
 
-return { parts, asked, quizPart, expected, read, check, answerText, moveAnswer, checkMove };
+export { parts, asked, quizPart, expected, read, check, answerText, moveAnswer, checkMove };
 
-})();
-
-if (typeof module === 'object') module.exports = quizModel;

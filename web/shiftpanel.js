@@ -4,9 +4,14 @@
 // At a cell in conflict it offers each of the cell's actions; a fork shows
 // the run that takes each of them there, side by side, each with its line,
 // its stack and its trees, stepped together to where each ends.
-'use strict';
 
-const shiftPanel = (() => {
+import * as forkBox from './forkbox.js';
+import * as labModel from './labmodel.js';
+import * as pictures from './pictures.js';
+import * as standing from './standing.js';
+import * as traceModel from './model.js';
+import * as treeView from './treeview.js';
+import * as wording from './wording.js';
 
 let forest = null;
 
@@ -121,6 +126,4 @@ function setUp() {
   forest = treeView.attach(document.getElementById('shift-tree'));
 }
 
-return { render, setUp, cellActions };
-
-})();
+export { render, setUp, cellActions };

@@ -5,9 +5,9 @@
 // than reduce for ever), its line, which says the event and, when the panel
 // follows another, that it stands at the same lexeme, or why it cannot
 // run; and a stack's entries shown from one end, at most so many.
-'use strict';
 
-const standing = (() => {
+import * as stepping from './stepping.js';
+import * as wording from './wording.js';
 
 const shownFrames = 60;
 
@@ -70,6 +70,4 @@ function showChain(list, top, below, text, depth) {
   }
 }
 
-return { shownFrames, later, flush, show, addItem, showChain };
-
-})();
+export { shownFrames, later, flush, show, addItem, showChain };

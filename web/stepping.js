@@ -3,9 +3,6 @@
 // tests it. A position holds the event on show of each technique and the
 // lexeme they are at; a mode says which one a step moves, or all of them
 // together, one lexeme at a time ("both").
-'use strict';
-
-const stepping = (() => {
 
 const names = ['walk', 'descent', 'll1', 'shift'];
 
@@ -154,10 +151,7 @@ function moment(run, mode, step, lexeme = null) {
   return moveTo(run, mode, pos, Number(step) - 1);
 }
 
-return {
+export {
   names, eventsOf, lexemeOf, ranIn, indexRun, start, limits, moveTo, toDecision, atDecision, eventOn, meeting, moment,
 };
 
-})();
-
-if (typeof module === 'object') module.exports = stepping;

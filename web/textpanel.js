@@ -2,9 +2,10 @@
 // with the caret under the stop and the figures; and the text as a strip,
 // one span a lexeme, the lexeme at hand marked and kept in sight, the stop
 // byte marked too. A long text is shown around what matters.
-'use strict';
 
-const textPanel = (() => {
+import * as standing from './standing.js';
+import * as traceModel from './model.js';
+import * as wording from './wording.js';
 
 // The sentences wrap in a narrow window; the text around the stop and the
 // caret under it (the second and third lines of a program's verdict) keep
@@ -161,6 +162,4 @@ function render(run, pos, ctx) {
   renderStrip(run, pos, ctx.bytes, ctx.names);
 }
 
-return { render, renderStrip };
-
-})();
+export { render, renderStrip };

@@ -5,9 +5,8 @@
 // before and after stand side by side: the parser classes and what each
 // technique says of the text. Its steps can be stepped through, each with
 // the productions it removed and added.
-'use strict';
 
-const transforms = (() => {
+import * as grammarEditor from './grammareditor.js';
 
 const $ = (id) => document.getElementById(id);
 const undone = [];  // the grammars before, the newest last
@@ -186,6 +185,4 @@ function setUp() {
   $('transform-step-on').addEventListener('click', () => showStep(current + 1));
 }
 
-return { setUp };
-
-})();
+export { setUp };

@@ -4,9 +4,9 @@
 // in the document, made from a pool of rows that is reused: a step costs the
 // rows it shows, however many nodes the tree has, and stepping grows no
 // memory. Only grown rows carry the class "node".
-'use strict';
 
-const treeView = (() => {
+import * as standing from './standing.js';
+import * as traceModel from './model.js';
 
 const windowRows = 120;
 
@@ -128,6 +128,4 @@ function keepMarkedInView(view) {
   if (e.left < b.left || e.right > b.right) view.box.scrollLeft += e.left - b.left - view.box.clientWidth / 3;
 }
 
-return { windowRows, attach, render, showGrown, keepMarkedInView };
-
-})();
+export { windowRows, attach, render, showGrown, keepMarkedInView };

@@ -1,8 +1,10 @@
 // The walk's panel: its line, its return stack, the syntax graph with the
 // state at work and the arc taken, and the tree its calls and returns grow.
-'use strict';
 
-const walkPanel = (() => {
+import * as pictures from './pictures.js';
+import * as standing from './standing.js';
+import * as traceModel from './model.js';
+import * as treeView from './treeview.js';
 
 let tree = null;
 
@@ -38,6 +40,4 @@ function setUp() {
   tree = treeView.attach(document.getElementById('walk-tree'));
 }
 
-return { render, setUp };
-
-})();
+export { render, setUp };

@@ -3,9 +3,6 @@
 // says its reason in #why (the module's sentence), and the productions of
 // its chain are lit in the grammar line. While an exercise waits for its
 // answers, nothing is said: a reason would give them away.
-'use strict';
-
-const whyPanel = (() => {
 
 const $ = (id) => document.getElementById(id);
 let model = null;
@@ -68,6 +65,4 @@ function setUp() {
   document.addEventListener('click', chosen);
 }
 
-return { setUp, attach, clear };
-
-})();
+export { setUp, attach, clear };

@@ -2,12 +2,9 @@
 // count in the controls, the lexer's line, the figures and the verdict, in
 // the tracer's words. Pure: given the run, a position and the terminals'
 // names, with no document, so that node tests it.
-'use strict';
 
-const wording = (() => {
-
-const { shownText, productionParts } = typeof traceModel === 'object' ? traceModel : require('./model.js');
-const { eventsOf } = typeof stepping === 'object' ? stepping : require('./stepping.js');
+import { eventsOf } from './stepping.js';
+import { shownText, productionParts } from './model.js';
 
 // What one step of each technique is, as the controls and the panels count it.
 const units = { walk: 'pass', descent: 'event', ll1: 'step', shift: 'move', both: 'lexeme' };
@@ -253,12 +250,9 @@ function derivedFiguresText(run, bytes, traceLimit) {
   return counted(bytes, 'byte') + ': ' + parts.join('; ') + '.' + long;
 }
 
-return {
+export {
   techniqueNames, refusalLine, unmetLine, loopLine, derivedVerdictText, derivedFiguresText,
   units, countHint, counted, termName, setLabel, lexemeName, countOf, lineOf, walkLine, callLine, ll1Line, writtenProduction, actLine,
   lexerLine, verdictText, figuresText,
 };
 
-})();
-
-if (typeof module === 'object') module.exports = wording;

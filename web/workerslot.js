@@ -3,9 +3,6 @@
 // afresh in one place, which is how the page drops work it no longer
 // wants (a worker cannot be interrupted). The page keeps two: the tracer's
 // and the lab's.
-'use strict';
-
-const workerSlot = (() => {
 
 // scriptIds: the page's script elements the worker is made of, in order;
 // answer(data) takes each message; started() is told each time one starts.
@@ -28,6 +25,4 @@ function slot(scriptIds, answer, started = () => {}) {
   return { start, restart, post: (message) => worker.postMessage(message) };
 }
 
-return { slot };
-
-})();
+export { slot };

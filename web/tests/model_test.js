@@ -2,16 +2,19 @@
 // table of cases it reads exprtrace's JSON Lines as the page does, and holds
 // what it derives to what the tracer wrote. The three trees of a well-formed
 // text are one tree; the stacks the model rebuilds are the tracer's.
-'use strict';
 
-const { execFileSync } = require('child_process');
-const fs = require('fs');
-const path = require('path');
-const model = require(path.join(__dirname, '..', 'model.js'));
+import { execFileSync, spawnSync } from 'child_process';
+import fs from 'fs';
+import os from 'os';
+import path from 'path';
+
+import * as labModel from '../labmodel.js';
+import * as model from '../model.js';
+import * as quizModel from '../quizmodel.js';
+import * as stepping from '../stepping.js';
+import * as wording from '../wording.js';
 
 const [cases, exprtrace, exprlab, samples] = process.argv.slice(2);
-const labModel = require(path.join(__dirname, '..', 'labmodel.js'));
-const quizModel = require(path.join(__dirname, '..', 'quizmodel.js'));
 const failures = [];
 const utf8 = new TextDecoder('utf-8', { fatal: true });
 
@@ -121,8 +124,6 @@ function addressesAndMoments() {
 // at its last event on the lexeme of the one stepped, the decision where
 // the tracer marks it, and a moment's link read back.
 function positions() {
-  const stepping = require(path.join(__dirname, '..', 'stepping.js'));
-  const wording = require(path.join(__dirname, '..', 'wording.js'));
   const run = model.readTrace(runNode(exprtrace, '--json', '--', 'a+(b'), { traced: true, descentRan: true });
   stepping.indexRun(run);
   const decides = stepping.moment(run, 'descent', 'fails');
@@ -157,7 +158,6 @@ function positions() {
 // conflict's example, run by the lab, meets its conflict at the moment its
 // link names: the SLR(1) cell, or the descent choosing.
 function conflictsMeetTheirExamples() {
-  const stepping = require(path.join(__dirname, '..', 'stepping.js'));
   for (const file of fs.readdirSync(samples).filter((f) => f.endsWith('.grammar'))) {
     const grammar = path.join(samples, file);
     const read = labModel.readAnalysis(runNode(exprlab, '--json', '--tables', '--grammar', grammar));
@@ -178,7 +178,7 @@ function conflictsMeetTheirExamples() {
   }
   // An example that gets to its conflict only by another choice at an
   // earlier one: the analysis says the run does not meet it, as it does not.
-  const twice = path.join(require('os').tmpdir(), 'model-test-twice.grammar');
+  const twice = path.join(os.tmpdir(), 'model-test-twice.grammar');
   fs.writeFileSync(twice, 'S -> A A\nA -> "(" A | empty\n');
   const read = labModel.readAnalysis(runNode(exprlab, '--json', '--tables', '--grammar', twice));
   const lab = labModel.modelOf(read, read.analysis.terminals);
@@ -200,7 +200,6 @@ function conflictsMeetTheirExamples() {
 // its own table that meets the conflict at the lexeme the analysis says,
 // in the cell it names; its tree's rows spell its sentence.
 function counterexamplesMeetTheirConflicts() {
-  const stepping = require(path.join(__dirname, '..', 'stepping.js'));
   for (const file of fs.readdirSync(samples).filter((f) => f.endsWith('.grammar'))) {
     const grammar = path.join(samples, file);
     const read = labModel.readAnalysis(runNode(exprlab, '--json', '--tables', '--grammar', grammar));
@@ -279,9 +278,9 @@ function exercises() {
 // A program run by node ends as the native one does where it refuses: its
 // exceptions are caught, never left to end the process.
 function refusalsEndAsNatively() {
-  const grammar = path.join(require('os').tmpdir(), 'model-test-refused.grammar');
+  const grammar = path.join(os.tmpdir(), 'model-test-refused.grammar');
   fs.writeFileSync(grammar, 'S -> S "a"\n');
-  const run = require('child_process').spawnSync(process.execPath,
+  const run = spawnSync(process.execPath,
     [exprlab, '--grammar', grammar, '--transform', 'useless'], { encoding: 'utf8' });
   check(run.status === 2 && run.stdout === '' &&
     run.stderr === 'exprlab: ' + grammar + ': the start symbol S derives no text, so no grammar of the same ' +
