@@ -1,6 +1,8 @@
-// The page's wiring: the worker that traces, the text, the grammar and the
-// address that carries them with the moment on show, the controls and keys
-// that step, and one render that has every panel show the position.
+// The page's wiring: the worker that traces, the text and the grammar as
+// they are edited, the fork at a conflict, the controls and keys that
+// step, and one render that has every panel show the position. The state
+// is pagestate.js's, the analysis on show labview.js's, the address
+// address.js's.
 
 import * as codePanel from './codepanel.js';
 import * as descentPanel from './descentpanel.js';
@@ -9,8 +11,12 @@ import * as grammarPanel from './grammarpanel.js';
 import * as historyPanel from './historypanel.js';
 import * as labModel from './labmodel.js';
 import * as labPanels from './labpanels.js';
+import * as labView from './labview.js';
 import * as lexerPanel from './lexerpanel.js';
 import * as ll1Panel from './ll1panel.js';
+import {
+  addressOf, dropPendingAddress, flushAddress, followInAddress, setAddress, takeKeptAddress,
+} from './address.js';
 import * as pictures from './pictures.js';
 import * as quiz from './quiz.js';
 import * as shiftPanel from './shiftpanel.js';
@@ -23,21 +29,12 @@ import * as walkPanel from './walkpanel.js';
 import * as whyPanel from './whypanel.js';
 import * as wording from './wording.js';
 import * as workerSlot from './workerslot.js';
+import {
+  argumentLimit, ctx, decoder, limits, runTable, state, tableNumbers, traceLimit, traced,
+} from './pagestate.js';
 
-const { readTrace, bytesFromHash, momentFromHash, percentEncoded, fnv1a } = traceModel;
-const { grammarFromHash, grammarPart, tableFromHash } = labModel;
-
-// Texts up to this many bytes are traced to step through; longer ones get
-// their verdicts and figures.
-const traceLimit = 2048;
-// The longest text a command line can hand the programs; a longer address
-// is said to be so, and nothing is checked.
-const argumentLimit = 131071;
-
-// How long a run may take in its worker before it is ended with it, and
-// the page says so: every run ends, but a page never waits on one that
-// would not.
-const limits = { trace: 20000 };
+const { readTrace, bytesFromHash, momentFromHash, fnv1a } = traceModel;
+const { grammarFromHash, tableFromHash } = labModel;
 
 // How long a step of play takes, by speed; to the end steps many a frame.
 const playSpeeds = { slow: 800, normal: 300, fast: 60, end: 16 };
@@ -59,46 +56,6 @@ const examples = [
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
-// A byte-order mark at the start is a part of the text like any other bytes:
-// dropped, it would change the text a shared link carries.
-const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
-const strictDecoder = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
-
-// What is on show: the text, its run, the mode and the position, and what
-// the module named once; the grammar the runs are of (null: the built-in
-// one, run by the programs), the editor's grammar that the address carries,
-// its analysis on show, whether that is of an older grammar than the
-// editor's, and the conflict whose example a link opened.
-const state = {
-  bytes: new Uint8Array(), run: null, failures: [], pending: false, moment: null,
-  mode: 'walk', pos: stepping.start(), names: [], bits: null, fullTrace: 0, timer: null,
-  grammar: null, edited: null, lab: null, read: null, stale: false, awaitingGrammar: false, meets: null,
-  analyses: 0, limits, overdue: null, table: 'slr1', fork: null, take: null, needs: null, analysisFailed: null,
-};
-
-// The tables by the number the module gives them.
-const tableNumbers = { slr1: 0, lalr1: 1, lr1: 2 };
-
-function ctx() {
-  return {
-    mode: state.mode, names: state.names, bytes: state.bytes, failures: state.failures, traceLimit,
-    leftRecursive: state.lab ? state.lab.leftRecursive : [], meets: state.meets, text: decoder.decode(state.bytes),
-    unchecked: state.awaitingGrammar
-      ? (state.analysisFailed ? 'Not checked: ' + state.analysisFailed + '.' : 'Not checked: the grammar has errors.')
-      : state.overdue,
-    table: runTable(), fork: state.fork, lab: state.lab,
-  };
-}
-
-// The table the shift-reduce parse runs on: shiftcheck's SLR(1) table on
-// the programs' grammar, the one chosen on a learner's.
-function runTable() {
-  return state.grammar === null ? 'slr1' : state.table;
-}
-
-function traced() {
-  return state.run && state.run.traced;
-}
 
 // ---- What the page says it has done, for whoever drives it ------------------
 
@@ -173,36 +130,10 @@ function gotVocabulary(json) {
   const vocabulary = JSON.parse(json);
   state.names = vocabulary.terminals;
   state.bits = vocabulary.bits;
-  const b = state.bits;
-  state.fullTrace = b.lexemes | b.walk | b.descent | b.verdict | b.shift | b.ll1;
-  if (!state.lab && !state.awaitingGrammar) showGrammar(vocabulary.grammar);
-  if (state.read) showAnalysis();
+  if (!state.lab && !state.awaitingGrammar) labView.showGrammar(vocabulary.grammar);
+  if (state.read) labView.showAnalysis();
   document.body.classList.remove('loading');
   if (!state.pending && state.bytes.length <= argumentLimit && !state.awaitingGrammar) askTrace(state.bytes);
-}
-
-// The grammar line, written from the module's grammar: a rule a symbol,
-// each alternative a span the rule in play lights.
-function showGrammar(rules) {
-  const box = $('grammar');
-  box.textContent = '';
-  let number = 0;
-  for (const rule of rules) {
-    const span = box.appendChild(document.createElement('span'));
-    span.className = 'rule';
-    span.dataset.symbol = rule.symbol;
-    span.appendChild(document.createTextNode(rule.symbol + ' → '));
-    rule.alternatives.forEach((text, i) => {
-      if (i > 0) span.appendChild(document.createTextNode(' | '));
-      const alt = span.appendChild(document.createElement('span'));
-      alt.className = 'alt';
-      alt.textContent = text === '' ? 'ε' : text;
-      // The programs' grammar numbers its productions in the order written.
-      number += 1;
-      alt.dataset.production = rule.numbers ? rule.numbers[i] : number;
-      alt.title = 'production ' + alt.dataset.production;
-    });
-  }
 }
 
 function gotTrace(data) {
@@ -247,258 +178,6 @@ function grammarEdited(text, editedAt) {
   else followInAddress();
 }
 
-// An analysis: its errors, or its sets, tables and pictures, which the runs
-// then follow. With errors the last analysis stays on show, marked stale.
-function gotAnalysis(data, text, editedAt) {
-  if (data.lines === undefined) return gotPictures(data.pictures, text, data.drawingError);
-  const read = data.lines ? labModel.readAnalysis(data.lines) : { error: { line: null, message: data.failure } };
-  // An analysis that ended in a failure, not in the grammar's errors, is
-  // said as it was.
-  state.analysisFailed = data.lines ? null : data.failure;
-  grammarEditor.showErrors(read.error || null, read.analysis ? read.analysis.warnings : []);
-  state.stale = Boolean(read.error);
-  $('lab').classList.toggle('stale', state.stale && state.lab !== null);
-  document.body.classList.toggle('stale', state.stale && state.lab !== null);
-  // For whoever drives the page: whether the analysis on show is of an older grammar.
-  $('lab').dataset.stale = state.stale && state.lab !== null ? 'true' : 'false';
-  $('grammar-status').textContent = read.error && state.lab
-    ? 'The tables and runs below are of the last grammar without errors.' : '';
-  if (!read.error) {
-    const builtin = grammarEditor.builtinText();
-    state.read = { read, pictures: data.pictures, grammar: text === builtin ? null : text, id: data.id };
-    if (state.names.length) showAnalysis();
-  }
-  state.analyses += 1;
-  // For whoever drives the page: how many analyses are on show, and how long
-  // the last took from the edit to the page.
-  document.body.dataset.analyses = state.analyses;
-  document.body.dataset.analysisMillis = (performance.now() - editedAt).toFixed(1);
-  if (read.error && !state.lab) {
-    state.run = null;
-    showUnread(text);
-    render();
-    settle();
-  }
-}
-
-// The pictures of the analysis on show, laid out after it: the tables and
-// the runs never wait for Graphviz.
-function gotPictures(drawn, text, drawingError) {
-  const on = state.grammar === null ? grammarEditor.builtinText() : state.grammar;
-  if (on !== text) return;
-  $('grammar-status').textContent = drawingError ? 'Graphviz could not lay the pictures out: ' + drawingError : '';
-  const dots = (state.lab && state.lab.dot) || {};
-  for (const name of ['walk', 'shift', 'lexer']) {
-    if (dots[name] && !offered(name)) laidOut[name] = drawn ? drawn[name] || null : null;
-  }
-  if (state.grammar !== null) {
-    showDerivedPictures();
-    pictures.indexLexer();
-    showTablePicture(true);
-  }
-  // For whoever drives the page: how many analyses have their pictures.
-  document.body.dataset.pictured = state.analyses;
-}
-
-// The pictures of a learner's grammar, by the name its graph has in the
-// analysis: each laid out by Graphviz once, the SVG kept (null where
-// Graphviz could not); one that would keep Graphviz long offered, and laid
-// out when asked for; one too large to read said so.
-let laidOut = {};
-let layingOutNow = new Set();  // the pictures whose layout is under way
-const layingOut = 'Being laid out by Graphviz…';
-
-function offered(name) {
-  const dots = state.lab && state.lab.dot;
-  return Boolean(dots && dots.onRequest && dots.onRequest.includes(name));
-}
-
-// A picture in its box: laid out, being laid out, offered or too large;
-// what: its name in a sentence; whole: where the page shows it whole.
-function showPicture(id, name, title, what, whole) {
-  const dots = (state.lab && state.lab.dot) || {};
-  const arcs = dots.arcs ? dots.arcs[name] : undefined;
-  if (laidOut[name] !== undefined) return pictures.replace(id, laidOut[name], title);
-  if (!dots[name]) {
-    return pictures.replace(id, null, title, arcs === undefined ? undefined
-      : what + ' has ' + arcs + ' arcs, more than the page lays out; ' + whole + '.');
-  }
-  if (!offered(name) || layingOutNow.has(name)) return pictures.replace(id, null, title, layingOut);
-  const lab = state.lab;
-  pictures.offer(id, title, what + ' has ' + arcs + ' arcs: Graphviz may take a minute to lay it out.', () => {
-    layingOutNow.add(name);
-    pictures.replace(id, null, title, layingOut);
-    grammarEditor.draw(dots[name], (svg) => {
-      if (state.lab !== lab) return;
-      laidOut[name] = svg;
-      showDerivedPictures();
-      showTablePicture(true);
-    });
-  });
-}
-
-function showDerivedPictures() {
-  showPicture('syntax-graph', 'walk', 'The syntax graph derived from the grammar', 'The syntax graph',
-    'the grammar above shows it whole');
-  showPicture('lexer-automaton', 'lexer', 'The lexer derived from the grammar\'s terminals', 'The lexer',
-    'the grammar\'s terminals show it whole');
-  pictures.indexLexer();
-}
-
-// A grammar with errors and none read before it: the grammar line shows it
-// as typed, and the headings name the techniques it would derive, not the
-// programs, which never see it.
-function showUnread(text) {
-  const box = $('grammar');
-  box.textContent = '';
-  const typed = box.appendChild(document.createElement('span'));
-  typed.className = 'typed';
-  typed.textContent = text;
-  for (const [name, [, technique]] of Object.entries(printers)) {
-    $(name).querySelector('h2 .who').textContent = '(derived from the grammar)';
-    $(name + '-printer').textContent = 'derived ' + technique + ' prints';
-  }
-  if (!codeWho) codeWho = $('code-who').textContent;
-  $('code-who').textContent = '(derived from the grammar once it reads)';
-  document.body.dataset.grammar = 'unread';
-}
-
-// Each technique's program, and its name when the lab derives it.
-const printers = {
-  walk: ['tablecheck', 'walk'], descent: ['callcheck', 'descent'], ll1: [null, 'LL(1) parse'],
-  shift: ['shiftcheck', 'shift-reduce'],
-};
-
-// The analysis on show, and the runs of its grammar; the grammar the run on
-// show is of.
-let codeWho = null;
-let ranGrammar = null;
-
-// ---- The table the shift-reduce parse runs on -----------------------------
-
-// The automata of the tables, by the names of their graphs; laid out as
-// they are first shown, the SLR(1) one with the other pictures.
-const tableGraphs = Object.fromEntries(labModel.lrKinds.map((c) => [c.kind, c.graph]));
-
-// On a learner's grammar the parse runs on the table chosen, which names
-// the picture and the items shown; shiftcheck keeps its SLR(1) table.
-function tableChoice(derived) {
-  const choice = $('shift-table');
-  choice.disabled = !derived;
-  const lr1 = state.lab && state.lab.lr.lr1;
-  choice.querySelector('option[value="lr1"]').disabled = Boolean(lr1 && !lr1.states);
-  choice.value = runTable();
-  $('shift-table-note').textContent = !derived ? '(shiftcheck runs on its SLR(1) table)'
-    : lr1 && !lr1.states ? '(no LR(1) table: ' + lr1.refused + ')' : '';
-  showTablePicture();
-}
-
-const tableTitles = Object.fromEntries(labModel.lrKinds.map((c) => [c.kind, c.name]));
-
-// drawnNow: the picture has just been laid out, and the marks of the
-// position on show go on it.
-function showTablePicture(drawnNow = false) {
-  if (state.grammar === null || !state.lab) return;
-  const kind = runTable();
-  const name = tableGraphs[kind];
-  const title = 'The grammar\'s ' + tableTitles[kind] + ' automaton';
-  const lr = state.lab.lr[kind];
-  const dots = state.lab.dot || {};
-  // The module leaves out an automaton of too many states to read.
-  if (laidOut[name] === undefined && (!dots[name] || !lr.states) && !(dots.arcs && name in dots.arcs)) {
-    pictures.replace('shift-automaton', null, title, lr.states ? 'The ' + tableTitles[kind] + ' automaton has ' +
-      lr.states.length + ' states, more than the page lays out; its table shows them all.' : undefined);
-    return;
-  }
-  // The SLR(1) automaton comes with the other pictures; the others are
-  // laid out once asked for.
-  if (laidOut[name] === undefined && kind !== 'slr1' && dots[name] && !offered(name) && !layingOutNow.has(name)) {
-    const lab = state.lab;
-    layingOutNow.add(name);
-    grammarEditor.draw(dots[name], (svg) => {
-      if (state.lab !== lab) return;
-      laidOut[name] = svg;
-      if (runTable() === kind) showTablePicture(true);
-    });
-  }
-  showPicture('shift-automaton', name, title, 'The ' + tableTitles[kind] + ' automaton', 'its table shows it whole');
-  if (drawnNow && laidOut[name]) render();
-}
-
-function useTable(kind) {
-  state.table = kind;
-  $('shift-table').value = runTable();
-  closeFork();
-  showTablePicture();
-}
-function showAnalysis() {
-  const { read, grammar } = state.read;
-  // The grammar's own terminals name the columns, the sets and the lexemes.
-  if (read.analysis.terminals) state.names = read.analysis.terminals;
-  state.lab = labModel.modelOf(read, state.names);
-  labPanels.show(state.lab, state.names, conflictAddress, rowHooks(state.lab, state.read.id));
-  whyPanel.attach(state.lab);
-  quiz.apply(state.lab);
-  showGrammar(state.lab.rules);
-  const derived = grammar !== null;
-  state.grammar = grammar;
-  // No program parses by the LL(1) table: on the built-in grammar too, the
-  // lab derives it.
-  for (const [name, [program, technique]] of Object.entries(printers)) {
-    const own = derived || program === null;
-    $(name).querySelector('h2 .who').textContent = own ? '(derived from the ' + (derived ? '' : 'built-in ') + 'grammar)'
-      : '(' + program + ')';
-    $(name + '-printer').textContent = (own ? 'derived ' + technique : program) + ' prints';
-  }
-  if (!codeWho) codeWho = $('code-who').textContent;
-  $('code-who').textContent = derived ? '(derived from the grammar: a procedure a nonterminal, an alternative a' +
-    ' line that tests its selection set; the line at work lit)' : codeWho;
-  // The pictures come after the analysis, once Graphviz has laid them out.
-  laidOut = {};
-  layingOutNow = new Set();
-  if (derived) {
-    showDerivedPictures();
-    codePanel.showDerived(state.lab);
-  } else {
-    pictures.restore('syntax-graph');
-    pictures.restore('shift-automaton');
-    pictures.restore('lexer-automaton');
-    codePanel.showProgram();
-  }
-  pictures.indexLexer();
-  tableChoice(derived);
-  $('lexer').querySelector('h2 .who').textContent = derived ? '(derived from the grammar\'s terminals)' : '(all three)';
-  document.body.dataset.grammar = derived ? 'edited' : 'built-in';
-  const retrace = state.awaitingGrammar || grammar !== ranGrammar;
-  ranGrammar = grammar;
-  state.awaitingGrammar = false;
-  state.read = null;
-  if (retrace && state.bits && state.bytes.length <= argumentLimit) askTrace(state.bytes);
-  else render();
-}
-
-// The rows of the model's tables that the module sends as the page shows
-// them, asked of the worker that keeps its analysis; the marks of the step
-// on show put on them once they come.
-function rowHooks(model, analysis) {
-  return {
-    asked: (kind, from, count, then) => grammarEditor.rows(analysis, tableNumbers[kind], from, count, (line) => {
-      if (line === null || state.lab !== model) return then(false);
-      labModel.addRows(model, line);
-      return then(true);
-    }),
-    built: () => render(),
-  };
-}
-
-// The address of a conflict's example, opened where the technique meets
-// it; a counterexample's names the table and the action to take there.
-function conflictAddress(c) {
-  const m = c.moment;
-  return addressOf(encoder.encode(c.example), m.table || state.table) + '&mode=' + m.mode + '&step=' + m.step +
-    (m.take === undefined ? '' : '&take=' + m.take) + (m.at === undefined ? '' : '&at=' + m.at);
-}
-
 // Whether the technique stepped cannot run on the grammar: the page then
 // steps the one that can, unless the address named the mode.
 function refusedHere() {
@@ -507,100 +186,7 @@ function refusedHere() {
     run.runs.shift.refused === undefined);
 }
 
-// ---- The text and the address -------------------------------------------
-
-// The address follows the moment on show, so that a link shows it again.
-function followInAddress() {
-  if (!traced() || state.bytes.length > argumentLimit) return;
-  const [at] = stepping.limits(state.run, state.mode, state.pos);
-  const fork = state.fork ? '&take=' + state.fork.taken : '';
-  setAddress(addressOf(state.bytes) + '&mode=' + state.mode + '&step=' + (at + 1) + fork);
-}
-
-// The browser ignores an address replaced too often, and keeps an older
-// one: steps in a burst replace it at most once in so many milliseconds,
-// and the last of them always lands. For whoever drives the page:
-// data-address-pending while one waits.
-const addressEvery = 150;
-const address = { written: -Infinity, pending: null, timer: null, last: null };
-
-function setAddress(url) {
-  address.pending = url;
-  address.last = url;
-  document.body.dataset.addressPending = 'true';
-  if (address.timer) return;
-  const wait = address.written + addressEvery - performance.now();
-  if (wait <= 0) writeAddress();
-  else address.timer = setTimeout(writeAddress, wait);
-}
-
-function writeAddress() {
-  address.timer = null;
-  if (address.pending !== null) history.replaceState(null, '', address.pending);
-  address.pending = null;
-  address.written = performance.now();
-  delete document.body.dataset.addressPending;
-}
-
-// The page left: the address waiting is written at once, so that a link
-// copied then holds the last edit; and the last the page meant is kept for
-// the session, since a reload goes to the address as it was when it was
-// asked for, and the browser may have ignored a write made among many.
-// The page that opens on that address takes the newer one.
-const keptAddress = 'exprcheck-address';
-function flushAddress() {
-  if (address.last === null) return;
-  clearTimeout(address.timer);
-  try {
-    sessionStorage.setItem(keptAddress, JSON.stringify({ from: location.href, to: address.last }));
-  } catch (e) {
-    // No storage: the address written is all there is.
-  }
-  // Kept once: a second event of the same leaving finds the address written.
-  address.last = null;
-  if (address.pending !== null) writeAddress();
-}
-
-// Only a reload, or a step back or forth in the history, comes back to the
-// page that was left; a link opened anew brings its own address. The
-// address the browser reloads need not be the one the page last read:
-// among many writes it may have ignored some.
-function takeKeptAddress() {
-  let kept = null;
-  try {
-    kept = JSON.parse(sessionStorage.getItem(keptAddress) || 'null');
-    sessionStorage.removeItem(keptAddress);
-  } catch (e) {
-    kept = null;
-  }
-  const [how] = performance.getEntriesByType('navigation');
-  const back = how && (how.type === 'reload' || how.type === 'back_forward');
-  const documentOf = (url) => url.split('#')[0];
-  if (!back || !kept || !kept.to || documentOf(kept.from) !== documentOf(location.href)) return location.hash;
-  // The page starts from it even where the browser ignores this write.
-  history.replaceState(null, '', kept.to);
-  const at = kept.to.indexOf('#');
-  return at < 0 ? '' : kept.to.slice(at);
-}
-
-// An address the browser brings wins over one still waiting to be written.
-function dropPendingAddress() {
-  clearTimeout(address.timer);
-  address.timer = null;
-  address.pending = null;
-  delete document.body.dataset.addressPending;
-}
-
-// The browser's own encoder where the bytes are UTF-8: a long text is
-// encoded in a few milliseconds instead of a tenth of a second.
-function addressOf(bytes, table = state.table) {
-  const grammar = '#' + grammarPart(state.edited) + quiz.part() + (table === 'slr1' ? '' : 'table=' + table + '&');
-  try {
-    return grammar + 'text=' + encodeURIComponent(strictDecoder.decode(bytes));
-  } catch (e) {
-    return grammar + 'text=' + percentEncoded(bytes);
-  }
-}
+// ---- The text -----------------------------------------------------------
 
 // moment: where to open the trace once it comes, when the address named one.
 function setText(bytes, fromField, moment = null) {
@@ -890,6 +476,7 @@ function render() {
 
 function setUp() {
   const hash = takeKeptAddress();
+  labView.setUp({ render, askTrace, closeFork, settle, addressOf });
   $('trace-limit').textContent = traceLimit;
   $('count-hint').title = wording.countHint;
   $('count-hint-text').textContent = wording.countHint;
@@ -917,7 +504,7 @@ function setUp() {
   $('shift-table').value = state.table;
   $('shift-table').addEventListener('change', (e) => {
     e.target.blur();
-    useTable(e.target.value);
+    labView.useTable(e.target.value);
     if (state.bits && state.bytes.length <= argumentLimit && !state.awaitingGrammar) askTrace(state.bytes);
   });
   for (const prefix of ['', 'll1-']) {
@@ -959,7 +546,7 @@ function setUp() {
   worker.post({ vocabulary: true });
   const grammar = grammarFromHash(hash);
   if (grammar !== null) openGrammar(grammar, hash);
-  grammarEditor.setUp(grammarEdited, gotAnalysis);
+  grammarEditor.setUp(grammarEdited, labView.gotAnalysis);
   transforms.setUp();
   whyPanel.setUp();
   quiz.setUp(hash);
@@ -1042,7 +629,7 @@ function addressChanged() {
   const bytes = bytesFromHash(location.hash) || state.bytes;
   const table = tableFromHash(location.hash);
   const newTable = table !== state.table;
-  if (newTable) useTable(table);
+  if (newTable) labView.useTable(table);
   if ((grammar === builtin ? null : grammar) !== state.edited) {
     openGrammar(grammar === null ? builtin : grammar);
     grammarEdited($('grammar-editor').value, performance.now());

@@ -14,6 +14,7 @@ set(pageScripts
   pictures.js
   treeview.js
   standing.js
+  techniques.js
   workerslot.js
   forkbox.js
   codepanel.js
@@ -26,10 +27,13 @@ set(pageScripts
   textpanel.js
   grammarpanel.js
   labpanels.js
+  labview.js
   whypanel.js
   quiz.js
   grammareditor.js
   transforms.js
+  pagestate.js
+  address.js
   page.js)
 set(workerScripts modulecall.js worker.js labworker.js)
 set(pageFiles page.html page.css ${workerScripts} ${pageScripts})

@@ -4,6 +4,7 @@
 // byte marked too. A long text is shown around what matters.
 
 import * as standing from './standing.js';
+import { techniques } from './techniques.js';
 import * as traceModel from './model.js';
 import * as wording from './wording.js';
 
@@ -34,10 +35,7 @@ function showVerdict(text, windowed = true) {
 function renderPrinted(run, ctx) {
   if (run && run.runs) return renderDerived(run, ctx);
   const sum = run && run.summary;
-  document.getElementById('tablecheck-output').textContent = sum ? sum.tablecheck.output : '';
-  document.getElementById('callcheck-output').textContent = sum && sum.callcheck ? sum.callcheck.output : '';
-  document.getElementById('shiftcheck-output').textContent = sum && sum.shiftcheck ? sum.shiftcheck.output : '';
-  document.getElementById('ll1-output').textContent = run && run.ends.ll1Parse ? run.ends.ll1Parse.output : '';
+  for (const t of techniques) document.getElementById(t.output).textContent = (run && t.printed(run)) || '';
   showVerdict(sum ? wording.verdictText(sum, run.verdict) : ctx.unchecked || 'The text could not be checked here.');
   document.getElementById('verdict').dataset.stopByte = sum && sum.stop ? sum.stop.byte : '';
   const failure = ctx.failures.length ? ctx.failures[ctx.failures.length - 1].error : '';
@@ -50,10 +48,7 @@ function renderDerived(run, ctx) {
   const printed = (outcome) => (outcome.output !== undefined ? outcome.output
     : outcome.loops ? 'stops: it would reduce for ever' : outcome.stops !== undefined ? 'stops: ' + outcome.stops
       : 'cannot run');
-  document.getElementById('tablecheck-output').textContent = printed(run.runs.walk);
-  document.getElementById('callcheck-output').textContent = printed(run.runs.descent);
-  document.getElementById('shiftcheck-output').textContent = printed(run.runs.shift);
-  document.getElementById('ll1-output').textContent = printed(run.runs.ll1);
+  for (const t of techniques) document.getElementById(t.output).textContent = printed(run.runs[t.run]);
   showVerdict(wording.derivedVerdictText(run, ctx.names), false);
   const stop = traceModel.stopByte(run);
   document.getElementById('verdict').dataset.stopByte = stop >= 0 ? stop : '';
