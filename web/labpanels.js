@@ -39,11 +39,12 @@ let marked = [];
 // for seconds, and the rows of one too large for the module to send whole
 // are asked of it then. asked(kind, from, count, then) asks for rows the
 // model lacks, then(held) once they come or cannot; built() is told when a
-// chunk is built, to mark it as the step on show needs.
+// chunk that was asked for is built, to mark it as the step on show needs;
+// rowsBuilt(body, kind) of every chunk built, for an exercise to blank.
 const chunkRows = 64;
 let chunks = {};
 let watcher = null;
-let hooks = { asked: (kind, from, count, then) => then(false), built: () => {} };
+let hooks = { asked: (kind, from, count, then) => then(false), built: () => {}, rowsBuilt: () => {} };
 
 function setsTable(model) {
   const table = $('sets');
@@ -183,6 +184,7 @@ function buildChunk(model, names, kind, chunk) {
   if (watcher) watcher.unobserve(chunk.body);
   chunk.body.textContent = '';
   lrRows(model, names, kind, chunk);
+  hooks.rowsBuilt(chunk.body, kind);
   return true;
 }
 

@@ -298,6 +298,9 @@ function rowHooks(model, analysis) {
       return then(true);
     }),
     built: () => hooks.render(),
+    rowsBuilt: (body, kind) => {
+      if (kind === 'slr1') quiz.blankRows(body);
+    },
   };
 }
 

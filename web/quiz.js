@@ -54,6 +54,15 @@ function apply(lab) {
   }
 }
 
+// Rows of the SLR(1) table built after the exercise was set, as they come
+// into view: blanked as the others, unless the answers are on show.
+function blankRows(body) {
+  if (!asked.parts.includes('action') || document.body.dataset.quiz === 'shown') return;
+  for (const td of body.querySelectorAll('td[data-state]')) {
+    if (!td.querySelector('input')) blank(td, { quiz: 'action', state: td.dataset.state, symbol: td.dataset.symbol });
+  }
+}
+
 function inputs() {
   return Array.from(document.querySelectorAll('input[data-quiz]:not([data-quiz="moves"])'));
 }
@@ -138,4 +147,4 @@ function part() {
   return quizModel.quizPart(asked);
 }
 
-export { setUp, apply, part, asksMove, askMove };
+export { setUp, apply, blankRows, part, asksMove, askMove };

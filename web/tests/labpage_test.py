@@ -832,6 +832,22 @@ def an_exercise_is_checked_and_each_fact_says_why(p, args):
           'why: the member says why, its chain lit: %r %s' % (p.text_of('why'), lit))
 
 
+def a_table_exercise_blanks_the_rows_that_come_later(p):
+    """quiz=action on a table of more states than are built at once: the
+    rows built as they come into view are blanked too, no answer on show."""
+    text = 'S -> ' + ' | '.join('"a%d" "b"' % i for i in range(40))
+    p.driver.get('about:blank')
+    p.driver.get(grammar_address(p, text, b'a0 b', '&quiz=action'))
+    check(wait_analyses(p, 0), 'quiz action: analysed')
+    p.js('document.querySelector("#slr-table tbody:last-of-type").scrollIntoView()')
+    check(wait_for(lambda: p.js('return document.querySelector("#slr-table tr.rows-pending") === null')),
+          'quiz action: every row built as it comes into view')
+    shown = p.js('return Array.from(document.querySelectorAll("#slr-table td[data-state]"))'
+                 '.filter(td => !td.querySelector("input")).map(td => td.dataset.state + " " + td.dataset.symbol)')
+    states = p.js('return document.querySelectorAll("#slr-table tbody tr").length')
+    check(states == 82 and not shown, 'quiz action: all %d rows blank, none on show: %s' % (states, shown[:4]))
+
+
 def each_move_is_asked_before_it_is_shown(p, args):
     """quiz=moves: a step forward asks the move first; a right answer and a
     wrong one are marked, the wrong one told the move and why, and each
@@ -1054,6 +1070,7 @@ def main():
         edits_are_never_lost(p, args)
         a_learners_verdict_reads_as_the_command_line(p, args)
         an_exercise_is_checked_and_each_fact_says_why(p, args)
+        a_table_exercise_blanks_the_rows_that_come_later(p)
         each_move_is_asked_before_it_is_shown(p, args)
         reanalysis_time(p, args)
         errors = [entry for entry in driver.get_log('browser') if entry['level'] == 'SEVERE']
