@@ -148,10 +148,6 @@ function lrTable(model, names, kind, id) {
   for (let from = 0; from < lr.states.length; from += chunkRows) {
     const chunk = { body: table.createTBody(), from, to: Math.min(from + chunkRows, lr.states.length), built: false };
     chunks[kind].push(chunk);
-    if (from === 0) {
-      buildChunk(model, names, kind, chunk);
-      continue;
-    }
     const holder = chunk.body.insertRow();
     holder.className = 'rows-pending';
     const td = holder.appendChild(element('td', 'states ' + from + '–' + (chunk.to - 1)));
@@ -159,7 +155,9 @@ function lrTable(model, names, kind, id) {
     td.style.height = (chunk.to - from) * 1.6 + 'em';
     chunk.body.dataset.kind = kind;
     chunk.body.dataset.from = from;
-    watcher.observe(chunk.body);
+    // The first rows at once; the others as they come into view.
+    if (from === 0) buildChunk(model, names, kind, chunk);
+    else watcher.observe(chunk.body);
   }
 }
 
@@ -174,7 +172,7 @@ function buildChunk(model, names, kind, chunk) {
       hooks.asked(kind, chunk.from, chunk.to - chunk.from, (held) => {
         chunk.asking = false;
         if (held && buildChunk(model, names, kind, chunk)) hooks.built();
-        else if (!held) chunk.body.querySelector('td').textContent = 'states ' + chunk.from + '–' + (chunk.to - 1) +
+        else if (!held) chunk.body.rows[0].cells[0].textContent = 'states ' + chunk.from + '–' + (chunk.to - 1) +
           ': not loaded, since the grammar changed';
       });
     }
