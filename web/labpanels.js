@@ -337,6 +337,9 @@ function conflictsList(model, addressOf) {
   const list = $('conflicts');
   list.textContent = '';
   for (const c of model.conflicts) list.appendChild(conflictItem(c, addressOf));
+  // Room for numbers of more than three digits, which the markers would cut.
+  const digits = String(model.conflicts.length).length;
+  list.style.paddingLeft = digits > 3 ? digits * 0.6 + 0.8 + 'em' : '';
   // A grammar of more conflicts than the page holds has those the lab
   // explains listed; the text form lists them all.
   for (const v of model.verdicts) {
