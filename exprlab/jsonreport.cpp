@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <numeric>
 #include <span>
 #include <string_view>
 
@@ -152,29 +153,27 @@ void statesJson(jsonLine& j, const grammar::analysis& a, stateRange rows = {}) {
     j.close();
 }
 
-// A table's filled cells of the states given (all of them unless told):
-// ACTION, then GOTO.
-void cellsJson(
-    jsonLine& j, const grammar::analysis& a, const grammar::parseTable& table,
-    const std::function<void(const std::function<void(std::size_t)>&)>& eachState = nullptr) {
-    const auto states = [&](const std::function<void(std::size_t)>& visit) {
-        if (eachState)
-            eachState(visit);
-        else
-            for (std::size_t k = 0; k < table.states; ++k)
-                visit(k);
-    };
+// The states of a range, in order.
+std::vector<std::size_t> statesIn(stateRange rows, std::size_t states) {
+    rows = rows.within(states);
+    std::vector<std::size_t> out(rows.to - rows.from);
+    std::iota(out.begin(), out.end(), rows.from);
+    return out;
+}
+
+// A table's filled cells of the states given: ACTION, then GOTO.
+void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::parseTable& table,
+               const std::vector<std::size_t>& states) {
     j.key("action").array();
-    states([&](std::size_t k) {
+    for (const std::size_t k : states)
         for (symbol t = 0; t < a.rules.terminalCount(); ++t)
             if (!table.at(k, t).empty()) {
                 j.object().member("state", k).member("terminal", a.rules.shortNameOf(t));
                 actionsJson(j, table.at(k, t));
                 j.close();
             }
-    });
     j.close().key("goto").array();
-    states([&](std::size_t k) {
+    for (const std::size_t k : states)
         for (const symbol n : nonterminals(a.rules))
             if (const std::int32_t to = table.go(k, a.rules.nonterminalIndex(n)); to >= 0)
                 j.object()
@@ -182,18 +181,13 @@ void cellsJson(
                     .member("nonterminal", a.rules.nameOf(n))
                     .member("to", to)
                     .close();
-    });
     j.close();
 }
 
-// The cells of the states [from, to) of a table.
+// The cells of the states [from, to) of a table, all of them unless told.
 void cellsJson(jsonLine& j, const grammar::analysis& a, const grammar::parseTable& table,
-               stateRange rows) {
-    rows = rows.within(table.states);
-    cellsJson(j, a, table, [&](const std::function<void(std::size_t)>& visit) {
-        for (std::size_t k = rows.from; k < rows.to; ++k)
-            visit(k);
-    });
+               stateRange rows = {}) {
+    cellsJson(j, a, table, statesIn(rows, table.states));
 }
 
 // Item sets with their lookaheads: each state's items, its kernel first,
@@ -424,18 +418,16 @@ void tableRowsJson(const grammar::analysis& a, grammar::lrClass table, std::size
         break;
     }
     // The SLR(1) cells of the same items, which a row is told apart from.
-    if (table != grammar::lrClass::slr1 && grammar::tableFor(a, table) != nullptr) {
-        const stateRange within = rows.within(grammar::tableFor(a, table)->states);
-        std::vector<std::size_t> cores;
-        for (std::size_t k = within.from; k < within.to; ++k)
-            cores.push_back(table == grammar::lrClass::lr1 ? a.lr1.states[k].core : k);
+    const grammar::parseTable* own = grammar::tableFor(a, table);
+    if (table != grammar::lrClass::slr1 && own != nullptr) {
+        std::vector<std::size_t> cores = statesIn(rows, own->states);
+        if (table == grammar::lrClass::lr1)
+            for (std::size_t& k : cores)
+                k = a.lr1.states[k].core;
         std::sort(cores.begin(), cores.end());
         cores.erase(std::unique(cores.begin(), cores.end()), cores.end());
         j.key("slr1").object();
-        cellsJson(j, a, a.slr.cells, [&](const std::function<void(std::size_t)>& visit) {
-            for (const std::size_t k : cores)
-                visit(k);
-        });
+        cellsJson(j, a, a.slr.cells, cores);
         j.close();
     }
     (void)j.done();
