@@ -422,8 +422,8 @@ void tableRowsJson(const grammar::analysis& a, grammar::lrClass table, std::size
     if (table != grammar::lrClass::slr1 && own != nullptr) {
         std::vector<std::size_t> cores = statesIn(rows, own->states);
         if (table == grammar::lrClass::lr1)
-            for (std::size_t& k : cores)
-                k = a.lr1.states[k].core;
+            std::transform(cores.begin(), cores.end(), cores.begin(),
+                           [&](std::size_t k) { return a.lr1.states[k].core; });
         std::sort(cores.begin(), cores.end());
         cores.erase(std::unique(cores.begin(), cores.end()), cores.end());
         j.key("slr1").object();
