@@ -108,6 +108,33 @@ inline constexpr std::uint64_t maxTracedSteps = std::uint64_t{1} << 16U;
 // the copies the trace keeps, well within the memory above.
 inline constexpr std::size_t maxRunDepth = std::size_t{1} << 22U;
 
+// --- General parsing: Earley's chart, its trees, CYK -----------------------
+
+// The most items and links an Earley chart holds: a set can hold every
+// item of the grammar for every place before it, so that a chart of the
+// longest text over the largest grammar could take billions; a textbook
+// grammar takes some ten a lexeme. 24 bytes an item, 12 a link.
+inline constexpr std::size_t maxEarleyWork = std::size_t{1} << 22U;
+// The trees of a text are counted exactly up to this many; beyond, the
+// count says "more than 10^15".
+inline constexpr std::uint64_t mostCountedTrees = 1'000'000'000'000'000;
+// The trees shown by default, and the most that may be asked for.
+inline constexpr std::size_t shownTrees = 4;
+inline constexpr std::size_t mostShownTrees = 256;
+// The search for the trees in their order: the steps it takes, each a
+// production tried or a place worked out; far beyond what the first trees
+// of a textbook grammar's texts take.
+inline constexpr std::size_t treeSearchWork = std::size_t{1} << 23U;
+// The derivations of a tree are written where their forms hold at most so
+// many symbols in all: a tree of n nodes makes some n forms of up to n
+// symbols.
+inline constexpr std::size_t mostDerivationSymbols = std::size_t{1} << 18U;
+// The CYK table is filled for texts of at most so many lexemes (a table of
+// n (n + 1) / 2 cells, each split tried: n cubed over six), and tries at
+// most so many pairs of nonterminals in all.
+inline constexpr std::size_t maxCykLexemes = 300;
+inline constexpr std::size_t cykWork = std::size_t{1} << 27U;
+
 // --- The page ----------------------------------------------------------------
 
 // The most states of an automaton the page lays out: Graphviz takes

@@ -309,4 +309,21 @@ std::string finalCodeName(std::int32_t code) {
     }
 }
 
+lexedText lexed(const lexicon& l, const std::string& text) {
+    lexedText out;
+    lexer::overText(text.c_str(), &l.graph, [&](lexer::lexAnalyzer& a) {
+        for (;;) {
+            const lexer::lexem x = a.getLexem();
+            const std::int32_t t = l.terminalOf(x);
+            if (t <= 0) {
+                out.rejected = t < 0;
+                return 0;
+            }
+            out.terminals.push_back(t);
+            out.words.emplace_back(std::string_view(x.lexText));
+        }
+    });
+    return out;
+}
+
 }  // namespace grammar

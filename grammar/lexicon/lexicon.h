@@ -51,6 +51,16 @@ class lexicon {
     symbol number = noSymbol;
 };
 
+// A text as a grammar's lexer reads it: its terminals, the end left out,
+// and the bytes each lexeme was read from; where a byte begins no
+// terminal, those before it, rejected saying so.
+struct lexedText {
+    std::vector<symbol> terminals;
+    std::vector<std::string> words;
+    bool rejected = false;
+};
+lexedText lexed(const lexicon& l, const std::string& text);
+
 // What a final code of a derived lexer stands for: "number", "identifier",
 // "parenthesis", "operator", "blanks", "keyword".
 std::string finalCodeName(std::int32_t code);

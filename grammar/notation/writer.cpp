@@ -58,8 +58,11 @@ std::string actionText(const action& a) {
 }
 
 std::string itemText(const grammar& g, const itemIndex& at, item i) {
-    const production& p = g.productions[at.productionOf(i)];
-    const auto dot = static_cast<std::size_t>(at.dotOf(i));
+    return dottedText(g, at.productionOf(i), static_cast<std::size_t>(at.dotOf(i)));
+}
+
+std::string dottedText(const grammar& g, std::size_t production, std::size_t dot) {
+    const ::grammar::production& p = g.productions[production];
     std::string text(g.nameOf(p.lhs));
     text.reserve(text.size() + 3 + 2 + 8 * p.rhs.size());
     text += " ->";

@@ -22,6 +22,8 @@ std::string notationText(const grammar& g, std::size_t p);
 // "R -> ( . S )", the terminals by their short names, as the pictures
 // name them.
 std::string itemText(const grammar& g, const itemIndex& at, item i);
+// The same of a production with its dot at a place.
+std::string dottedText(const grammar& g, std::size_t production, std::size_t dot);
 
 // An item with the terminals that may follow it, as the LALR(1) and LR(1)
 // item sets show it: "S -> if E then S .  { end else }".
