@@ -17,29 +17,6 @@ std::size_t at(std::int32_t i) {
     return static_cast<std::size_t>(i);
 }
 
-// A node a line, each child two blanks further in; a terminal with the
-// spelling the sentence gives it where that is not its name.
-void outline(const grammar::grammar& g, const grammar::parseTree& t,
-             const std::vector<std::string>& words, std::vector<std::string>& out) {
-    std::size_t read = 0;
-    std::vector<std::pair<std::int32_t, std::size_t>> todo{{0, 0}};
-    while (!todo.empty() && !t.nodes.empty()) {
-        const auto [k, depth] = todo.back();
-        todo.pop_back();
-        const grammar::parseTree::node& n = t.nodes[at(k)];
-        std::string line = std::string(indent) + "  " + std::string(2 * depth, ' ') +
-                           std::string(g.shortNameOf(n.name));
-        if (g.isTerminal(n.name) && read < words.size()) {
-            if (words[read] != g.shortNameOf(n.name))
-                line += " " + words[read];
-            ++read;
-        }
-        out.push_back(line);
-        for (auto child = n.children.rbegin(); child != n.children.rend(); ++child)
-            todo.emplace_back(*child, depth + 1);
-    }
-}
-
 // A way without a sentence: proven to need none, never met, or left
 // undecided.
 const char* unfound(grammar::wayEnd end) {
@@ -78,6 +55,32 @@ std::string meeting(const grammar::grammar& g, const grammar::sentence& s) {
     return "at lexeme " + std::to_string(s.at + 1) + ", " + grammar::termText(g, s.text[s.at]);
 }
 
+}  // namespace
+
+// A node a line, each child two blanks further in; a terminal with the
+// spelling the sentence gives it where that is not its name.
+void treeLines(const grammar::grammar& g, const grammar::parseTree& t,
+               const std::vector<std::string>& words, std::vector<std::string>& out,
+               std::string_view margin) {
+    std::size_t read = 0;
+    std::vector<std::pair<std::int32_t, std::size_t>> todo{{0, 0}};
+    while (!todo.empty() && !t.nodes.empty()) {
+        const auto [k, depth] = todo.back();
+        todo.pop_back();
+        const grammar::parseTree::node& n = t.nodes[at(k)];
+        std::string line =
+            std::string(margin) + std::string(2 * depth, ' ') + std::string(g.shortNameOf(n.name));
+        if (g.isTerminal(n.name) && read < words.size()) {
+            if (words[read] != g.shortNameOf(n.name))
+                line += " " + words[read];
+            ++read;
+        }
+        out.push_back(line);
+        for (auto child = n.children.rbegin(); child != n.children.rend(); ++child)
+            todo.emplace_back(*child, depth + 1);
+    }
+}
+
 // Without recursion: a tree nests as deep as its sentence is long.
 void treeJson(exprtrace::jsonLine& j, const grammar::grammar& g, const grammar::parseTree& t) {
     std::vector<std::pair<std::int32_t, std::size_t>> open;  // a node, its next child
@@ -103,8 +106,6 @@ void treeJson(exprtrace::jsonLine& j, const grammar::grammar& g, const grammar::
     }
 }
 
-}  // namespace
-
 std::vector<std::string> counterexampleLines(const grammar::grammar& g,
                                              const grammar::counterexample& c,
                                              const std::vector<std::string>& ways) {
@@ -126,7 +127,7 @@ std::vector<std::string> counterexampleLines(const grammar::grammar& g,
             std::string(indent) + ways[i] +
             (shared ? " parses it so" : " needs \"" + grammar::exampleText(g, s->text) + "\"") +
             ", meeting the conflict " + meeting(g, *s) + ":");
-        outline(g, s->tree, grammar::exampleWords(g, s->text), out);
+        treeLines(g, s->tree, grammar::exampleWords(g, s->text), out, std::string(indent) + "  ");
     }
     if (!c.ambiguous)
         out.push_back(std::string(indent) + "why: " + counterWhyText(g, c, ways));

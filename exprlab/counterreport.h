@@ -11,9 +11,18 @@
 #include "grammar/explain/counterexample.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace exprlab {
+
+// A tree as an indented outline, a node a line after margin, each child
+// two blanks further in, a terminal with the spelling words give it where
+// that is not its name; and as nested arrays.
+void treeLines(const grammar::grammar& g, const grammar::parseTree& t,
+               const std::vector<std::string>& words, std::vector<std::string>& out,
+               std::string_view margin);
+void treeJson(exprtrace::jsonLine& j, const grammar::grammar& g, const grammar::parseTree& t);
 
 // ways: what the cell's ways are called, "shift 11", "production 2".
 std::vector<std::string> counterexampleLines(const grammar::grammar& g,

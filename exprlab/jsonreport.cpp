@@ -2,6 +2,7 @@
 #include "exprlab/report.h"
 
 #include "exprlab/counterreport.h"
+#include "exprlab/generalreport.h"
 #include "exprlab/loops.h"
 #include "exprlab/meets.h"
 #include "exprlab/reportwords.h"
@@ -484,6 +485,7 @@ std::string runsJson(const grammar::analysis& a, const labRuns& runs) {
         j.close();
     }
     j.member("table", grammar::keyOf(runs.table));
+    generalJson(j, a, runs.general);
     return j.done();
 }
 

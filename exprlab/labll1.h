@@ -21,11 +21,16 @@
 #include "lexer/lexanalyzer.h"
 #include "lexer/terminal.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace exprlab {
+
+// A cell of the LL(1) table: a nonterminal, a terminal.
+using ll1Cell = std::pair<grammar::symbol, grammar::symbol>;
 
 template <grammar::ll1Watcher watcher> class ll1Parser {
   public:
@@ -49,6 +54,8 @@ template <grammar::ll1Watcher watcher> class ll1Parser {
     template <class readT> int run(readT read);
     std::int32_t steps() const { return stepCnt; }
     runStop stopped() const { return guard.why(); }
+    // The cells in conflict it expanded by, each once, in the order it met them.
+    const std::vector<ll1Cell>& resolved() const { return used; }
     // Where it failed: the terminals it would have matched after the
     // lexeme it read last, each tried from the stack as it stood then.
     grammar::termSet expectedAfterRead() const;
@@ -66,6 +73,7 @@ template <grammar::ll1Watcher watcher> class ll1Parser {
 
     std::optional<forcedChoice> forced;
     std::int32_t meetings = 0;  // cells in conflict expanded by so far
+    std::vector<ll1Cell> used;
 
     // The way-th production of the nonterminal's cell on the terminal, -1
     // none; and how many the cell holds.
@@ -128,6 +136,8 @@ int ll1Parser<watcher>::run(readT read) {
         s.number = ++stepCnt;
         s.production = production;
         s.resolved = held > 1;
+        if (s.resolved && std::find(used.begin(), used.end(), ll1Cell{top, term}) == used.end())
+            used.emplace_back(top, term);
         watch.stepped(s);
         lastRead.popping(stack);
         stack.pop_back();

@@ -5,6 +5,7 @@
 // descent, the walk and the shift-reduce parse, written as exprtrace writes
 // the programs'.
 #include "exprlab/derive.h"
+#include "exprlab/generalreport.h"
 #include "exprlab/report.h"
 #include "exprlab/runs.h"
 #include "exprlab/transform.h"
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,23 +43,28 @@ constexpr int usageStatus = 2;
 const char* const usageText =
     "usage: exprlab [--grammar FILE|-] [--json] [--tables] [--why] [--lexemes] [--walk] "
     "[--descent]\n"
-    "               [--ll1] [--shift] [--table slr1|lalr1|lr1]\n"
-    "               [--dot walk|shift|lalr1|lr1|lexer] [--] [TEXT]\n"
-    "       exprlab [--grammar FILE|-] [--json] --transform left-recursion|left-factor|useless\n"
+    "               [--ll1] [--shift] [--earley] [--cyk] [--trees N] [--tree K]\n"
+    "               [--table slr1|lalr1|lr1] [--dot walk|shift|lalr1|lr1|lexer] [--] [TEXT]\n"
+    "       exprlab [--grammar FILE|-] [--json]\n"
+    "               --transform left-recursion|left-factor|useless|cnf\n"
     "       exprlab -h | --help | --version\n"
     "Reads a grammar (the built-in one without --grammar; - reads standard input)\n"
     "and shows its sets, its LL(1) table, its LR(0) item sets, its SLR(1), LALR(1)\n"
     "and LR(1) tables and each parser class's verdict, with an example text and\n"
     "whole sentences with their trees for every conflict; with TEXT, also the four\n"
-    "techniques derived from the grammar at work on it.\n"
-    "--tables, --lexemes, --walk, --descent, --ll1 and --shift choose what is shown\n"
+    "techniques derived from the grammar at work on it, and the general parsers:\n"
+    "Earley's chart with the text's trees and derivations, and CYK's table.\n"
+    "--tables, --lexemes, --walk, --descent, --ll1, --shift, --earley and --cyk\n"
+    "choose what is shown\n"
     "(--calls and --shifts are other names of --descent and --shift); --json writes\n"
     "JSON Lines; --why adds why each member of the sets and each entry of the LL(1)\n"
     "and SLR(1) tables is there; --table chooses the table the shift-reduce parse\n"
     "runs on (SLR(1) unless told); --dot writes the derived syntax graph, the LR(0),\n"
     "LALR(1) or LR(1) automaton or the lexer derived from the grammar's terminals\n"
-    "for Graphviz; --transform writes the grammar with its left recursion removed,\n"
-    "left-factored, or without its useless symbols, in the same notation.\n"
+    "for Graphviz; --trees shows up to N of the text's trees (4 unless told),\n"
+    "--tree the derivations of the Kth (the first unless told); --transform writes\n"
+    "the grammar with its left recursion removed, left-factored, without its useless\n"
+    "symbols, or in Chomsky normal form, in the same notation.\n"
     "A TEXT that begins with - follows --.\n";
 
 const char* const versionText = "exprlab " EXPRCHECK_VERSION "\n";
@@ -73,9 +80,25 @@ struct commandLine {
     std::string dot;
     grammar::lrClass table = grammar::lrClass::slr1;
     std::optional<exprlab::transformation> transform;
+    bool earley = false;  // the general parsers' sections, in the text form
+    bool cyk = false;
+    exprlab::generalOptions general;
     std::string error;
     const char* answer = nullptr;  // what --help or --version prints instead
 };
+
+// A count of 1 to the most trees shown; 0 where it is none.
+std::size_t countOf(const char* value) {
+    const std::string_view v = value != nullptr ? value : "";
+    if (v.empty() || v.size() > 3 ||
+        !std::all_of(v.begin(), v.end(), [](char d) { return d >= '0' && d <= '9'; }))
+        return 0;
+    const std::size_t n =
+        std::accumulate(v.begin(), v.end(), std::size_t{0}, [](std::size_t sum, char d) {
+            return sum * 10 + static_cast<std::size_t>(d - '0');
+        });
+    return n <= grammar::mostShownTrees ? n : 0;
+}
 
 // An option that takes the next argument: --grammar FILE, --dot walk|shift|lexer,
 // --table slr1|lalr1|lr1.
@@ -85,7 +108,13 @@ bool valueOption(std::string_view arg, const char* value, commandLine& c) {
     } else if (arg == "--transform") {
         c.transform = exprlab::transformationNamed(value != nullptr ? value : "");
         if (!c.transform)
-            c.error = "--transform takes left-recursion, left-factor or useless";
+            c.error = "--transform takes " + exprlab::transformationKeys();
+    } else if (arg == "--trees" || arg == "--tree") {
+        std::size_t& n = arg == "--trees" ? c.general.trees : c.general.tree;
+        n = countOf(value);
+        if (n == 0)
+            c.error = std::string(arg) + " takes a number from 1 to " +
+                      std::to_string(grammar::mostShownTrees);
     } else if (arg == "--dot") {
         c.dot = value != nullptr ? value : "";
         if (c.dot != "walk" && c.dot != "shift" && c.dot != "lalr1" && c.dot != "lr1" &&
@@ -119,6 +148,10 @@ bool option(std::string_view arg, commandLine& c) {
         c.tables = c.why = true;
     else if (arg == "--json")
         c.shown.json = true;
+    else if (arg == "--earley")
+        c.earley = true;
+    else if (arg == "--cyk")
+        c.cyk = true;
     else if (arg == "--help" || arg == "-h")
         c.answer = usageText;
     else if (arg == "--version")
@@ -146,15 +179,19 @@ commandLine parse(int argc, char** argv) {
         else
             c.text = argv[i];
     }
+    const bool general = c.earley || c.cyk;
     if (c.error.empty() && c.transform &&
-        (c.text != nullptr || c.tables || c.shown.shown.any() || !c.dot.empty()))
+        (c.text != nullptr || c.tables || c.shown.shown.any() || general || !c.dot.empty()))
         c.error = "--transform writes a grammar alone: no TEXT, --tables, --dot or technique";
     // A technique or the lexemes chosen show a text's run: without one,
     // there is nothing to show.
-    if (c.error.empty() && c.answer == nullptr && c.shown.shown.any() && c.text == nullptr)
-        c.error = "--lexemes, --walk, --descent, --ll1 and --shift show a TEXT at work: give one";
+    if (c.error.empty() && c.answer == nullptr && (c.shown.shown.any() || general) &&
+        c.text == nullptr)
+        c.error = "--lexemes, --walk, --descent, --ll1, --shift, --earley and --cyk show a TEXT "
+                  "at work: give one";
     // Nothing chosen: the tables, and with a text every technique at work.
-    if (!c.tables && c.shown.shown.none()) {
+    if (!c.tables && c.shown.shown.none() && !general) {
+        c.earley = c.cyk = true;
         c.tables = true;
         c.shown = exprtrace::options::of(
             {section::lexemes, section::walk, section::descent, section::ll1, section::shift},
@@ -289,12 +326,18 @@ int run(const commandLine& c) {
                 exprlab::whyText(a, *why, [&](const std::string& line) { out.line(line); });
         }
     }
-    if (c.text != nullptr && c.shown.shown.any()) {
+    if (c.text != nullptr && (c.shown.shown.any() || c.earley || c.cyk)) {
         const exprtrace::vocabulary words = exprlab::labVocabulary(a, c.table);
-        const exprlab::labRuns runs = exprlab::runText(a, words, c.text, c.shown, out, c.table);
+        const exprlab::labRuns runs =
+            exprlab::runText(a, words, c.text, c.shown, out, c.table, std::nullopt,
+                             grammar::maxRunSteps, std::nullopt, c.general);
         if (c.shown.json)
             out.line(exprlab::runsJson(a, runs));
         else {
+            if (c.earley)
+                writeLines(out, exprlab::earleyText(a, runs.general));
+            if (c.cyk)
+                writeLines(out, exprlab::cykText(a, runs.general));
             writeLines(out, exprlab::runsText(a, runs));
             writeLines(out, exprlab::verdictText(words, c.text, runs));
         }

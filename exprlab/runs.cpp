@@ -139,6 +139,7 @@ outcome ll1Run(const runContext& c) {
             steps = parser.steps();
             stopped = parser.stopped();
             expected = r == 1 ? parser.expectedAfterRead() : 0;
+            c.ll1Resolved = parser.resolved();
             return r;
         }).first;
     outcome o = stopped != runStop::none
@@ -200,7 +201,7 @@ outcome shiftRun(const runContext& c) {
 labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, const exprtrace::options& shown, exprtrace::output& out,
                 grammar::lrClass table, std::optional<forcedChoice> forced, std::uint64_t mostSteps,
-                std::optional<forcedChoice> forcedLl1) {
+                std::optional<forcedChoice> forcedLl1, const generalOptions& general) {
     const std::uint64_t fuel = std::min(grammar::runStepsFor(text.size()), mostSteps);
     exprtrace::writer forms(text, words, shown.json, out);
     exprtrace::recorder rec(text, words, shown, forms);
@@ -220,14 +221,15 @@ labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
             o.stop->what.expected = *o.expected;
         return o;
     };
-    const runContext c{a,    words, text,   rec,       forms,        shown,
-                       fuel, table, forced, forcedLl1, runs.resolved};
+    const runContext c{a,    words, text,   rec,       forms,         shown,
+                       fuel, table, forced, forcedLl1, runs.resolved, runs.ll1Resolved};
     for (const techniqueRow& t : techniques)
         runs.*t.result = watched(t.run(c));
     // The descent chooses as the LL(1) parse does and fails where it fails.
     if (runs.descent.stop && runs.ll1.stop &&
         runs.descent.stop->at.index == runs.ll1.stop->at.index)
         runs.descent.stop->what.expected = runs.ll1.stop->what.expected;
+    runs.general = generalRun(a, text, general);
     return runs;
 }
 

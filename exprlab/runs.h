@@ -8,6 +8,8 @@
 // lab's ended it (runguard.h).
 #pragma once
 
+#include "exprlab/general.h"
+#include "exprlab/labll1.h"
 #include "exprlab/labshift.h"
 
 #include "exprtrace/events.h"
@@ -45,6 +47,9 @@ struct labRuns {
     outcome shift;
     std::vector<cell> resolved;  // the conflicts the shift-reduce parse resolved
     grammar::lrClass table = grammar::lrClass::slr1;  // the one it ran on
+    std::vector<ll1Cell> ll1Resolved;  // the LL(1) cells in conflict the LL(1) parse met
+    // What the grammar itself makes of the text: the general parsers'.
+    generalRuns general;
 };
 
 // What a run of a technique is given: the grammar's analysis, the text and
@@ -63,6 +68,7 @@ struct runContext {
     std::optional<forcedChoice> forced;     // of the shift-reduce parse
     std::optional<forcedChoice> forcedLl1;  // of the LL(1) parse
     std::vector<cell>& resolved;
+    std::vector<ll1Cell>& ll1Resolved;
 };
 
 outcome walkRun(const runContext& c);
@@ -93,12 +99,14 @@ inline constexpr std::array<techniqueRow, 4> techniques{{
 // have made (it says why not where it could not).
 // forced, where given, takes one conflict the shift-reduce parse meets
 // another way, forcedLl1 one the LL(1) parse meets; each run takes at most
-// mostSteps steps, and no more than a text of its length may take.
+// mostSteps steps, and no more than a text of its length may take. The
+// general parsers run beside them, as general asks.
 labRuns runText(const grammar::analysis& a, const exprtrace::vocabulary& words,
                 const std::string& text, const exprtrace::options& shown, exprtrace::output& out,
                 grammar::lrClass table = grammar::lrClass::slr1,
                 std::optional<forcedChoice> forced = std::nullopt,
                 std::uint64_t mostSteps = grammar::maxRunSteps,
-                std::optional<forcedChoice> forcedLl1 = std::nullopt);
+                std::optional<forcedChoice> forcedLl1 = std::nullopt,
+                const generalOptions& general = {});
 
 }  // namespace exprlab

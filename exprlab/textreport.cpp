@@ -5,6 +5,7 @@
 #include "exprlab/report.h"
 
 #include "exprlab/counterreport.h"
+#include "exprlab/generalreport.h"
 #include "exprlab/loops.h"
 #include "exprlab/reportwords.h"
 
@@ -400,6 +401,8 @@ std::vector<std::string> runsText(const grammar::analysis& a, const labRuns& run
         line(("derived " + std::string(t.name) + table).c_str(), runs.*t.result,
              shifts && !resolved.empty() ? "; conflicts resolved at " + resolved : "");
     }
+    const std::vector<std::string> general = generalRunLines(a, runs.general);
+    out.insert(out.end(), general.begin(), general.end());
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "exprlab/verdict.h"
 
+#include "exprlab/generalreport.h"
+
 #include "exprtrace/lexemes.h"
 #include "exprtrace/output.h"
 #include "exprtrace/verdict.h"
@@ -15,6 +17,7 @@ namespace {
 
 struct account {
     std::vector<std::string> who;
+    std::vector<const outcome*> runs;
     exprtrace::lexemeInfo at;
     grammar::termSet expected = 0;
 };
@@ -46,10 +49,64 @@ void add(std::vector<account>& accounts, const char* who, const outcome& o) {
     const auto same = std::find_if(accounts.begin(), accounts.end(), [&](const account& a) {
         return a.at.index == o.stop->at.index && a.expected == o.stop->what.expected;
     });
-    if (same != accounts.end())
+    if (same != accounts.end()) {
         same->who.emplace_back(who);
+        same->runs.push_back(&o);
+    } else {
+        accounts.push_back({{who}, {&o}, o.stop->at, o.stop->what.expected});
+    }
+}
+
+// The conflicts a run resolved on its way, as the Runs name cells: "state
+// 9 on +", "S on ident".
+std::string resolvedCells(const grammar::grammar& g, const labRuns& runs, const outcome& o) {
+    std::vector<std::string> cells;
+    if (&o == &runs.shift)
+        std::transform(runs.resolved.begin(), runs.resolved.end(), std::back_inserter(cells),
+                       [&](const cell& c) {
+                           return "state " + std::to_string(c.first) + " on " +
+                                  std::string(g.shortNameOf(c.second));
+                       });
     else
-        accounts.push_back({{who}, o.stop->at, o.stop->what.expected});
+        std::transform(runs.ll1Resolved.begin(), runs.ll1Resolved.end(), std::back_inserter(cells),
+                       [&](const ll1Cell& c) {
+                           return std::string(g.nameOf(c.first)) + " on " +
+                                  std::string(g.shortNameOf(c.second));
+                       });
+    return joined(cells);
+}
+
+// A sentence a derived parse rejects: the conflict it resolved took the
+// way the sentence does not go. Those that resolved the same cells are
+// said together.
+std::string sentenceReason(const grammar::grammar& g, const account& a, const labRuns& runs) {
+    const bool one = a.who.size() == 1;
+    std::string out = "a sentence of the grammar, which the derived " + joined(a.who) + " reject" +
+                      (one ? "s" : "");
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    for (std::size_t k = 0; k < a.runs.size(); ++k) {
+        const std::string cells = resolvedCells(g, runs, *a.runs[k]);
+        if (cells.empty())
+            continue;
+        const auto same = std::find_if(groups.begin(), groups.end(),
+                                       [&](const auto& x) { return x.first == cells; });
+        if (same == groups.end())
+            groups.push_back({cells, {"the " + a.who[k]}});
+        else
+            same->second.push_back("the " + a.who[k]);
+    }
+    if (groups.empty())
+        return out + ": " + (one ? "its table lacks" : "their tables lack") +
+               " a way the sentence takes";
+    std::vector<std::string> because;
+    for (const auto& [cells, who] : groups) {
+        const bool all = who.size() == a.who.size();
+        const bool several =
+            cells.find(" and ") != std::string::npos || cells.find(", ") != std::string::npos;
+        because.push_back((all ? (one ? "it" : "they") : joined(who)) + " resolved " +
+                          (several ? "the conflicts at " : "the conflict at ") + cells);
+    }
+    return out + ": " + joined(because) + ", and took a way the sentence does not";
 }
 
 }  // namespace
@@ -84,6 +141,7 @@ std::vector<std::string> verdictText(const exprtrace::vocabulary& words, std::st
     std::vector<account> accounts;
     std::vector<std::string> accepting;
     std::vector<std::string> stopped;
+    const bool sentence = runs.general.earley.chart.sentence;
     for (const techniqueRow& t : techniques) {
         const outcome& o = runs.*t.result;
         add(accounts, t.name, o);
@@ -92,9 +150,7 @@ std::vector<std::string> verdictText(const exprtrace::vocabulary& words, std::st
         if (!o.stops.empty())
             stopped.emplace_back(t.name);
     }
-    if (accounts.empty() && accepting.empty() && stopped.empty())
-        return {};
-    std::vector<std::string> out{"", "Verdict"};
+    std::vector<std::string> out{"", "Verdict", "  " + grammarVerdict(words.rules, runs.general)};
     if (!accepting.empty())
         out.push_back("  well-formed: the derived " + joined(accepting) + " accept" +
                       (accepting.size() == 1 ? "s" : "") + " it");
@@ -105,15 +161,17 @@ std::vector<std::string> verdictText(const exprtrace::vocabulary& words, std::st
                      [](const account& x, const account& y) { return x.at.from < y.at.from; });
     const auto length = static_cast<std::int32_t>(text.size());
     for (const account& a : accounts) {
-        out.push_back("  malformed: the derived " + joined(a.who) + " stop" +
-                      (a.who.size() == 1 ? "s" : "") + " at byte " + exprtrace::number(a.at.from) +
+        out.push_back(std::string(sentence ? "  rejected" : "  malformed") + ": the derived " +
+                      joined(a.who) + " stop" + (a.who.size() == 1 ? "s" : "") + " at byte " +
+                      exprtrace::number(a.at.from) +
                       (a.at.from == length ? ", the end of the text" : ""));
         const std::vector<std::string> shown = exprtrace::caret(text, a.at.from);
         std::transform(shown.begin(), shown.end(), std::back_inserter(out),
                        [](const std::string& l) { return "  " + l; });
         out.push_back("    found:    " + foundName(words, a.at, text));
         out.push_back("    expected: " + expectedList(words, a.expected));
-        out.push_back("    reason:   " + reasonFor(words, a, text));
+        out.push_back("    reason:   " + (sentence ? sentenceReason(words.rules, a, runs)
+                                                   : reasonFor(words, a, text)));
     }
     return out;
 }

@@ -198,8 +198,10 @@ TEST(exprlab, decidesAtTheLexemeWhereTheTextGoesWrong) {
 }
 
 // The text form ends with the verdict, where the programs' trace ends with
-// theirs: one account for the techniques that stop alike, each apart where
-// a conflict resolved differently sends them different ways.
+// theirs: first what the grammar makes of the text, then one account for
+// the techniques that stop alike, each apart where a conflict resolved
+// differently sends them different ways; a sentence a resolved parser
+// rejects is said to be one, with the conflict that turned it away.
 TEST(exprlab, endsWithTheVerdictOfTheDerivedRuns) {
     const std::string file = grammarFile("verdict.grammar", "E -> identifier");
     expectRun(exprlabPath, {"--grammar", file, "--shift", "--", "a b"}, std::string{} + R"(
@@ -214,8 +216,11 @@ Runs
   derived descent: prints "\n1 2 2"
   derived LL(1) parse: prints "\nError.\n2"
   derived shift-reduce parse: prints "\nError.\n1"
+  Earley parse: no sentence of the grammar
+  CYK parse: no sentence of the grammar
 
 Verdict
+  no sentence of the grammar
   malformed: the derived walk, descent, LL(1) parse and shift-reduce parse stop at byte 2
     a b
       ^
@@ -232,8 +237,14 @@ Verdict
     EXPECT_NE(out.find("  well-formed: the derived shift-reduce parse accepts it\n"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("  malformed: the derived walk, descent and LL(1) parse stop at byte 1, "
+    EXPECT_NE(out.find("  a sentence of the grammar (Earley: 1 tree)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  rejected: the derived walk, descent and LL(1) parse stop at byte 1, "
                        "the end of the text\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("    reason:   a sentence of the grammar, which the derived walk, descent "
+                       "and LL(1) parse reject: they resolved the conflict at S on ident, and "
+                       "took a way the sentence does not\n"),
               std::string::npos)
         << out;
 }

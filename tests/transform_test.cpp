@@ -5,6 +5,8 @@
 // replayed, give the result.
 #include "exprlab/transform.h"
 
+#include "exprlab/general.h"
+
 #include "grammar/analysis.h"
 #include "grammar/lexicon/lexicon.h"
 #include "grammar/notation/reader.h"
@@ -94,6 +96,18 @@ const row rows[] = {
      "S -> \"(\" S \")\" | empty", "S -> \"(\" S \")\" | empty\n"},
     {"precedence declarations are kept", transformation::leftFactor,
      "%left \"+\"\nE -> E \"+\" E | identifier", "%left \"+\"\nE -> E \"+\" E | identifier\n"},
+    {"a n b n in Chomsky normal form: a new start keeps the empty text", transformation::cnf,
+     "S -> \"a\" S \"b\" | empty",
+     "S0 -> empty | T_a S_1\nS -> T_a S_1\nT_a -> \"a\"\nT_b -> \"b\"\nS_1 -> S T_b | \"b\"\n"},
+    {"units, terminals apart and long right sides split", transformation::cnf,
+     "E -> E \"+\" T | T\nT -> \"(\" E \")\" | identifier",
+     "E0 -> E E_1 | T_lparen T_1 | identifier\nE -> E E_1 | T_lparen T_1 | identifier\n"
+     "T -> T_lparen T_1 | identifier\nT_plus -> \"+\"\nT_lparen -> \"(\"\nT_rparen -> \")\"\n"
+     "E_1 -> T_plus T\nT_1 -> E T_rparen\n"},
+    {"a unit cycle goes with the units", transformation::cnf, "S -> A\nA -> B | \"x\"\nB -> A",
+     "S -> \"x\"\n"},
+    {"a grammar in the normal form stays as it is", transformation::cnf,
+     "S -> A B\nA -> \"a\"\nB -> \"b\"", "S -> A B\nA -> \"a\"\nB -> \"b\"\n"},
 };
 
 TEST(transform, turnsTheTextbookCasesIntoTheirGrammars) {
@@ -156,6 +170,19 @@ std::string ladder() {
     return text;
 }
 
+// R0 -> "a" ... "a" | R1, and so on: each right side of sixteen symbols
+// splits into fourteen pieces.
+std::string longSides() {
+    std::string out;
+    for (int k = 0; k < 6; ++k) {
+        out += "R" + std::to_string(k) + " ->";
+        for (int n = 0; n < 16; ++n)
+            out += " \"a\"";
+        out += k < 5 ? " | R" + std::to_string(k + 1) + "\n" : "\n";
+    }
+    return out;
+}
+
 TEST(transform, refusesInOneLineWhatCannotBeDone) {
     const std::string tall = ladder();
     const struct {
@@ -174,6 +201,11 @@ TEST(transform, refusesInOneLineWhatCannotBeDone) {
         {transformation::leftRecursion, tall,
          "the result would pass a limit of the notation: the grammar has more nonterminals than "
          "the 64"},
+        {transformation::cnf, "S -> S \"a\"",
+         "the start symbol S derives no text: a grammar whose language is empty has no Chomsky "
+         "normal form"},
+        // six right sides of sixteen symbols: 84 pieces
+        {transformation::cnf, longSides(), "the result would pass a limit of the notation: "},
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.grammar);
@@ -297,8 +329,8 @@ TEST(transform, keepsTheLanguageOfRandomGrammars) {
         const std::string text = randomGrammar(random);
         const grammar::grammar g = readOrFail(text);
         const grammar::lexicon before(g);
-        for (const transformation how :
-             {transformation::leftRecursion, transformation::leftFactor, transformation::useless}) {
+        for (const transformation how : {transformation::leftRecursion, transformation::leftFactor,
+                                         transformation::useless, transformation::cnf}) {
             const exprlab::transformed t = exprlab::transform(g, how);
             if (!t.refused.empty())
                 continue;
@@ -318,7 +350,40 @@ TEST(transform, keepsTheLanguageOfRandomGrammars) {
             ++compared;
         }
     }
-    EXPECT_GT(compared, 300);
+    EXPECT_GT(compared, 400);
+}
+
+// Earley's chart, CYK's table over the normal form and the recognizer
+// here, written apart from both, tell the same sentences; and every tree
+// shown is one of the text.
+TEST(transform, generalParsersAgreeOnRandomGrammars) {
+    std::mt19937 random(42);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
+    const std::vector<std::string> all = texts(random);
+    int sentences = 0;
+    for (int n = 0; n < 120; ++n) {
+        const std::string text = randomGrammar(random);
+        SCOPED_TRACE(text);
+        const grammar::grammar g = readOrFail(text);
+        const grammar::analysed a = grammar::analyse(g, grammar::depth::runs);
+        ASSERT_TRUE(a.done);
+        for (const std::string& s : all) {
+            const exprlab::generalRuns r = exprlab::generalRun(*a.done, s);
+            const bool expected = accepts(g, a.done->derivedLexer, s);
+            ASSERT_EQ(r.earley.chart.sentence, expected) << s;
+            if (r.cyk.normal.form)
+                ASSERT_EQ(r.cyk.table.sentence, expected) << s;
+            else
+                ASSERT_FALSE(expected) << s;
+            ASSERT_EQ(r.earley.trees.shown.empty(), !expected) << s;
+            // The first tree derives the text.
+            if (r.earley.derivations && !r.earley.derivations->tooLong) {
+                ASSERT_EQ(r.earley.derivations->leftmost.back().symbols, r.lexed.terminals) << s;
+            }
+            if (expected)
+                ++sentences;
+        }
+    }
+    EXPECT_GT(sentences, 300);
 }
 
 }  // namespace
