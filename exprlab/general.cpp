@@ -4,7 +4,7 @@ namespace exprlab {
 
 void earleyOf(const grammar::analysis& a, const generalOptions& o, generalRuns& runs) {
     earleyRun& e = runs.earley;
-    e.chart = grammar::earley(a.rules, runs.lexed.terminals, !runs.lexed.rejected);
+    e.chart = grammar::earley(a.rules, runs.lexed.terminals, !runs.lexed.rejected, o.chartBound);
     e.trees = grammar::treesOf(a.rules, e.chart, std::max<std::size_t>(o.trees, o.tree));
     e.derived = o.tree - 1;
     if (e.derived < e.trees.shown.size())

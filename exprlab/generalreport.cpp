@@ -83,7 +83,7 @@ std::string chartEnd(const grammar::grammar& g, const generalRuns& r) {
     const grammar::earleyChart& c = r.earley.chart;
     const std::size_t n = r.lexed.terminals.size();
     if (c.bounded)
-        return "  stopped: the chart met its bound of " + std::to_string(grammar::maxEarleyWork) +
+        return "  stopped: the chart met its bound of " + std::to_string(c.bound) +
                " items and links in set " + std::to_string(c.sets.size() - 1);
     if (c.sentence)
         return "  a sentence of the grammar: set " + std::to_string(n) + " holds [" +
@@ -298,7 +298,7 @@ std::vector<std::string> generalRunLines(const grammar::analysis& a, const gener
     const earleyRun& e = r.earley;
     out.push_back(std::string("  Earley parse: ") +
                   (e.chart.bounded ? "stops: the chart met its bound of " +
-                                         std::to_string(grammar::maxEarleyWork) + " items and links"
+                                         std::to_string(e.chart.bound) + " items and links"
                    : e.chart.sentence
                        ? "a sentence of the grammar, " + countText(a.rules, e.trees.count)
                        : std::string("no sentence of the grammar")));
@@ -330,7 +330,16 @@ std::string grammarVerdict(const grammar::grammar& g, const generalRuns& r) {
 void generalJson(exprtrace::jsonLine& j, const grammar::analysis& a, const generalRuns& r) {
     const grammar::grammar& g = a.rules;
     const earleyRun& e = r.earley;
-    j.key("earley").object().key("sets").array();
+    // The productions as the items name them, each its left side first:
+    // a reader needs no analysis beside the chart.
+    j.key("earley").object().key("productions").array();
+    for (std::size_t p = 0; p < g.productions.size(); ++p) {
+        j.array().value(g.shortNameOf(g.productions[p].lhs));
+        for (const grammar::symbol s : g.productions[p].rhs)
+            j.value(g.shortNameOf(s));
+        j.close();
+    }
+    j.close().key("sets").array();
     for (const auto& set : e.chart.sets) {
         j.array();
         for (const grammar::earleyItem& item : set) {
@@ -368,7 +377,7 @@ void generalJson(exprtrace::jsonLine& j, const grammar::analysis& a, const gener
         j.member("to", p.to).key("productions").array();
         for (const std::size_t q : p.productions)
             j.value(q);
-        j.close().close();
+        j.close().member("node", p.node).close();
     } else {
         j.null();
     }

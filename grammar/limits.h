@@ -115,6 +115,9 @@ inline constexpr std::size_t maxRunDepth = std::size_t{1} << 22U;
 // longest text over the largest grammar could take billions; a textbook
 // grammar takes some ten a lexeme. 24 bytes an item, 12 a link.
 inline constexpr std::size_t maxEarleyWork = std::size_t{1} << 22U;
+// The page keeps the chart it steps through, and takes fewer: a chart of
+// so many makes some twenty megabytes of JSON.
+inline constexpr std::size_t mostTracedEarleyWork = std::size_t{1} << 18U;
 // The trees of a text are counted exactly up to this many; beyond, the
 // count says "more than 10^15".
 inline constexpr std::uint64_t mostCountedTrees = 1'000'000'000'000'000;

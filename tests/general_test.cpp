@@ -277,10 +277,10 @@ TEST(general, saysWhereEachBoundWasMet) {
     EXPECT_TRUE(few.bounded);
     EXPECT_LT(few.shown.size(), 4U);
     EXPECT_TRUE(few.count.infinite);
-    const grammar::derivations none =
+    const grammar::derivations unwritten =
         grammar::derivationsOf(a.rules, r.earley.trees.shown[0].tree, 10);
-    EXPECT_TRUE(none.tooLong);
-    EXPECT_TRUE(none.leftmost.empty() && none.rightmost.empty());
+    EXPECT_TRUE(unwritten.tooLong);
+    EXPECT_TRUE(unwritten.leftmost.empty() && unwritten.rightmost.empty());
     ASSERT_TRUE(r.cyk.normal.form);
     EXPECT_TRUE(grammar::cyk(*r.cyk.normal.form, text, 5).tooLong);
     const grammar::cykTable cutTable = grammar::cyk(*r.cyk.normal.form, text, 300, 10);

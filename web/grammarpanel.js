@@ -1,10 +1,12 @@
 // The grammar, always in view, with the rule in play lit: for the walk, the
 // diagram its state is in; for the descent, the procedure at work and the
 // alternative its test selects; for the LL(1) parse, the rule it expands
-// by; for the shift-reduce parse, the rule a reduction reduces by. The rules of a left recursion that keeps the walk
+// by; for the shift-reduce parse, the rule a reduction reduces by; for
+// Earley's parse, the rule of the item it adds. The rules of a left recursion that keeps the walk
 // and the descent from running are marked.
 
 import * as descentPanel from './descentpanel.js';
+import { generalOf } from './earleymodel.js';
 import * as stepping from './stepping.js';
 import * as traceModel from './model.js';
 
@@ -23,6 +25,12 @@ function ruleInPlay(run, pos, mode, start) {
     const symbol = c.proc === 'parse' ? start : descentPanel.procOf(c, run);
     const place = c.kind === 'test' ? alternativeOf(run, c.proc, c.set) : -1;
     return [symbol, (alt, i) => i === place];
+  }
+  if (mode === 'earley') {
+    const item = stepping.eventOn(run, 'earley', pos);
+    const general = generalOf(run);
+    if (!item || item.production === 0 || !general) return ['', none];
+    return [general.earley.productions[item.production][0], (alt) => Number(alt.dataset.production) === item.production];
   }
   if (mode === 'shift' || mode === 'll1') {
     const a = stepping.eventOn(run, mode, pos);

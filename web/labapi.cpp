@@ -319,9 +319,12 @@ char* traced(const char* grammarText, int length, const char* text, int shown, i
         const exprtrace::vocabulary words = exprlab::labVocabulary(*r.done, chosen);
         // A trace kept in memory for the page to step through takes fewer
         // steps than one streamed out.
+        // The page keeps the chart it steps through, whatever it asked.
+        exprlab::generalOptions general;
+        general.chartBound = grammar::mostTracedEarleyWork;
         const exprlab::labRuns runs = exprlab::runText(
             *r.done, words, text, web::optionsOf(shown), out, chosen, forced,
-            shown != 0 ? grammar::maxTracedSteps : grammar::maxRunSteps, forcedLl1);
+            shown != 0 ? grammar::maxTracedSteps : grammar::maxRunSteps, forcedLl1, general);
         out.line(exprlab::runsJson(*r.done, runs));
     });
 }

@@ -158,9 +158,9 @@ function showUnread(text) {
   const typed = box.appendChild(document.createElement('span'));
   typed.className = 'typed';
   typed.textContent = text;
-  for (const { panel, derived } of techniques) {
-    $(panel).querySelector('h2 .who').textContent = '(derived from the grammar)';
-    $(panel + '-printer').textContent = 'derived ' + derived + ' prints';
+  for (const { panel, derived, printer, who } of techniques) {
+    $(panel).querySelector('h2 .who').textContent = who || '(derived from the grammar)';
+    $(panel + '-printer').textContent = printer || 'derived ' + derived + ' prints';
   }
   if (!codeWho) codeWho = $('code-who').textContent;
   $('code-who').textContent = '(derived from the grammar once it reads)';
@@ -260,11 +260,11 @@ function showAnalysis() {
 // learner's. No program parses by the LL(1) table: on the built-in
 // grammar too, the lab derives it.
 function nameWhoRuns(derived) {
-  for (const { panel, program, derived: technique } of techniques) {
+  for (const { panel, program, derived: technique, printer, who } of techniques) {
     const own = derived || program === null;
-    $(panel).querySelector('h2 .who').textContent = own ? '(derived from the ' + (derived ? '' : 'built-in ') + 'grammar)'
-      : '(' + program + ')';
-    $(panel + '-printer').textContent = (own ? 'derived ' + technique : program) + ' prints';
+    $(panel).querySelector('h2 .who').textContent = who || (own ? '(derived from the ' + (derived ? '' : 'built-in ') +
+      'grammar)' : '(' + program + ')');
+    $(panel + '-printer').textContent = printer || (own ? 'derived ' + technique : program) + ' prints';
   }
   if (!codeWho) codeWho = $('code-who').textContent;
   $('code-who').textContent = derived ? '(derived from the grammar: a procedure a nonterminal, an alternative a' +

@@ -5,6 +5,9 @@
 // tree it grows; and the text as an address carries it. Nothing here
 // touches a document, so node runs it as it is.
 
+import { generalOf, itemsOf } from './earleymodel.js';
+import { names as techniqueNames } from './stepping.js';
+
 const descentKinds = ['enter', 'test', 'need', 'take', 'leave'];
 
 // how: whether the trace has every step (traced) and whether the descent
@@ -26,7 +29,7 @@ function readTrace(lines, how) {
     else if (descentKinds.includes(kind)) run.calls.push({ kind, ...v });
     else if (kind === 'act') run.acts.push(v);
     else if (kind === 'll1') run.ll1s.push(v);
-    else if (['verdict', 'vocabulary', 'summary', 'runs', 'error'].includes(kind)) run[kind] = v;
+    else if (['verdict', 'vocabulary', 'summary', 'runs', 'error', 'general'].includes(kind)) run[kind] = v;
     else if (['walk', 'descent', 'shifts', 'll1Parse'].includes(kind)) run.ends[kind] = v;
   }
   linkCalls(run.calls);
@@ -35,6 +38,9 @@ function readTrace(lines, how) {
   run.descentTree = descentTree(run.calls);
   run.shiftTree = linkShifts(run.acts);
   run.ll1Tree = ll1Tree(run.ll1s);
+  // Earley's items are its steps, where the trace holds every step.
+  const general = generalOf(run);
+  run.earleyItems = how.traced && general ? itemsOf(general.earley) : [];
   return run;
 }
 
@@ -289,7 +295,7 @@ function bytesFromHash(hash) {
 // parse (take, counted from 0), and the lexeme at hand there (at, from 1)
 // where the conflict is met more than once, where it names them.
 function momentFromHash(hash) {
-  const mode = /(?:^#|&)mode=(walk|descent|ll1|shift|both)(?:&|$)/.exec(hash);
+  const mode = new RegExp('(?:^#|&)mode=(' + techniqueNames.join('|') + '|both)(?:&|$)').exec(hash);
   const step = /(?:^#|&)step=([^&]*)/.exec(hash);
   const take = /(?:^#|&)take=(\d+)(?:&|$)/.exec(hash);
   const at = /(?:^#|&)at=(\d+)(?:&|$)/.exec(hash);

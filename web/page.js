@@ -13,6 +13,7 @@ import * as labModel from './labmodel.js';
 import * as labPanels from './labpanels.js';
 import * as labView from './labview.js';
 import * as lexerPanel from './lexerpanel.js';
+import * as earleyPanel from './earleypanel.js';
 import * as ll1Panel from './ll1panel.js';
 import {
   addressOf, dropPendingAddress, flushAddress, followInAddress, setAddress, takeKeptAddress,
@@ -453,7 +454,7 @@ function renderControls() {
 // The techniques' panels, in the order the page shows them: each sets
 // itself up and renders the run where it stands alike. A technique more is
 // a row.
-const techniquePanels = [walkPanel, descentPanel, ll1Panel, shiftPanel];
+const techniquePanels = [walkPanel, descentPanel, ll1Panel, shiftPanel, earleyPanel];
 
 function render() {
   const started = performance.now();

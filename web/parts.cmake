@@ -9,6 +9,7 @@ set(pageScripts
   model.js
   labmodel.js
   quizmodel.js
+  earleymodel.js
   stepping.js
   wording.js
   pictures.js
@@ -22,6 +23,7 @@ set(pageScripts
   descentpanel.js
   ll1panel.js
   shiftpanel.js
+  earleypanel.js
   lexerpanel.js
   historypanel.js
   textpanel.js

@@ -4,7 +4,7 @@
 // lexeme they are at; a mode says which one a step moves, or all of them
 // together, one lexeme at a time ("both").
 
-const names = ['walk', 'descent', 'll1', 'shift'];
+const names = ['walk', 'descent', 'll1', 'shift', 'earley'];
 
 // Each technique's events, and the lexeme an event is at.
 const techniques = {
@@ -12,6 +12,7 @@ const techniques = {
   descent: { events: (run) => run.calls, lexeme: (c) => c.at },
   ll1: { events: (run) => run.ll1s || [], lexeme: (e) => e.lexeme },
   shift: { events: (run) => run.acts, lexeme: (a) => a.lexeme },
+  earley: { events: (run) => run.earleyItems || [], lexeme: (i) => i.lexeme },
 };
 
 function eventsOf(run, name) {
@@ -48,7 +49,7 @@ function indexRun(run) {
 }
 
 function start() {
-  return { walk: 0, descent: 0, ll1: 0, shift: 0, lexeme: 1 };
+  return { walk: 0, descent: 0, ll1: 0, shift: 0, earley: 0, lexeme: 1 };
 }
 
 // The techniques that ran: one that could not run on the grammar has no

@@ -48,7 +48,9 @@ function renderDerived(run, ctx) {
   const printed = (outcome) => (outcome.output !== undefined ? outcome.output
     : outcome.loops ? 'stops: it would reduce for ever' : outcome.stops !== undefined ? 'stops: ' + outcome.stops
       : 'cannot run');
-  for (const t of techniques) document.getElementById(t.output).textContent = printed(run.runs[t.run]);
+  for (const t of techniques) {
+    document.getElementById(t.output).textContent = t.says ? t.printed(run) : printed(run.runs[t.run]);
+  }
   showVerdict(wording.derivedVerdictText(run, ctx.names), false);
   const stop = traceModel.stopByte(run);
   document.getElementById('verdict').dataset.stopByte = stop >= 0 ? stop : '';

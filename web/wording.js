@@ -3,17 +3,19 @@
 // the tracer's words. Pure: given the run, a position and the terminals'
 // names, with no document, so that node tests it.
 
+import { generalOf, grammarVerdict, howText, itemText, placeText } from './earleymodel.js';
 import { eventsOf } from './stepping.js';
 import { shownText, productionParts } from './model.js';
 
 // What one step of each technique is, as the controls and the panels count it.
-const units = { walk: 'pass', descent: 'event', ll1: 'step', shift: 'move', both: 'lexeme' };
+const units = { walk: 'pass', descent: 'event', ll1: 'step', shift: 'move', earley: 'item', both: 'lexeme' };
 
 const countHint = 'A pass is one turn of the walk\'s loop; tablecheck counts each as a step but the ' +
   'last, which decides. An event is a call, a test, a lexeme taken or a return of the descent. A step ' +
   'of the LL(1) parse matches a terminal or expands a nonterminal; the accept or the error comes last ' +
   'and is not counted. A move is a shift or a reduction; the accept or the error that ends the parse ' +
-  'comes last and is no move of shiftcheck\'s. All, by lexeme, steps them together, one lexeme at a time.';
+  'comes last and is no move of shiftcheck\'s. An item is one Earley\'s parse adds to its chart. All, by ' +
+  'lexeme, steps them together, one lexeme at a time.';
 
 function counted(n, what) {
   return n + ' ' + what + (n === 1 ? '' : 's');
@@ -125,7 +127,17 @@ function ll1Line(run, names, index, taken = 0) {
   return head + cell + ': the parse fails here' + because(run);
 }
 
-const lineOf = { walk: walkLine, descent: callLine, ll1: ll1Line, shift: actLine };
+// Earley's step: the item it adds, in its set, with how it came; the last
+// says what the chart makes of the text.
+function earleyLine(run, names, index) {
+  const earley = generalOf(run).earley;
+  const item = run.earleyItems[index];
+  const line = countOf(run, 'earley', index) + ': ' + itemText(earley.productions, item) + ' into set ' + item.set +
+    ' as ' + placeText([item.set, item.index]) + ', ' + howText(item);
+  return index === run.earleyItems.length - 1 ? line + '; the chart is done: ' + grammarVerdict(earley) : line;
+}
+
+const lineOf = { walk: walkLine, descent: callLine, ll1: ll1Line, shift: actLine, earley: earleyLine };
 
 function lexerLine(names, lexeme) {
   const what = lexeme.terminal === 0 ? 'the end of the text'
@@ -166,6 +178,7 @@ function figuresText(run, traceLimit) {
 
 const techniqueNames = {
   walk: 'the walk', descent: 'the descent', ll1: 'the LL(1) parse', shift: 'the shift-reduce parse',
+  earley: 'Earley\'s parse',
 };
 
 // Why a derived technique does not run, and what runs instead, as the
@@ -201,7 +214,9 @@ function loopLine(outcome) {
 // it found and what it expected, or why it does not run.
 function derivedVerdictText(run, names) {
   const events = { walk: run.steps, descent: run.calls, ll1: run.ll1s, shift: run.acts };
-  return ['walk', 'descent', 'll1', 'shift'].map((name) => {
+  const general = generalOf(run);
+  const grammar = general ? ['the grammar: ' + grammarVerdict(general.earley)] : [];
+  return grammar.concat(['walk', 'descent', 'll1', 'shift'].map((name) => {
     const outcome = run.runs[name];
     const head = techniqueNames[name] + ': ';
     if (outcome.refused !== undefined) return head + 'cannot run';
@@ -218,7 +233,7 @@ function derivedVerdictText(run, names) {
     const expected = stop ? stop.expected : e.expected.map((t) => termName(names, t));
     return head + 'stops at byte ' + byte + (lexeme ? ', at ' + lexemeName(lexeme) : '') + ': found ' + found +
       ', expected ' + expected.join(' ');
-  }).join('\n');
+  })).join('\n');
 }
 
 // The figures each derived technique prints: the walk's steps, the

@@ -33,17 +33,21 @@ function fork(data) {
   return runs;
 }
 
-// The programs have no table-driven LL(1) parse: on their grammar, the
-// lab's, derived from it, runs beside them, its steps alone joined to
-// theirs. ll1: its bit, which the programs' trace leaves alone.
+// The programs have no table-driven LL(1) parse and no general parsers:
+// on their grammar, the lab's, derived from it, run beside them, the LL(1)
+// parse's steps and the general runs alone joined to theirs. ll1: its bit,
+// which the programs' trace leaves alone.
 function trace(data, shown) {
   return withBytes(tracer, data.bytes, (text) => {
     if (data.grammar) return labTrace(data.grammar, text, shown, data.table);
     const programs = answerOf(tracer, tracer._traceText(text, shown & ~data.ll1));
-    if (!(shown & data.ll1)) return programs;
     if (!builtin) builtin = new TextEncoder().encode(JSON.parse(answerOf(tracer, tracer._labSamples())).samples[0].text);
-    const steps = labTrace(builtin, text, data.ll1).split('\n').filter((l) => l.startsWith('{"ll1'));
-    return programs + steps.join('\n') + '\n';
+    const lab = labTrace(builtin, text, shown & data.ll1).split('\n');
+    const steps = lab.filter((l) => l.startsWith('{"ll1'));
+    const ran = lab.find((l) => l.startsWith('{"runs"'));
+    const runs = ran ? JSON.parse(ran).runs : null;
+    const general = runs ? [JSON.stringify({ general: { earley: runs.earley, cyk: runs.cyk } })] : [];
+    return programs + steps.concat(general).map((l) => l + '\n').join('');
   });
 }
 

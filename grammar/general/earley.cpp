@@ -38,6 +38,7 @@ class chartBuilder {
 
     earleyChart build() {
         c.text = text;
+        c.bound = bound;
         open();
         add(0, {0, 0, 0, itemHow::start, {}, {}}, std::nullopt);
         for (std::size_t i = 0; i < c.sets.size() && !c.bounded; ++i) {

@@ -54,6 +54,7 @@ struct earleyChart {
     std::vector<std::vector<std::uint32_t>> linkFrom;
     bool sentence = false;  // the last set holds [S' -> S ., 0] after every lexeme
     bool bounded = false;   // the bound on items and links met before the end
+    std::size_t bound = 0;  // the bound it was made within
     std::size_t work = 0;   // items and links made
 
     [[nodiscard]] const earleyItem& at(itemAt i) const {

@@ -509,7 +509,7 @@ std::optional<parting> partingOf(const grammar& g, const std::vector<std::size_t
     const auto spans1 = spansOf(g, t1);
     const auto spans2 = spansOf(g, t2);
     std::vector<std::pair<std::int32_t, std::int32_t>> todo{{0, 0}};
-    while (!todo.empty()) {
+    for (std::int32_t node = 0; !todo.empty(); ++node) {
         const auto [u, v] = todo.back();
         todo.pop_back();
         if (by1[at(u)] == SIZE_MAX)
@@ -517,12 +517,12 @@ std::optional<parting> partingOf(const grammar& g, const std::vector<std::size_t
         const auto [from, to] = spans1[at(u)];
         const symbol name = t1.nodes[at(u)].name;
         if (by1[at(u)] != by2[at(v)])
-            return parting{name, from, to, {by1[at(u)], by2[at(v)]}};
+            return parting{name, from, to, {by1[at(u)], by2[at(v)]}, node};
         const auto& c1 = t1.nodes[at(u)].children;
         const auto& c2 = t2.nodes[at(v)].children;
         for (std::size_t k = 0; k < c1.size(); ++k)
             if (spans1[at(c1[k])] != spans2[at(c2[k])])
-                return parting{name, from, to, {by1[at(u)]}};
+                return parting{name, from, to, {by1[at(u)]}, node};
         for (std::size_t k = c1.size(); k > 0; --k)
             todo.emplace_back(c1[k - 1], c2[k - 1]);
     }

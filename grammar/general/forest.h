@@ -39,6 +39,9 @@ struct parting {
     std::int32_t from = 0;
     std::int32_t to = 0;
     std::vector<std::size_t> productions;
+    // Its place in both trees in preorder, every node counted: the trees
+    // are alike before it.
+    std::int32_t node = 0;
 };
 
 struct textTrees {

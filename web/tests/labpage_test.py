@@ -17,6 +17,7 @@ import re
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 import urllib.parse
 
@@ -603,6 +604,56 @@ def the_ll1_parse_steps_by_its_table(p, args):
     check(all(a[0] == a[1] for a in at) and at[0][0] != at[1][0], 'all, by lexeme: the LL(1) panel steps too: %s' % at)
 
 
+def earley_steps_its_chart_with_every_tree(p, args):
+    """Earley's panel steps the chart an item at a time, each item in its
+    set with how it came as exprlab writes it, the rule of its production
+    lit; the trees, where they part, the derivations and the CYK table
+    are exprlab's; on the programs' grammar too."""
+    grammar = 'S -> S "+" S | identifier'
+    check(open_grammar(p, grammar, b'a+b+c', '&mode=earley'), 'earley: opened in earley mode')
+    with tempfile.NamedTemporaryFile('w', suffix='.grammar', delete=False) as f:
+        f.write(grammar + '\n')
+    runs = exprlab(args, '--json', '--grammar', f.name, '--', 'a+b+c')[-1]['runs']
+    os.unlink(f.name)
+    earley, cyk = runs['earley'], runs['cyk']
+    panel = 'return [document.getElementById("earley").dataset.sentence, document.getElementById("earley").dataset.trees]'
+    check(p.js(panel) == ['true', '2'], 'earley: a sentence of two trees: %s' % p.js(panel))
+    items = [(s, k, i) for s, items in enumerate(earley['sets']) for k, i in enumerate(items)]
+    for n, (s, k, item) in enumerate(items):
+        shown = p.js('const i = document.querySelector("#earley-sets .earley-set[data-set=\'" + arguments[0] + "\'] '
+                     '.earley-item.current"); return i && [i.dataset.production, i.dataset.dot, i.dataset.origin, '
+                     'i.dataset.how, i.dataset.at, document.getElementById("earley").dataset.step, '
+                     'document.getElementById("grammar").dataset.rule]', s)
+        want = [str(item['production']), str(item['dot']), str(item['origin']), item['how'], '%d:%d' % (s, k),
+                str(n + 1), 'S' if item['production'] else '']
+        check(shown == want, 'earley, item %d: page %s, exprlab %s' % (n + 1, shown, want))
+        p.keys(Keys.ARROW_RIGHT)
+    check('the chart is done: a sentence of the grammar (Earley: 2 trees)' in p.text_of('earley-line'),
+          'earley: the last item says what the chart makes of the text: %r' % p.text_of('earley-line'))
+    check('mode=earley' in p.driver.current_url, 'earley: the address names the mode')
+    trees = p.js('return Array.from(document.querySelectorAll("#trees .tree"), t => [t.dataset.index, '
+                 't.querySelectorAll("[data-ambiguous=\'true\']").length, t.querySelectorAll(".row").length])')
+    check(trees == [['0', 1, 10], ['1', 1, 10]], 'earley: two trees of ten nodes, each with its parting node: %s' % trees)
+    for kind in ('leftmost', 'rightmost'):
+        forms = p.js('return Array.from(document.querySelectorAll("#derivation[data-kind=\'" + arguments[0] + "\'] li"),'
+                     ' l => l.textContent.trim().replace(/\\s+/g, " "))', kind)
+        want = [' '.join(form) for form in earley['derivations'][kind]]
+        check(forms == want, 'earley: the %s derivation: page %s, exprlab %s' % (kind, forms, want))
+    cells = p.js('return Array.from(document.querySelectorAll("#cyk td"), c => [Number(c.dataset.from), '
+                 'Number(c.dataset.length), c.textContent])')
+    want = sorted([i, l + 1, ' '.join(names)] for i, row in enumerate(cyk['table']) for l, names in enumerate(row))
+    check(sorted(cells) == want, 'earley: the CYK table: page %s, exprlab %s' % (sorted(cells), want))
+    check(p.text_of('cyk-grammar') == cyk['grammar'], 'earley: the normal form beside the table')
+    check(p.text_of('earley-output') == 'a sentence of the grammar (Earley: 2 trees)',
+          'earley: it says what the grammar makes of the text: %r' % p.text_of('earley-output'))
+    # The programs' grammar: the lab's chart, joined to their trace.
+    p.driver.get('about:blank')
+    p.driver.get(p.url + '#text=a*(b%2Bc)&mode=earley&step=last')
+    check(p.wait_checked(b'a*(b+c)'), 'earley: the programs\' grammar opened')
+    check(p.js(panel) == ['true', '1'] and 'the chart is done' in p.text_of('earley-line'),
+          'earley: the built-in grammar: one tree, the chart done: %s %r' % (p.js(panel), p.text_of('earley-line')))
+
+
 def lines_agree_where_nothing_runs_but_one(p):
     """A left-recursive grammar whose other rule is cyclic: no technique
     runs, and no line says another copes; all, by lexeme, decides where the
@@ -1059,6 +1110,7 @@ def main():
         a_bad_word_is_shown_at_its_place(p, args, os.path.join(args.samples, 'ambiguous.grammar'))
         markup_stays_text(p)
         the_ll1_parse_steps_by_its_table(p, args)
+        earley_steps_its_chart_with_every_tree(p, args)
         lines_agree_where_nothing_runs_but_one(p)
         a_link_the_run_does_not_meet_says_so(p)
         a_grammar_with_errors_is_shown_as_typed(p)

@@ -8,6 +8,7 @@ import fs from 'fs';
 import os from 'os';
 import path from 'path';
 
+import * as earleyModel from '../earleymodel.js';
 import * as labModel from '../labmodel.js';
 import * as model from '../model.js';
 import * as quizModel from '../quizmodel.js';
@@ -287,7 +288,34 @@ function refusalsEndAsNatively() {
       'language has one\n', 'a refused transformation ends with status 2 and its line: ' + run.status + ' ' + run.stderr);
 }
 
+// Earley's chart as the page reads exprlab's: every item a step, each set's
+// in order, the lexeme at hand after its set; the trees' rows with the
+// parting node at its place in preorder; an empty handle a gap of its own.
+function earleyChart() {
+  const grammar = path.join(os.tmpdir(), 'model-test-earley.grammar');
+  fs.writeFileSync(grammar, 'S -> S "+" S | identifier\n');
+  const lines = runNode(exprlab, '--json', '--grammar', grammar, '--', 'a+b+c').trim().split('\n');
+  const run = model.readTrace(lines.join('\n'), { traced: true, descentRan: true });
+  const { earley } = earleyModel.generalOf(run);
+  const items = run.earleyItems;
+  check(items.length === earley.sets.flat().length && items.every((it, n) =>
+    it.lexeme === it.set + 1 && earley.sets[it.set][it.index].production === it.production &&
+    (n === 0 || items[n - 1].set < it.set || items[n - 1].index + 1 === it.index)), 'earley: an item a step, in order');
+  check(earleyModel.itemText(earley.productions, items[0]) === '[S\' → · S, 0]', 'earley: the start item\'s text');
+  check(earleyModel.howText(items[4]) === 'completed by 1:0, from 0:0', 'earley: how an item came: ' +
+    earleyModel.howText(items[4]));
+  check(earleyModel.grammarVerdict(earley) === 'a sentence of the grammar (Earley: 2 trees)', 'earley: the verdict');
+  const rows = earleyModel.treeRows(earley.trees.shown[0], ['a', '+', 'b', '+', 'c'], earley.ambiguity.node);
+  check(rows.length === 10 && rows.filter((r) => r.ambiguous).map((r) => r.label).join() === 'S' &&
+    rows[3].label === 'ident a', 'earley: a tree\'s rows: ' + JSON.stringify(rows.slice(0, 4)));
+  const parts = earleyModel.formParts(['a', 'S', 'b'], 1, [2, 2]).map((x) => x.text + (x.handle ? '_' : ''));
+  check(parts.join(' ') === 'a S ε_ b', 'earley: an empty handle stands at its place: ' + parts.join(' '));
+  check(earleyModel.countText({ count: 'infinite', cycle: 'S' }) === 'infinitely many: S derives S',
+    'earley: endless trees are said so');
+}
+
 everyRow();
+earleyChart();
 refusalsEndAsNatively();
 exercises();
 positions();
