@@ -8,9 +8,19 @@
 // time bounded by the lab's limits; this says how long. Beside them, in
 // the same run, whole processes on the same shapes: exprlab --tables and
 // GNU bison building its LALR(1) parser, where the build found bison.
+// And a text through the derived techniques and, beside them, through the
+// general parsers (Earley's chart with its trees and derivations, the
+// normal form and CYK's table), on the same grammar and text.
+#include "exprlab/derive.h"
+#include "exprlab/general.h"
+#include "exprlab/runs.h"
+
+#include "exprtrace/output.h"
+
 #include "grammar/analysis.h"
 #include "grammar/explain/counterexample.h"
 #include "grammar/notation/builtin.h"
+#include "grammar/samples.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +35,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -121,6 +133,32 @@ std::string bisonText(const std::string& text) {
     return out;
 }
 
+// A text through the techniques the lab derives, watched and written as
+// exprlab writes them, to nowhere; or through the general parsers alone.
+void runTechniques(benchmark::State& state, const std::string& grammarText,
+                   const std::string& text) {
+    const grammar::analysed a =
+        grammar::analyse(grammar::read(grammarText).read, grammar::depth::runs);
+    const exprtrace::vocabulary words = exprlab::labVocabulary(*a.done, grammar::lrClass::slr1);
+    std::FILE* nowhere = std::fopen("/dev/null", "w");
+    exprtrace::output out(nowhere);
+    const exprtrace::options shown =
+        exprtrace::options::of({exprtrace::section::walk, exprtrace::section::descent,
+                                exprtrace::section::ll1, exprtrace::section::shift},
+                               true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exprlab::runText(*a.done, words, text, shown, out));
+    (void)std::fclose(nowhere);
+}
+
+// cppcheck-suppress constParameterCallback
+void runGeneral(benchmark::State& state, const std::string& grammarText, const std::string& text) {
+    const grammar::analysed a =
+        grammar::analyse(grammar::read(grammarText).read, grammar::depth::runs);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exprlab::generalRun(*a.done, text));
+}
+
 // A whole process, its output and errors discarded; real time counts.
 void runProcess(benchmark::State& state, const std::vector<std::string>& command) {
     // posix_spawn's own signature takes them as char*, and writes none.
@@ -179,6 +217,40 @@ void registerProcesses(const std::string& name, const std::string& text) {
 #endif
 }
 
+// The page's longest text on the programs' grammar; an ambiguous sum of
+// sixteen operands, whose trees are counted by the thousand; the dangling
+// else nested ten deep.
+void registerRuns() {
+    std::string sum = "a";
+    for (int k = 1; k < 16; ++k)
+        sum += (k % 2 != 0 ? "+" : "*") + std::string(1, static_cast<char>('a' + k));
+    std::string nested;
+    for (int k = 0; k < 10; ++k)
+        nested += "if a then ";
+    nested += "x:=1 else y:=2";
+    std::string longest;
+    while (longest.size() + 8 < 2048)
+        longest += (longest.empty() ? "" : "+") + std::string("(a*b-c)");
+    const auto sample = [](std::string_view name) {
+        return std::string(std::find_if(grammar::samples.begin(), grammar::samples.end(),
+                                        [&](const grammar::sample& s) { return s.name == name; })
+                               ->text);
+    };
+    const std::tuple<const char*, std::string, std::string> runs[] = {
+        {"builtin-2047-bytes", std::string(grammar::builtinText), longest},
+        {"ambiguous-16-operands", sample("ambiguous"), sum},
+        {"dangling-else-10-deep", sample("dangling-else"), nested},
+    };
+    for (const auto& [name, g, text] : runs) {
+        benchmark::RegisterBenchmark(("run/techniques/" + std::string(name)).c_str(), runTechniques,
+                                     g, text)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("run/general/" + std::string(name)).c_str(), runGeneral, g,
+                                     text)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 void registerAll() {
     for (const grammar::sample& s : grammar::samples)
         benchmark::RegisterBenchmark(("analyse/" + std::string(s.name)).c_str(), analyseText,
@@ -200,6 +272,7 @@ void registerAll() {
     }
     for (const auto& [name, text] : shapes)
         registerProcesses(name, text);
+    registerRuns();
 }
 
 const int registered = (registerAll(), 0);

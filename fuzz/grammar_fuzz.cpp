@@ -17,11 +17,15 @@
 // rejected character, and reads the text to its end or to that character.
 // Its pictures are drawn whatever its words. Each transformation ends
 // in a grammar the notation reads back, which its steps' changes made in
-// turn on the grammar give, or in a refusal of one line.
+// turn on the grammar give, or in a refusal of one line. Earley's chart
+// keeps its bound, and where it and CYK over the normal form both decide
+// they agree; every tree and derivation of the text spells it.
 #include "exprlab/derive.h"
 #include "exprlab/labdescent.h"
 #include "exprlab/labshift.h"
 #include "exprlab/labwalk.h"
+#include "exprlab/general.h"
+#include "exprlab/generalreport.h"
 #include "exprlab/report.h"
 #include "exprlab/transform.h"
 
@@ -192,7 +196,31 @@ void lexText(const grammar::analysis& a, const std::string& text) {
     require(false);
 }
 
+// The general parsers agree where both decide; every tree shown and the
+// derivations spell the text; what they write is written.
+void generalHolds(const grammar::analysis& a, const std::string& text) {
+    const exprlab::generalRuns r = exprlab::generalRun(a, text, {8, 2});
+    const grammar::earleyChart& c = r.earley.chart;
+    require(c.work <= c.bound && (!c.sentence || !r.lexed.rejected));
+    const grammar::cykTable& t = r.cyk.table;
+    if (r.cyk.normal.form && !c.bounded && !t.tooLong && !t.bounded)
+        require(t.sentence == c.sentence);
+    require(c.sentence || r.earley.trees.shown.empty());
+    for (const grammar::shownTree& tree : r.earley.trees.shown)
+        require(leavesOf(a.rules, tree.tree) == r.lexed.terminals);
+    if (r.earley.derivations && !r.earley.derivations->tooLong)
+        require(r.earley.derivations->leftmost.back().symbols == r.lexed.terminals &&
+                r.earley.derivations->rightmost.back().symbols == r.lexed.terminals);
+    static std::FILE* const nowhere = std::fopen("/dev/null", "w");
+    exprtrace::output out(nowhere);
+    for (const std::string& line : exprlab::earleyText(a, r))
+        out.line(line);
+    for (const std::string& line : exprlab::cykText(a, r))
+        out.line(line);
+}
+
 void runText(const grammar::analysis& a, const std::string& text) {
+    generalHolds(a, text);
     if (a.props.leftCycle)
         return;
     const tablecheck::graphData g = exprlab::walkGraphOf(a.rules, a.selections);
@@ -241,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const exprlab::transformation how :
          {exprlab::transformation::leftRecursion, exprlab::transformation::leftFactor,
-          exprlab::transformation::useless}) {
+          exprlab::transformation::useless, exprlab::transformation::cnf}) {
         const exprlab::transformed t = exprlab::transform(r.read, how);
         require(t.refused.empty() ? grammar::read(t.grammar).ok()
                                   : t.grammar.empty() && t.refused.find('\n') == std::string::npos);
