@@ -21,11 +21,11 @@
 // keeps its bound, and where it and CYK over the normal form both decide
 // they agree; every tree and derivation of the text spells it.
 #include "exprlab/derive.h"
+#include "exprlab/general.h"
+#include "exprlab/generalreport.h"
 #include "exprlab/labdescent.h"
 #include "exprlab/labshift.h"
 #include "exprlab/labwalk.h"
-#include "exprlab/general.h"
-#include "exprlab/generalreport.h"
 #include "exprlab/report.h"
 #include "exprlab/transform.h"
 
