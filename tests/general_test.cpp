@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,35 @@ TEST(general, countsEndlesslyManyTreesWhereANonterminalDerivesItself) {
         EXPECT_EQ(t.shown[k].tree.nodes.size(), 2 + 2 * k) << k;
 }
 
+// The dangling else in miniature, i i x e x: the else hangs on either i,
+// and the two ways to complete the start meet in the last set.
+TEST(general, chartsTheDanglingElseInMiniature) {
+    const grammar::analysis a = analysed("S -> \"i\" S | \"i\" S \"e\" S | \"x\"");
+    const exprlab::generalRuns r = exprlab::generalRun(a, "i i x e x");
+    expectChart(r.earley.chart,
+                {
+                    {0, 0, 0, 0, start, none, none},        {0, 1, 0, 0, predict, {0, 0}, none},
+                    {0, 2, 0, 0, predict, {0, 0}, none},    {0, 3, 0, 0, predict, {0, 0}, none},
+                    {1, 1, 1, 0, scan, {0, 1}, none},       {1, 2, 1, 0, scan, {0, 2}, none},
+                    {1, 1, 0, 1, predict, {1, 0}, none},    {1, 2, 0, 1, predict, {1, 0}, none},
+                    {1, 3, 0, 1, predict, {1, 0}, none},    {2, 1, 1, 1, scan, {1, 2}, none},
+                    {2, 2, 1, 1, scan, {1, 3}, none},       {2, 1, 0, 2, predict, {2, 0}, none},
+                    {2, 2, 0, 2, predict, {2, 0}, none},    {2, 3, 0, 2, predict, {2, 0}, none},
+                    {3, 3, 1, 2, scan, {2, 4}, none},       {3, 1, 2, 1, complete, {2, 0}, {3, 0}},
+                    {3, 2, 2, 1, complete, {2, 1}, {3, 0}}, {3, 1, 2, 0, complete, {1, 0}, {3, 1}},
+                    {3, 2, 2, 0, complete, {1, 1}, {3, 1}}, {3, 0, 1, 0, complete, {0, 0}, {3, 3}},
+                    {4, 2, 3, 1, scan, {3, 2}, none},       {4, 2, 3, 0, scan, {3, 4}, none},
+                    {4, 1, 0, 4, predict, {4, 0}, none},    {4, 2, 0, 4, predict, {4, 0}, none},
+                    {4, 3, 0, 4, predict, {4, 0}, none},    {5, 3, 1, 4, scan, {4, 4}, none},
+                    {5, 2, 4, 1, complete, {4, 0}, {5, 0}}, {5, 2, 4, 0, complete, {4, 1}, {5, 0}},
+                    {5, 1, 2, 0, complete, {1, 0}, {5, 1}}, {5, 2, 2, 0, complete, {1, 1}, {5, 1}},
+                    {5, 0, 1, 0, complete, {0, 0}, {5, 2}},
+                });
+    EXPECT_EQ(exprlab::countText(a.rules, r.earley.trees.count), "2 trees");
+    ASSERT_TRUE(r.earley.trees.ambiguity);
+    EXPECT_EQ(r.earley.trees.ambiguity->productions, (std::vector<std::size_t>{1, 2}));
+}
+
 // The trees of the dangling else: the else hangs on either if.
 TEST(general, findsBothTreesOfTheDanglingElse) {
     const grammar::analysis a = analysed(std::string(grammar::samples[8].text));
@@ -197,6 +227,46 @@ TEST(general, spellsEveryTreeOfEverySampleBackToItsText) {
         EXPECT_EQ(d.leftmost.size(), d.rightmost.size());
         EXPECT_EQ(d.leftmost.size(), t.shown[0].productions.size() + 1);
     }
+}
+
+// Every sample's normal form derives what the sample derives: on its
+// example and on random texts of its words, Earley's verdict on the
+// sample, CYK's on the normal form and Earley's on the normal form read
+// back agree.
+TEST(general, keepsEverySamplesLanguageInItsNormalForm) {
+    std::mt19937 random(7);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
+    int sentences = 0;
+    for (const grammar::sample& s : grammar::samples) {
+        SCOPED_TRACE(std::string(s.name));
+        const grammar::analysis a = analysed(std::string(s.text));
+        std::vector<std::string> words;
+        for (grammar::symbol t = 1; t < a.rules.terminalCount(); ++t)
+            words.emplace_back(a.rules.kindOf(t) == grammar::terminalKind::identifier ? "a"
+                               : a.rules.kindOf(t) == grammar::terminalKind::number
+                                   ? "1"
+                                   : std::string(a.rules.wordOf(t)));
+        std::vector<std::string> texts{std::string(s.example), ""};
+        for (int n = 0; n < 150; ++n) {
+            std::string text;
+            for (int k = std::uniform_int_distribution<>(1, 7)(random); k > 0; --k)
+                text +=
+                    words[std::uniform_int_distribution<std::size_t>(0, words.size() - 1)(random)] +
+                    " ";
+            texts.push_back(text);
+        }
+        const exprlab::generalRuns first = exprlab::generalRun(a, texts[0]);
+        ASSERT_TRUE(first.cyk.normal.form && first.cyk.normal.written.refused.empty());
+        const grammar::analysis normal = analysed(first.cyk.normal.written.grammar);
+        for (const std::string& text : texts) {
+            const exprlab::generalRuns r = exprlab::generalRun(a, text);
+            const exprlab::generalRuns again = exprlab::generalRun(normal, text);
+            ASSERT_EQ(r.cyk.table.sentence, r.earley.chart.sentence) << text;
+            ASSERT_EQ(again.earley.chart.sentence, r.earley.chart.sentence) << text;
+            if (r.earley.chart.sentence)
+                ++sentences;
+        }
+    }
+    EXPECT_GT(sentences, 40);
 }
 
 // Each step rewrites the leftmost (rightmost) nonterminal; the rightmost
