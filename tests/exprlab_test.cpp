@@ -438,6 +438,29 @@ TEST(exprlab, drawsEveryShippedGrammarWithItsOwnWords) {
     }
 }
 
+// --earley shows the chart, the trees asked for and the derivations of
+// the tree asked for; --cyk the table; the Verdict says first what the
+// grammar makes of the text.
+TEST(exprlab, showsEarleysChartTheTreesAskedForAndCyksTable) {
+    const std::string file = grammarFile("sum.grammar", "S -> S \"+\" S | identifier");
+    const processResult r = runProgram(exprlabPath, {"--grammar", file, "--earley", "--trees", "1",
+                                                     "--tree", "2", "--cyk", "--", "a+b+c"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* line :
+         {"  set 5, after identifier \"c\", at the end of the text\n",
+          "    5:2     [S -> S + S ., 0]  completed by 5:0, from 4:1\n",
+          "Trees of the text (Earley parse): 2 trees\n  tree 1, 10 nodes:\n",
+          "  ambiguous: trees 1 and 2 part at S from 0 to 5 (\"a + b + c\"), which S -> S \"+\" "
+          "S derives in both, split differently\n",
+          "Derivations of tree 2;", "    =>  S + {S + [S]}\n", "  length 5  S0,S\n",
+          "  a sentence of the grammar: S0 is in the top cell (0, 5)\n",
+          "  Earley parse: a sentence of the grammar, 2 trees\n  CYK parse: a sentence of the "
+          "grammar\n",
+          "Verdict\n  a sentence of the grammar (Earley: 2 trees)\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find("  tree 2,"), std::string::npos) << r.out;
+}
+
 TEST(exprlab, answersHelpVersionAndABadCommandLine) {
     EXPECT_EQ(runProgram(exprlabPath, {"--help"}).out.rfind("usage: exprlab", 0), 0U);
     expectRun(exprlabPath, {"--version"}, "exprlab " EXPRCHECK_VERSION "\n", 0);
@@ -453,7 +476,15 @@ TEST(exprlab, answersHelpVersionAndABadCommandLine) {
                                                  {"--walk"},
                                                  {"--descent"},
                                                  {"--ll1"},
-                                                 {"--lexemes"}}) {
+                                                 {"--lexemes"},
+                                                 {"--earley"},
+                                                 {"--cyk"},
+                                                 // a count of trees from 1 to 256
+                                                 {"--trees", "0", "a"},
+                                                 {"--trees", "257", "a"},
+                                                 {"--tree", "x", "a"},
+                                                 {"--tree"},
+                                                 {"--transform", "cnf", "--earley"}}) {
         const processResult r = runProgram(exprlabPath, args);
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_EQ(r.out, "");
