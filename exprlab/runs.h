@@ -5,7 +5,8 @@
 // table-driven LL(1) parse not on a left-recursive one, the shift-reduce
 // parse not on a cyclic one; or, for the shift-reduce parse, where it
 // stopped rather than reduce for ever; or where a guard or a limit of the
-// lab's ended it (runguard.h).
+// lab's ended it (runguard.h). Beside them, the general parsers, which take
+// any grammar (general.h).
 #pragma once
 
 #include "exprlab/general.h"

@@ -1,7 +1,8 @@
-// verdict: where and why the derived techniques refuse a text, as exprtrace
-// says it for the programs: the byte each stopped at, the text around it
-// with a caret under it, what was found there and what would have been
-// taken; techniques that stop at the same lexeme share one account.
+// verdict: what the grammar makes of a text, as Earley's parse says it, and
+// where and why the derived techniques refuse it, as exprtrace says it for
+// the programs: the byte each stopped at, the text around it with a caret
+// under it, what was found there and what would have been taken;
+// techniques that stop at the same lexeme share one account.
 #pragma once
 
 #include "exprlab/runs.h"
@@ -14,7 +15,9 @@
 
 namespace exprlab {
 
-// The lines of the Verdict section; none where no technique ran.
+// The lines of the Verdict section: first what the grammar makes of the
+// text, then an account of each stop; a sentence a derived parse rejects
+// is said to be one, with the conflicts it resolved on the way.
 std::vector<std::string> verdictText(const exprtrace::vocabulary& words, std::string_view text,
                                      const labRuns& runs);
 
