@@ -91,7 +91,7 @@ std::string chartEnd(const grammar::grammar& g, const generalRuns& r) {
     if (r.lexed.rejected)
         return "  no sentence of the grammar: a byte after lexeme " + std::to_string(n) +
                " begins no terminal";
-    if (c.sets.size() <= n)
+    if (c.sets.size() >= 2 && c.sets.back().empty())
         return "  no sentence of the grammar: no item of set " + std::to_string(c.sets.size() - 2) +
                " takes " + lexemeText(g, r, c.sets.size() - 2) + ", so set " +
                std::to_string(c.sets.size() - 1) + " is empty";

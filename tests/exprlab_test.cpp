@@ -450,12 +450,12 @@ TEST(exprlab, showsEarleysChartTheTreesAskedForAndCyksTable) {
          {"  set 5, after identifier \"c\", at the end of the text\n",
           "    5:2     [S -> S + S ., 0]  completed by 5:0, from 4:1\n",
           "Trees of the text (Earley parse): 2 trees\n  tree 1, 10 nodes:\n",
-          "  ambiguous: trees 1 and 2 part at S from 0 to 5 (\"a + b + c\"), which S -> S \"+\" "
-          "S derives in both, split differently\n",
-          "Derivations of tree 2;", "    =>  S + {S + [S]}\n", "  length 5  S0,S\n",
+          "  ambiguous: trees 1 and 2 part at S from 0 to 5 (\"a + b + c\"), which ",
+          "S -> S \"+\" S derives in both, split differently\n", "Derivations of tree 2;",
+          "    =>  S + {S + [S]}\n", "  length 5  S0,S\n",
           "  a sentence of the grammar: S0 is in the top cell (0, 5)\n",
-          "  Earley parse: a sentence of the grammar, 2 trees\n  CYK parse: a sentence of the "
-          "grammar\n",
+          "  Earley parse: a sentence of the grammar, 2 trees\n",
+          "  CYK parse: a sentence of the grammar\n",
           "Verdict\n  a sentence of the grammar (Earley: 2 trees)\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(r.out.find("  tree 2,"), std::string::npos) << r.out;

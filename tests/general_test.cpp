@@ -320,6 +320,20 @@ TEST(general, fillsTheCykTableOverTheNormalForm) {
     EXPECT_TRUE(r.cyk.table.sentence);
 }
 
+// A lexeme no item takes: the set after it is there, empty, and the last.
+TEST(general, endsWithAnEmptySetWhereNoItemTakesTheLexeme) {
+    const grammar::analysis a = analysed("S -> S \"+\" S | identifier");
+    for (const char* text : {"+a", "a b"}) {
+        const exprlab::generalRuns r = exprlab::generalRun(a, text);
+        ASSERT_FALSE(r.earley.chart.sets.empty()) << text;
+        EXPECT_TRUE(r.earley.chart.sets.back().empty()) << text;
+        EXPECT_FALSE(r.earley.chart.sentence) << text;
+        const std::vector<std::string> lines = exprlab::earleyText(a, r);
+        EXPECT_EQ(lines.back().rfind("  no sentence of the grammar: no item of set", 0), 0U)
+            << lines.back();
+    }
+}
+
 // A byte no terminal begins: the sets up to it, no sentence, no trees.
 TEST(general, stopsAtALexicalErrorWithTheSetsBeforeIt) {
     const grammar::analysis a = analysed("S -> S \"+\" S | identifier");

@@ -41,9 +41,15 @@ class chartBuilder {
         c.bound = bound;
         open();
         add(0, {0, 0, 0, itemHow::start, {}, {}}, std::nullopt);
-        for (std::size_t i = 0; i < c.sets.size() && !c.bounded; ++i) {
+        for (std::size_t i = 0; !c.bounded; ++i) {
             work(i);
-            if (i == text.size() || c.sets.back().empty())
+            if (c.bounded || i == text.size())
+                break;
+            // No item took lexeme i: the next set is there, empty, and the
+            // last.
+            if (c.sets.size() == i + 1)
+                open();
+            if (c.sets[i + 1].empty())
                 break;
         }
         finish();
