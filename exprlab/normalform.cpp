@@ -257,11 +257,13 @@ void withoutUnits(rules& r, stepLog& log) {
         }
     }
     r.alts = std::move(alts);
-    // One left with nothing but itself derives nothing.
+    // Named before the tidying renumbers them: one left with nothing but
+    // itself derives nothing, and goes.
+    const std::string names = joinedNames(r, which);
     tidy(r);
     log.took(r, {"unit",
-                 joinedNames(r, which),
-                 "removed the unit productions: " + joinedNames(r, which) + " took the right " +
+                 names,
+                 "removed the unit productions: " + names + " took the right " +
                      "sides of the nonterminals " +
                      (which.size() == 1 ? "it derives" : "they derive") + " by them",
                  {},
