@@ -21,8 +21,8 @@
 namespace exprlab {
 
 struct generalOptions {
-    std::size_t trees = grammar::shownTrees;  // the most trees shown
-    std::size_t tree = 1;                     // whose derivations, counted from 1
+    std::size_t trees = grammar::shownTrees;          // the most trees shown
+    std::size_t tree = 1;                             // whose derivations, counted from 1
     std::size_t chartBound = grammar::maxEarleyWork;  // the chart's items and links
 };
 

@@ -199,7 +199,7 @@ std::vector<std::string> derivationSection(const grammar::grammar& g, const gene
     return out;
 }
 
-std::string cykEnd(const grammar::analysis& a, const generalRuns& r) {
+std::string cykEnd(const generalRuns& r) {
     const cykRun& c = r.cyk;
     const std::string start = c.normal.form->names[0];
     const std::size_t n = r.lexed.terminals.size();
@@ -216,7 +216,6 @@ std::string cykEnd(const grammar::analysis& a, const generalRuns& r) {
         return c.table.sentence
                    ? "  a sentence of the grammar: " + start + " derives the empty text"
                    : "  no sentence of the grammar: " + start + " does not derive the empty text";
-    (void)a;
     return c.table.sentence ? "  a sentence of the grammar: " + start + " is in the top cell (0, " +
                                   std::to_string(n) + ")"
                             : "  no sentence of the grammar: " + start +
@@ -247,7 +246,7 @@ std::vector<std::string> earleyText(const grammar::analysis& a, const generalRun
     return out;
 }
 
-std::vector<std::string> cykText(const grammar::analysis& a, const generalRuns& r) {
+std::vector<std::string> cykText(const generalRuns& r) {
     const cykRun& c = r.cyk;
     std::vector<std::string> out{"", "CYK table (CYK parse) over the grammar in Chomsky normal "
                                      "form, as exprlab --transform cnf writes it; the cell of "
@@ -289,7 +288,7 @@ std::vector<std::string> cykText(const grammar::analysis& a, const generalRuns& 
             words.pop_back();
         out.push_back(words);
     }
-    out.push_back(cykEnd(a, r));
+    out.push_back(cykEnd(r));
     return out;
 }
 

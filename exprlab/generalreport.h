@@ -18,7 +18,7 @@
 namespace exprlab {
 
 std::vector<std::string> earleyText(const grammar::analysis& a, const generalRuns& r);
-std::vector<std::string> cykText(const grammar::analysis& a, const generalRuns& r);
+std::vector<std::string> cykText(const generalRuns& r);
 
 // "  Earley parse: a sentence of the grammar, 2 trees", a line a parser.
 std::vector<std::string> generalRunLines(const grammar::analysis& a, const generalRuns& r);

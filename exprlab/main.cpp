@@ -337,7 +337,7 @@ int run(const commandLine& c) {
             if (c.earley)
                 writeLines(out, exprlab::earleyText(a, runs.general));
             if (c.cyk)
-                writeLines(out, exprlab::cykText(a, runs.general));
+                writeLines(out, exprlab::cykText(runs.general));
             writeLines(out, exprlab::runsText(a, runs));
             writeLines(out, exprlab::verdictText(words, c.text, runs));
         }

@@ -59,7 +59,8 @@ void add(std::vector<account>& accounts, const char* who, const outcome& o) {
 
 // The conflicts a run resolved on its way, as the Runs name cells: "state
 // 9 on +", "S on ident".
-std::string resolvedCells(const grammar::grammar& g, const labRuns& runs, const outcome& o) {
+std::vector<std::string> resolvedCells(const grammar::grammar& g, const labRuns& runs,
+                                       const outcome& o) {
     std::vector<std::string> cells;
     if (&o == &runs.shift)
         std::transform(runs.resolved.begin(), runs.resolved.end(), std::back_inserter(cells),
@@ -73,7 +74,7 @@ std::string resolvedCells(const grammar::grammar& g, const labRuns& runs, const 
                            return std::string(g.nameOf(c.first)) + " on " +
                                   std::string(g.shortNameOf(c.second));
                        });
-    return joined(cells);
+    return cells;
 }
 
 // A sentence a derived parse rejects: the conflict it resolved took the
@@ -83,9 +84,9 @@ std::string sentenceReason(const grammar::grammar& g, const account& a, const la
     const bool one = a.who.size() == 1;
     std::string out = "a sentence of the grammar, which the derived " + joined(a.who) + " reject" +
                       (one ? "s" : "");
-    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> groups;
     for (std::size_t k = 0; k < a.runs.size(); ++k) {
-        const std::string cells = resolvedCells(g, runs, *a.runs[k]);
+        const std::vector<std::string> cells = resolvedCells(g, runs, *a.runs[k]);
         if (cells.empty())
             continue;
         const auto same = std::find_if(groups.begin(), groups.end(),
@@ -101,10 +102,9 @@ std::string sentenceReason(const grammar::grammar& g, const account& a, const la
     std::vector<std::string> because;
     for (const auto& [cells, who] : groups) {
         const bool all = who.size() == a.who.size();
-        const bool several =
-            cells.find(" and ") != std::string::npos || cells.find(", ") != std::string::npos;
         because.push_back((all ? (one ? "it" : "they") : joined(who)) + " resolved " +
-                          (several ? "the conflicts at " : "the conflict at ") + cells);
+                          (cells.size() > 1 ? "the conflicts at " : "the conflict at ") +
+                          joined(cells));
     }
     return out + ": " + joined(because) + ", and took a way the sentence does not";
 }

@@ -215,7 +215,7 @@ void generalHolds(const grammar::analysis& a, const std::string& text) {
     exprtrace::output out(nowhere);
     for (const std::string& line : exprlab::earleyText(a, r))
         out.line(line);
-    for (const std::string& line : exprlab::cykText(a, r))
+    for (const std::string& line : exprlab::cykText(r))
         out.line(line);
 }
 
